@@ -72,6 +72,8 @@ class Dos {
   // INT 21h functions by AH. Components register theirs at install.
   using Function = std::function<void(Regs&)>;
   void setFunction(uint8_t ah, Function fn);
+  // The INT 21h entry: InDOS raised around the function (not for 33h, 50h, 51h, 62h, 64h).
+  void int21(Regs& r);
 
   // Result conventions of INT 21h.
   static void succeed(Regs& r) { r.cf = false; }
@@ -84,6 +86,16 @@ class Dos {
   void setDta(FarPtr p);
   uint32_t inDosAddress() const;          // linear address of the InDOS byte
   uint32_t criticalErrorAddress() const;  // linear address of the critical-error flag
+  FarPtr listOfLists() const;              // the word in front of it is the first MCB
+  // Linear address of an offset in DOS's data segment (components keep their tables there).
+  uint32_t address(uint16_t offset) const;
+
+  // The last error (function 59h).
+  struct ExtendedError {
+    uint16_t code = 0;
+    uint8_t errClass = 0, action = 0, locus = 0;
+  };
+  ExtendedError extendedError;
 
   // A device or disk error: calls INT 24h as DOS does (AH = flags, AL = drive, DI = the
   // driver error code) and returns the action taken: 0 ignore, 1 retry, 3 fail. An abort
@@ -101,6 +113,7 @@ class Dos {
  private:
   Pc& pc_;
   DosConfig config_;
+  CodeArea code_;
   std::map<uint8_t, Function> functions_;
   std::map<std::string, NativeProgram> programs_;
   std::unique_ptr<FileSystem> files_;

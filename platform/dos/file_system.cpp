@@ -6,3 +6,7 @@ FileSystem::FileSystem(Dos& dos) : dos_(dos) {}
 FileSystem::~FileSystem() = default;
 
 }  // namespace dos
+
+namespace dos {
+void FileSystem::install() {}
+}  // namespace dos

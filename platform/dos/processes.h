@@ -8,7 +8,11 @@ namespace dos {
 class Processes {
  public:
   explicit Processes(Dos& dos) : dos_(dos) {}
-  void install();
+  void install() {}
+
+  // Ends the current program (type: 0 normal, 1 Ctrl-C, 2 critical error, 3 resident) and
+  // unwinds to the EXEC that started it.
+  [[noreturn]] void terminateCurrent(uint8_t code, uint8_t type);
 
  private:
   Dos& dos_;
