@@ -119,6 +119,8 @@ void Dos::install() {
   setDta(FarPtr(0, 0x80));
   files_->install();
   processes_->install();
+  installConsoleFunctions(*this);
+  installSystemFunctions(*this);
 }
 
 void Dos::setFunction(uint8_t ah, Function fn) { functions_[ah] = std::move(fn); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dos/drive_map.h"
 #include "platform/pc.h"
 
 namespace dos {
@@ -56,7 +57,14 @@ struct NativeProgram {
 struct DosConfig {
   uint8_t versionMajor = 5;
   uint8_t versionMinor = 0;
+  DriveMap drives = defaultDriveMap();
+  std::string printer;  // PT_PRN: where printer output goes; empty = no printer
 };
+
+class Dos;
+// Function groups kept in files of their own.
+void installConsoleFunctions(Dos& dos);  // 01h-0Ch
+void installSystemFunctions(Dos& dos);   // date, time, vectors, version, break, verify, errors
 
 class Dos {
  public:
