@@ -1,0 +1,42 @@
+#include "runtime/beep.h"
+
+namespace rt {
+
+namespace {
+
+constexpr int kMaxPolls = 9000;
+
+uint32_t ticks(Pc& pc) {
+  Regs r;
+  r.ax = 0x0000;
+  pc.Int(0x1A, r);
+  return uint32_t(r.cx) << 16 | r.dx;
+}
+
+void tone(Pc& pc, uint16_t divisor) {
+  pc.out(0x43, 0xB6);
+  pc.out(0x42, uint8_t(divisor));
+  pc.out(0x42, uint8_t(divisor >> 8));
+  uint32_t start = ticks(pc);
+  for (int poll = 1; poll < kMaxPolls; ++poll) {
+    if (ticks(pc) != start) return;
+    // A real PC spins here; the hosted one sleeps until the next tick is due.
+    pc.idle(60);
+  }
+}
+
+}  // namespace
+
+void Beep(const Program& p) {
+  Pc& pc = p.pc();
+  bool wantedTicks = pc.wantTicks;
+  pc.wantTicks = true;
+  uint8_t port = pc.in(0x61);
+  pc.out(0x61, uint8_t(port | 3));
+  tone(pc, 1331);
+  tone(pc, 1587);
+  pc.out(0x61, port);
+  pc.wantTicks = wantedTicks;
+}
+
+}  // namespace rt

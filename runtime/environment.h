@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+#include "runtime/program.h"
+
+namespace rt {
+
+// The value of the first entry of the program's environment that begins with name (which
+// includes the "=", as in "COMSPEC="), copied with its NUL into out (at most 255 characters);
+// an empty string when there is none. The result is the value's length.
+uint16_t GetEnv(const Program& p, const char* name, FarPtr out);
+
+}  // namespace rt

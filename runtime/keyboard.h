@@ -1,0 +1,20 @@
+#pragma once
+// Keys from the BIOS, giving DOS idle time while none is waiting.
+#include <cstdint>
+
+#include "runtime/program.h"
+
+namespace rt {
+
+// The BIOS keyboard function base: 10h when enhanced functions are wanted and the BIOS
+// reports an enhanced keyboard (0040:0096 bit 4), else 0; and the scan code that marks a
+// character typed with Alt and the keypad.
+void KeyboardInit(const Program& p, bool enhancedWanted, uint8_t altKeypadScanCode);
+// True when a key waits; otherwise INT 28h is issued and the result is false.
+bool KeyReady(const Program& p);
+// Waits for a key and returns its key word (scan code high, character low). A grey key's E0h
+// character becomes 0 unless its scan code is the Alt-keypad marker. 0 when the host's input
+// has ended for good.
+uint16_t ReadKey(const Program& p);
+
+}  // namespace rt
