@@ -1,0 +1,116 @@
+#include "platform/host/console_host.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+ConsoleHost::ConsoleHost(int inFd, int outFd) : in_(inFd), out_(outFd) {}
+
+uint64_t ConsoleHost::monotonicMicros() {
+  auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(since).count());
+}
+
+DateTime ConsoleHost::localNow() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t secs = std::chrono::system_clock::to_time_t(now);
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                    now - std::chrono::system_clock::from_time_t(secs))
+                    .count();
+  std::tm tm{};
+  localtime_r(&secs, &tm);
+  DateTime t;
+  t.year = uint16_t(tm.tm_year + 1900);
+  t.month = uint8_t(tm.tm_mon + 1);
+  t.day = uint8_t(tm.tm_mday);
+  t.weekday = uint8_t(tm.tm_wday);
+  t.hour = uint8_t(tm.tm_hour);
+  t.minute = uint8_t(tm.tm_min);
+  t.second = uint8_t(tm.tm_sec > 59 ? 59 : tm.tm_sec);  // a leap second is not a DOS time
+  t.hundredths = uint8_t(micros < 0 ? 0 : micros / 10000 % 100);
+  return t;
+}
+
+void ConsoleHost::write(const uint8_t* bytes, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(out_, bytes, n);
+    if (w > 0) {
+      bytes += w;
+      n -= size_t(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{out_, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+    } else {
+      return;  // the output is gone; DOS has no way to say so on the console
+    }
+  }
+}
+
+void ConsoleHost::fill(bool block) {
+  if (ended_ || next_ < buffer_.size()) return;
+  if (!block) {
+    pollfd p{in_, POLLIN, 0};
+    int r;
+    do {
+      r = ::poll(&p, 1, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r == 0) return;
+    if (r < 0 || (p.revents & POLLNVAL)) {
+      ended_ = true;
+      return;
+    }
+  }
+  uint8_t chunk[4096];
+  ssize_t n;
+  do {
+    n = ::read(in_, chunk, sizeof chunk);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    ended_ = true;
+    return;
+  }
+  buffer_.assign(chunk, chunk + n);
+  next_ = 0;
+}
+
+bool ConsoleHost::inputReady() {
+  fill(false);
+  return ended_ || next_ < buffer_.size();
+}
+
+int ConsoleHost::readByte() {
+  // A non-blocking descriptor would come back empty: wait for it.
+  while (!ended_ && next_ >= buffer_.size()) {
+    fill(true);
+    if (!ended_ && next_ >= buffer_.size()) {
+      pollfd p{in_, POLLIN, 0};
+      ::poll(&p, 1, -1);
+    }
+  }
+  if (next_ >= buffer_.size()) return -1;
+  return buffer_[next_++];
+}
+
+bool ConsoleHost::wait(Pc&, int timeoutMs) {
+  if (next_ < buffer_.size()) return true;
+  if (!ended_) {
+    pollfd p{in_, POLLIN, 0};
+    int r;
+    do {
+      r = ::poll(&p, 1, timeoutMs);
+    } while (r < 0 && errno == EINTR);
+    if (r == 0) return true;  // the time is up; more may come
+    fill(false);
+    if (!ended_) return true;
+  }
+  // Nothing more can come from the input; only the passing of time is left.
+  if (timeoutMs < 0) return false;
+  ::poll(nullptr, 0, timeoutMs);
+  return true;
+}
