@@ -1,16 +1,143 @@
 #pragma once
-// The BIOS of the hosted PC. (Being written: this header is a placeholder for its interface.)
+// The BIOS of the hosted PC: the data area, its interrupt services in the ROM segment, and
+// the adapter, timer and speaker ports it drives.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/bios/data_area.h"
 #include "platform/pc.h"
 
 namespace bios {
 
+enum class Adapter { Vga, Ega, Cga, Mda, Hercules };
+
+// "vga", "ega", "cga", "mda", "hercules" in any case.
+std::optional<Adapter> parseAdapter(std::string_view name);
+
+struct BiosConfig {
+  Adapter adapter = Adapter::Vga;
+  bool enhancedKeyboard = true;  // 0040:0096 bit 4
+};
+
 class Bios {
  public:
-  explicit Bios(Pc& pc) : pc_(pc) {}
-  virtual ~Bios() = default;
+  Bios(Pc& pc, const BiosConfig& config);
+  ~Bios();
+  Bios(const Bios&) = delete;
+  Bios& operator=(const Bios&) = delete;
 
- protected:
+  // Fills the data area, places the routines in the ROM segment, sets the vectors and ports
+  // and sets the adapter's text mode.
+  void install();
+
+  const BiosConfig& config() const { return config_; }
+  Adapter adapter() const { return config_.adapter; }
+  bool colour() const { return config_.adapter != Adapter::Mda && config_.adapter != Adapter::Hercules; }
+  bool egaOrVga() const { return config_.adapter == Adapter::Vga || config_.adapter == Adapter::Ega; }
+
+  // The screen as the data area describes it.
+  uint16_t rows() const;
+  uint16_t columns() const;
+  uint16_t videoSegment() const;
+  uint8_t mode() const;
+  uint8_t activePage() const;
+  uint16_t pageStart() const;  // byte offset of the active page in video memory
+  uint8_t cursorRow() const;   // of the active page
+  uint8_t cursorColumn() const;
+  uint16_t cursorShape() const;  // start line high, end line low
+  // A terminal resized by its user: 25..60 rows (values outside are clamped).
+  void setScreenRows(uint16_t rows);
+
+  // Adapter hardware state.
+  uint8_t crtcRegister(uint8_t index) const { return index < crtc_.size() ? crtc_[index] : 0xFF; }
+  bool herculesGraphics() const { return (modeControl_ & 0x02) != 0; }
+
+  // The keyboard ring: false when it is full.
+  bool storeKey(uint16_t keyWord);
+  bool keyRingEmpty() const;
+
+  uint32_t ticks() const;
+
+ private:
+  // bios.cpp: data area, ROM, vectors.
+  void fillDataArea();
+  FarPtr routine(NativeRoutine fn);
+  void hook(uint8_t vector, NativeRoutine fn);
+  uint8_t bda(uint16_t off) const { return pc_.mem.rb(bda::kBase + off); }
+  uint16_t bdaWord(uint16_t off) const { return pc_.mem.rw(bda::kBase + off); }
+  void setBda(uint16_t off, uint8_t v) { pc_.mem.wb(bda::kBase + off, v); }
+  void setBdaWord(uint16_t off, uint16_t v) { pc_.mem.ww(bda::kBase + off, v); }
+
+  // misc.cpp: INT 11h, 12h, 15h and the default handlers.
+  void installMisc();
+  void int15(Regs& r);
+
+  // keyboard.cpp: INT 09h, INT 16h.
+  void installKeyboard();
+  void int09(Regs& r);
+  void int16(Regs& r);
+  // The next key word of the ring, as the old (00h-02h) or the enhanced functions see it.
+  std::optional<uint16_t> nextKey(bool enhanced, bool remove);
+
+  // video.cpp: INT 10h, CRTC and status ports.
+  void installVideo();
+  void int10(Regs& r);
+  void setMode(uint8_t al);
+  void setCursorShape(uint16_t cx);
+  void setCursorPosition(uint8_t page, uint8_t row, uint8_t column);
+  void syncCrtcCursor();
+  void setActivePage(uint8_t page);
+  void scroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+              uint8_t right);
+  void teletype(uint8_t ch);
+  void characterGenerator(Regs& r);
+  void setFont(uint8_t height);
+  uint32_t cellAddress(uint8_t page, uint8_t row, uint8_t column) const;
+  uint8_t charHeight() const;
+  uint16_t scanLines() const;
+  uint8_t pageCount() const;
+  uint8_t readStatus();
+
+  // timer.cpp: INT 08h, INT 1Ah, PIT, speaker.
+  void installTimer();
+  void int08(Regs& r);
+  void int1a(Regs& r);
+  void writePit(uint16_t port, uint8_t v);
+  uint8_t readPit(uint16_t port);
+  void updateSpeaker();
+
+  // disk.cpp: INT 13h.
+  void installDisk();
+
   Pc& pc_;
+  BiosConfig config_;
+  CodeArea code_;
+
+  // CRT controller and adapter ports.
+  std::array<uint8_t, 0x18> crtc_{};
+  uint8_t crtcIndex_ = 0;
+  uint32_t statusReads_ = 0;
+  uint8_t modeControl_ = 0;  // 3D8h / 3B8h
+  uint8_t colourSelect_ = 0; // 3D9h
+  uint8_t herculesConfig_ = 0;  // 3BFh
+  bool lightPenLatch_ = false;
+
+  // Programmable interval timer: reload values and the low/high byte sequence per channel.
+  struct PitChannel {
+    uint16_t reload = 0;  // 0 stands for 65536
+    uint8_t access = 3;   // 1 low byte, 2 high byte, 3 low then high
+    bool highNext = false;
+    uint16_t latched = 0;
+    bool latchValid = false;
+    bool readHighNext = false;
+  };
+  std::array<PitChannel, 3> pit_{};
+  uint8_t port61_ = 0;
+  bool refreshToggle_ = false;
+  bool speakerOn_ = false;
+  uint32_t speakerHz_ = 0;
 };
 
 }  // namespace bios
