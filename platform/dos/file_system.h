@@ -1,11 +1,18 @@
 #pragma once
-// DOS's drives, names and files over the host file system. (Being written: this header is
-// the interface the rest of DOS uses.)
+// DOS's drives, names and files over the host file system.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "platform/dos/devices.h"
+#include "platform/dos/directory.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/handles.h"
 
 namespace dos {
 
@@ -14,7 +21,8 @@ class FileSystem {
   explicit FileSystem(Dos& dos);
   ~FileSystem();
 
-  // Registers the drive, directory, file, handle and find functions of INT 21h.
+  // Registers the drive, directory, file, handle and find functions of INT 21h; the current
+  // drive and directory become those of the host's working directory.
   void install();
 
   // The job file table of the first program (handles 0-4: CON, CON, CON, AUX, PRN).
@@ -24,15 +32,121 @@ class FileSystem {
   void closeSystemHandle(uint8_t sft);
 
   // The canonical upper-case DOS name ("Z:\\PUPDATE.EXE") of a name as a program gave it,
-  // relative to the current drive and directory, or an error code.
-  struct Resolved { uint16_t error; std::string name; };
+  // relative to the current drive and directory, or an error code; with the host file it
+  // stands for (empty on Z: without a host file, and for devices) and whether it exists.
+  struct Resolved {
+    uint16_t error;
+    std::string name;
+    std::string hostPath;
+    bool exists = false;
+  };
   Resolved resolve(const std::string& dosName);
 
   // Host arguments to DOS names: relative names stay relative, absolute ones get their drive.
   std::string hostArgumentToDos(const std::string& hostPath);
 
+  // Makes a host directory the current drive and directory (a host follows the working
+  // directory of its foreground program). False when no drive shows it.
+  bool setCurrentFromHost(const std::string& hostDir);
+
+  // The printer sink (PT_PRN): "|command", a file, or empty for none.
+  void setPrinter(std::string spec);
+  // Ends the printer job that is being written (a printer command gets its end of input).
+  void finishPrinting() { printer_.finish(); }
+
+  uint8_t currentDrive() const { return currentDrive_; }  // 0 = A:
+  const DriveMap& drives() const { return drives_; }
+  FileTable& table() { return table_; }
+
  private:
+  // A DOS name taken apart and found on the host.
+  struct Path {
+    uint16_t error = 0;
+    uint8_t drive = 0;               // 0 = A:
+    std::vector<std::string> dirs;   // DOS names of the directories from the root
+    std::string name;                // the last name, empty when the path names a directory
+    std::string hostDir;             // host directory holding the last name (or named)
+    std::string hostName;            // host name of the last name
+    bool exists = false;
+    bool isDir = false;
+    bool hidden = false;             // something there that this drive does not show
+    struct stat st {};
+    Device device = Device::kNone;
+    const NativeProgram* program = nullptr;  // on Z:
+    std::string canonical() const;
+    std::string hostPath() const;
+  };
+  // badName: the error for an invalid last name (2, or 3 for the create functions).
+  Path parse(const std::string& text, uint16_t badName, bool wildcards = false);
+  NameMemory::Dir* scanDir(uint8_t drive, const std::string& hostDir, bool force);
+  bool validDrive(uint8_t drive) const;
+  static constexpr uint8_t kSystemDrive = 25;  // Z:
+  std::string rootOf(uint8_t drive) const;
+  bool dosComponents(uint8_t drive, const std::string& hostPath, std::vector<std::string>* out);
+  std::string readName(uint16_t seg, uint16_t off) const;
+
+  // Host calls. hostCall runs op inside INT 13h; EIO and EROFS go through INT 24h (retry,
+  // fail: 83, ignore: kIgnored); other failures map through dosError.
+  static constexpr uint16_t kIgnored = 0xFFFF;
+  uint16_t hostCall(uint8_t drive, bool write, bool data, const std::function<long()>& op, long* result,
+                    uint16_t notFound = kErrFileNotFound);
+  uint16_t writeProtect(uint8_t drive, bool data);
+  static uint16_t dosError(int err, uint16_t notFound);
+  void failOrIgnore(Regs& r, uint16_t code, uint16_t ignoredCode);
+
+  // The current program's job file table.
+  uint32_t jft(uint16_t* count) const;
+  int sftOf(uint16_t handle);
+  int freeHandle();
+  int openOnHandle(Regs& r, uint8_t sft);
+
+  // INT 21h functions.
+  void selectDrive(Regs& r);        // 0Eh
+  void freeSpace(Regs& r);          // 36h
+  void makeDirectory(Regs& r);      // 39h
+  void removeDirectory(Regs& r);    // 3Ah
+  void changeDirectory(Regs& r);    // 3Bh
+  void create(Regs& r, int how);    // 3Ch, 5Ah, 5Bh
+  void open(Regs& r);               // 3Dh
+  void close(Regs& r);              // 3Eh
+  void read(Regs& r);               // 3Fh
+  void write(Regs& r);              // 40h
+  void remove(Regs& r);             // 41h
+  void seek(Regs& r);               // 42h
+  void attributes(Regs& r);         // 43h
+  void ioctl(Regs& r);              // 44h
+  void duplicate(Regs& r);          // 45h
+  void forceDuplicate(Regs& r);     // 46h
+  void currentDirectory(Regs& r);   // 47h
+  void findFirst(Regs& r);          // 4Eh
+  void findNext(Regs& r);           // 4Fh
+  void rename(Regs& r);             // 56h
+  void fileTime(Regs& r);           // 57h
+  void trueName(Regs& r);           // 60h
+  void commit(Regs& r);             // 68h
+
+  // Find: the directory and pattern of a search, kept here under the number its DTA holds.
+  struct Search {
+    uint8_t drive;
+    std::vector<std::string> dirs;
+    std::string hostDir;
+    std::string pattern;  // 11-byte entry form
+  };
+  uint16_t searchId(const Search& s);
+  bool findFrom(Regs& r, uint32_t dta, const Search& s, uint16_t id, uint8_t attr, const std::string* after);
+  uint8_t attributesOf(const std::string& hostName, const struct stat& st) const;
+
   Dos& dos_;
+  DriveMap drives_;
+  uint8_t currentDrive_ = 2;
+  std::map<uint8_t, std::vector<std::string>> cwd_;
+  NameMemory names_;
+  FileTable table_;
+  ConInput conInput_;
+  PrinterSink printer_;
+  std::vector<Search> searches_;
+  uint16_t nextSearch_ = 0;
+  uint32_t uniqueCounter_ = 0;
 };
 
 }  // namespace dos
