@@ -70,6 +70,7 @@ constexpr uint16_t kCriticalErrorFlag = 0x0320;
 constexpr uint16_t kInDos = 0x0321;          // behind the critical-error flag, as in DOS 3+
 constexpr uint16_t kCurrentPsp = 0x0330;
 constexpr uint16_t kDta = 0x0332;
+// 0x0334-0x033F: the process state (return code, allocation strategy).
 
 }  // namespace
 
@@ -166,25 +167,60 @@ void Dos::int21(Regs& r) {
   it->second(r);
 }
 
+namespace {
+// The critical-error flag is up and InDOS one lower while INT 24h runs (the handler may not
+// return), and both come back however the handler leaves.
+struct CriticalErrorMode {
+  Memory& m;
+  uint32_t flag, inDos;
+  bool lowered;
+  CriticalErrorMode(Memory& mem, uint32_t f, uint32_t i) : m(mem), flag(f), inDos(i) {
+    m.wb(flag, 1);
+    lowered = m.rb(inDos) > 0;
+    if (lowered) m.wb(inDos, uint8_t(m.rb(inDos) - 1));
+  }
+  ~CriticalErrorMode() {
+    m.wb(flag, 0);
+    if (lowered) m.wb(inDos, uint8_t(m.rb(inDos) + 1));
+  }
+};
+}  // namespace
+
 uint8_t Dos::criticalError(uint8_t ahFlags, uint8_t drive, uint8_t driverError) {
-  Memory& m = pc_.mem;
-  if (config_.versionMajor >= 3) ahFlags |= 0x38;  // fail, retry and ignore are allowed
+  constexpr uint8_t kFailAllowed = 0x08, kRetryAllowed = 0x10, kIgnoreAllowed = 0x20;
+  constexpr uint8_t kAllowed = kFailAllowed | kRetryAllowed | kIgnoreAllowed;
+  bool v3 = config_.versionMajor >= 3;
+  if (!v3) {
+    ahFlags &= uint8_t(~kAllowed);
+  } else if ((ahFlags & kAllowed) == 0) {
+    ahFlags |= kAllowed;
+  }
+  // What function 59h tells about the error: the driver's code from 13h on.
+  uint16_t code = uint16_t(driverError <= 0x0C ? 0x13 + driverError : kErrGeneralFailure);
+  ErrorInfo info = infoFor(code);
+  extendedError = ExtendedError{code, info.errClass, info.action, info.locus};
+
   Regs r;
   r.ax = uint16_t(ahFlags << 8 | drive);
   r.di = driverError;
   r.bp = pcmap::kDosSeg;
   r.si = kDeviceHeader;
-  m.wb(criticalErrorAddress(), 1);
-  uint8_t inDos = m.rb(inDosAddress());
-  m.wb(inDosAddress(), 0);
-  pc_.Int(0x24, r);
-  m.wb(inDosAddress(), inDos);
-  m.wb(criticalErrorAddress(), 0);
+  {
+    CriticalErrorMode mode(pc_.mem, criticalErrorAddress(), inDosAddress());
+    pc_.Int(0x24, r);
+  }
   uint8_t action = r.al();
+  if (v3) {
+    if ((action == 0 && !(ahFlags & kIgnoreAllowed)) || (action == 1 && !(ahFlags & kRetryAllowed))) {
+      action = 3;
+    }
+    if (action == 3 && !(ahFlags & kFailAllowed)) action = 2;
+  } else if (action == 3) {
+    action = 0;  // DOS 2 knows no fail
+  }
   if (action == 2 || action > 3) {
     processes_->terminateCurrent(0, 2);  // does not return
   }
-  if (config_.versionMajor < 3 && action == 3) action = 0;  // DOS 2 knows no fail
   return action;
 }
 

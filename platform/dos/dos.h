@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dos/drive_map.h"
 #include "platform/pc.h"
@@ -59,6 +60,9 @@ struct DosConfig {
   uint8_t versionMinor = 0;
   DriveMap drives = defaultDriveMap();
   std::string printer;  // PT_PRN: where printer output goes; empty = no printer
+  // "NAME=value" entries added to the root command processor's environment (a NAME it has
+  // already is replaced).
+  std::vector<std::string> environment;
 };
 
 class Dos;
@@ -97,6 +101,8 @@ class Dos {
   FarPtr listOfLists() const;              // the word in front of it is the first MCB
   // Linear address of an offset in DOS's data segment (components keep their tables there).
   uint32_t address(uint16_t offset) const;
+  // Where DOS's components place the code bytes of their native routines.
+  CodeArea& codeArea() { return code_; }
 
   // The last error (function 59h).
   struct ExtendedError {
@@ -106,8 +112,10 @@ class Dos {
   ExtendedError extendedError;
 
   // A device or disk error: calls INT 24h as DOS does (AH = flags, AL = drive, DI = the
-  // driver error code) and returns the action taken: 0 ignore, 1 retry, 3 fail. An abort
-  // ends the current program and does not return.
+  // driver error code, BP:SI = a device header) and returns the action taken: 0 ignore,
+  // 1 retry, 3 fail. ahFlags may name the allowed answers (08h fail, 10h retry, 20h ignore);
+  // without any, all three are allowed. An answer that is not allowed becomes fail, a fail
+  // that is not allowed an abort. An abort ends the current program and does not return.
   uint8_t criticalError(uint8_t ahFlags, uint8_t drive, uint8_t driverError);
 
   FileSystem& files() { return *files_; }
