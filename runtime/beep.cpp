@@ -13,10 +13,13 @@ uint32_t ticks(Pc& pc) {
   return uint32_t(r.cx) << 16 | r.dx;
 }
 
-void tone(Pc& pc, uint16_t divisor) {
+void setDivisor(Pc& pc, uint16_t divisor) {
   pc.out(0x43, 0xB6);
   pc.out(0x42, uint8_t(divisor));
   pc.out(0x42, uint8_t(divisor >> 8));
+}
+
+void untilNextTick(Pc& pc) {
   uint32_t start = ticks(pc);
   for (int poll = 1; poll < kMaxPolls; ++poll) {
     if (ticks(pc) != start) return;
@@ -31,10 +34,12 @@ void Beep(const Program& p) {
   Pc& pc = p.pc();
   bool wantedTicks = pc.wantTicks;
   pc.wantTicks = true;
+  setDivisor(pc, 1331);
   uint8_t port = pc.in(0x61);
   pc.out(0x61, uint8_t(port | 3));
-  tone(pc, 1331);
-  tone(pc, 1587);
+  untilNextTick(pc);
+  setDivisor(pc, 1587);
+  untilNextTick(pc);
   pc.out(0x61, port);
   pc.wantTicks = wantedTicks;
 }
