@@ -169,7 +169,7 @@ FileSystem::Path FileSystem::parse(const std::string& text, uint16_t badName, bo
     return p;
   }
 
-  dos_.pc().diskAccess([&] {
+  onDisk([&] {
     std::string host = rootOf(p.drive);
     for (const std::string& d : p.dirs) {
       std::string next;
@@ -225,7 +225,7 @@ bool FileSystem::dosComponents(uint8_t drive, const std::string& hostPath, std::
   std::string host = root;
   out->clear();
   bool ok = true;
-  dos_.pc().diskAccess([&] {
+  onDisk([&] {
     for (const std::string& comp : splitHost(rel)) {
       NameMemory::Dir* dir = scanDir(drive, host, false);
       if (!dir) {
@@ -360,7 +360,7 @@ std::string FileSystem::hostArgumentToDos(const std::string& hostPath) {
   bool trailing = !rest.empty() && rest.back() == '/';
   std::vector<std::string> parts = splitHost(rest);
   bool lost = false;
-  dos_.pc().diskAccess([&] {
+  onDisk([&] {
     for (size_t i = 0; i < parts.size(); ++i) {
       const std::string& comp = parts[i];
       if (i) out += '\\';
@@ -410,7 +410,7 @@ void FileSystem::freeSpace(Regs& r) {
     struct statvfs vfs;
     int rc = -1;
     std::string root = rootOf(drive);
-    dos_.pc().diskAccess([&] { rc = statvfs(root.c_str(), &vfs); });
+    onDisk([&] { rc = statvfs(root.c_str(), &vfs); });
     if (rc == 0) {
       freeBytes = uint64_t(vfs.f_bavail) * vfs.f_frsize;
       totalBytes = uint64_t(vfs.f_blocks) * vfs.f_frsize;
@@ -498,6 +498,15 @@ void FileSystem::trueName(Regs& r) {
 
 // --- Host calls ---
 
+void FileSystem::onDisk(const std::function<void()>& work) {
+  Pc& pc = dos_.pc();
+  if (pc.hasRoutine(pc.vector(0x13))) {
+    pc.diskAccess(work);
+  } else {
+    work();
+  }
+}
+
 uint16_t FileSystem::dosError(int err, uint16_t notFound) {
   switch (err) {
     case ENOENT: return notFound;
@@ -523,7 +532,7 @@ uint16_t FileSystem::hostCall(uint8_t drive, bool write, bool data, const std::f
   for (;;) {
     long rc = -1;
     int err = 0;
-    dos_.pc().diskAccess([&] {
+    onDisk([&] {
       errno = 0;
       rc = op();
       err = errno;

@@ -30,6 +30,8 @@ class FileSystem {
   // A handle inherited by a child (EXEC) and one closed when a program ends.
   void duplicateSystemHandle(uint8_t sft);
   void closeSystemHandle(uint8_t sft);
+  // False for a file opened with the no-inherit bit (open mode bit 7): EXEC leaves it out.
+  bool inheritable(uint8_t sft) const { return sft < FileTable::kSize && !(table_.at(sft).mode & 0x80); }
 
   // The canonical upper-case DOS name ("Z:\\PUPDATE.EXE") of a name as a program gave it,
   // relative to the current drive and directory, or an error code; with the host file it
@@ -85,6 +87,9 @@ class FileSystem {
   bool dosComponents(uint8_t drive, const std::string& hostPath, std::vector<std::string>* out);
   std::string readName(uint16_t seg, uint16_t off) const;
 
+  // Host work inside INT 13h, so that a hook there sees the disk busy (directly while no
+  // BIOS is on the PC).
+  void onDisk(const std::function<void()>& work);
   // Host calls. hostCall runs op inside INT 13h; EIO and EROFS go through INT 24h (retry,
   // fail: 83, ignore: kIgnored); other failures map through dosError.
   static constexpr uint16_t kIgnored = 0xFFFF;

@@ -143,7 +143,7 @@ bool FileSystem::findFrom(Regs& r, uint32_t dta, const Search& s, uint16_t id, u
     std::sort(list.begin(), list.end(), [](const Found& a, const Found& b) { return a.form < b.form; });
     for (const Found& f : list) consider(f.form, f.dosName, f.attributes, f.st);
   } else {
-    dos_.pc().diskAccess([&] {
+    onDisk([&] {
       if (!s.dirs.empty()) {
         struct stat st;
         if (stat(s.hostDir.c_str(), &st) == 0) consider(toEntryForm("."), ".", 0x10, st);

@@ -40,6 +40,7 @@ class FileTable {
   int allocate();
   bool inUse(uint8_t i) const { return i < kSize && entries_[i].refs > 0; }
   OpenFile& at(uint8_t i) { return entries_[i]; }
+  const OpenFile& at(uint8_t i) const { return entries_[i]; }
   void addRef(uint8_t i);
   // Drops one reference; the last one closes the host file. True when the entry was in use.
   bool release(uint8_t i);
