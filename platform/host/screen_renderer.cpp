@@ -1,0 +1,213 @@
+#include "platform/host/screen_renderer.h"
+
+#include <algorithm>
+
+#include "platform/host/cp437.h"
+
+namespace {
+
+// PC colour numbers (blue = 1, red = 4) to ANSI ones (red = 1, blue = 4).
+constexpr uint8_t kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr uint32_t kBda = 0x400;
+
+void appendNumber(std::string& out, int n) {
+  char buf[12];
+  int len = 0;
+  do {
+    buf[len++] = char('0' + n % 10);
+    n /= 10;
+  } while (n);
+  while (len) out.push_back(buf[--len]);
+}
+
+}  // namespace
+
+void ScreenRenderer::setTerminalSize(int rows, int columns) {
+  rows = std::max(rows, 1);
+  columns = std::max(columns, 1);
+  if (rows != termRows_ || columns != termCols_) full_ = true;
+  termRows_ = rows;
+  termCols_ = columns;
+}
+
+int ScreenRenderer::shadowCell(int row, int column) const {
+  if (row < 0 || column < 0 || row >= termRows_ || column >= termCols_) return -1;
+  if (shadow_.size() != size_t(termRows_) * size_t(termCols_)) return -1;
+  uint32_t v = shadow_[size_t(row) * size_t(termCols_) + size_t(column)];
+  return v == kBlank ? -1 : int(v);
+}
+
+ScreenRenderer::Pen ScreenRenderer::penFor(uint8_t attr) const {
+  Pen p;
+  if (mode_ == 7) {
+    // Monochrome: the terminal's own colours, with underline, intensity and reverse.
+    if ((attr & 0x77) == 0) return p;  // invisible
+    if ((attr & 0x77) == 0x70) {
+      p.reverse = true;
+    } else if ((attr & 0x07) == 0x01) {
+      p.underline = true;
+    }
+    p.bold = (attr & 0x08) != 0;
+    return p;
+  }
+  p.plain = false;
+  p.fg = attr & 0x0F;
+  p.bg = blink_ ? (attr >> 4) & 0x07 : attr >> 4;
+  return p;
+}
+
+void ScreenRenderer::setPen(const Pen& p, std::string& out) {
+  if (penKnown_ && p == pen_) return;
+  std::string codes;
+  auto add = [&](int code) {
+    if (!codes.empty()) codes.push_back(';');
+    appendNumber(codes, code);
+  };
+  bool reset = !penKnown_ || (p.plain && !pen_.plain) || (pen_.bold && !p.bold) ||
+               (pen_.underline && !p.underline) || (pen_.reverse && !p.reverse);
+  // A reset costs one code; switching attributes off one by one costs one each.
+  if (reset) {
+    add(0);
+  }
+  const Pen& was = reset ? Pen{} : pen_;
+  if (p.bold && !was.bold) add(1);
+  if (p.underline && !was.underline) add(4);
+  if (p.reverse && !was.reverse) add(7);
+  if (!p.plain) {
+    if (was.plain || p.fg != was.fg) add((p.fg & 8 ? 90 : 30) + kAnsi[p.fg & 7]);
+    if (was.plain || p.bg != was.bg) add((p.bg & 8 ? 100 : 40) + kAnsi[p.bg & 7]);
+  }
+  if (codes == "0") codes.clear();  // CSI m is a reset too
+  out += "\x1b[";
+  out += codes;
+  out.push_back('m');
+  pen_ = p;
+  penKnown_ = true;
+}
+
+void ScreenRenderer::moveTo(int row, int col, std::string& out) {
+  if (row == curRow_ && col == curCol_) return;
+  std::string best = "\x1b[";
+  if (row > 0 || col > 0) appendNumber(best, row + 1);
+  if (col > 0) {
+    best.push_back(';');
+    appendNumber(best, col + 1);
+  }
+  best.push_back('H');
+  auto horizontal = [&](int from, std::string s) {
+    if (col == from) return s;
+    if (col == 0) return s + "\r";
+    if (col == from - 1) return s + "\b";
+    s += "\x1b[";
+    int n = col > from ? col - from : from - col;
+    if (n > 1) appendNumber(s, n);
+    s.push_back(col > from ? 'C' : 'D');
+    return s;
+  };
+  auto consider = [&](std::string s) {
+    if (s.size() < best.size()) best = std::move(s);
+  };
+  if (curRow_ >= 0 && curCol_ >= 0) {
+    if (row == curRow_) {
+      consider(horizontal(curCol_, ""));
+      consider(horizontal(0, "\r"));
+    } else if (row == curRow_ + 1) {
+      // LF only goes down a line: output post-processing is off.
+      consider(horizontal(curCol_, "\n"));
+      consider(horizontal(0, "\r\n"));
+    }
+  }
+  out += best;
+  curRow_ = row;
+  curCol_ = col;
+}
+
+void ScreenRenderer::render(const Memory& mem, std::string& out) {
+  uint8_t mode = mem.rb(kBda + 0x49) & 0x7F;
+  int cols = mem.rw(kBda + 0x4A);
+  if (cols <= 0 || cols > 255) cols = 80;
+  int rows = std::max(mem.rb(kBda + 0x84) + 1, 25);
+  bool blink = (mem.rb(kBda + 0x65) & 0x20) != 0;
+  uint8_t page = mem.rb(kBda + 0x62) & 7;
+  uint32_t base = uint32_t(mode == 7 ? 0xB000 : 0xB800) * 16 + mem.rw(kBda + 0x4E);
+
+  if (mode != mode_ || rows != rows_ || cols != cols_ || blink != blink_) {
+    mode_ = mode;
+    rows_ = rows;
+    cols_ = cols;
+    blink_ = blink;
+    full_ = true;
+  }
+  size_t cells = size_t(termRows_) * size_t(termCols_);
+  if (shadow_.size() != cells) full_ = true;
+  if (full_) {
+    shadow_.assign(cells, kBlank);
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    pen_ = Pen{};
+    penKnown_ = true;
+    curRow_ = curCol_ = 0;
+    cursorVisible_ = -1;
+    cursorStyle_ = -1;
+    full_ = false;
+  }
+
+  int visRows = std::min(rows, termRows_), visCols = std::min(cols, termCols_);
+  const uint8_t* video = mem.at(base, size_t(rows) * size_t(cols) * 2);
+  for (int r = 0; r < visRows; ++r) {
+    uint32_t* shadowRow = &shadow_[size_t(r) * size_t(termCols_)];
+    for (int c = 0; c < visCols; ++c) {
+      uint32_t off = uint32_t(r * cols + c) * 2;
+      uint8_t ch = video ? video[off] : mem.rb(base + off);
+      uint8_t at = video ? video[off + 1] : mem.rb(base + off + 1);
+      if (mode == 7 && (at & 0x77) == 0) ch = ' ', at = 0;
+      uint32_t key = uint32_t(ch) | uint32_t(at) << 8;
+      if (shadowRow[c] == key) continue;
+      Pen p = penFor(at);
+      int fromRow = curRow_, fromCol = curCol_;
+      std::string move;
+      moveTo(r, c, move);
+      if (fromRow == r && fromCol >= 0 && fromCol < c && c - fromCol <= 8 && penKnown_) {
+        // Rewriting a short run of unchanged cells can be cheaper than moving over it.
+        std::string gap;
+        bool same = true;
+        for (int g = fromCol; g < c && same; ++g) {
+          uint32_t k = shadowRow[g];
+          same = k != kBlank && penFor(uint8_t(k >> 8)) == pen_;
+          gap += cp437::toUtf8(uint8_t(k));
+        }
+        if (same && gap.size() <= move.size()) move = gap;
+      }
+      out += move;
+      setPen(p, out);
+      out += cp437::toUtf8(ch);
+      shadowRow[c] = key;
+      curCol_ = c + 1;
+      if (curCol_ >= termCols_) curRow_ = curCol_ = -1;  // at the margin: position unclear
+    }
+  }
+
+  // The cursor.
+  uint16_t pos = mem.rw(kBda + 0x50 + page * 2);
+  int crow = pos >> 8, ccol = pos & 0xFF;
+  uint8_t start = mem.rb(kBda + 0x61), end = mem.rb(kBda + 0x60) & 0x1F;
+  bool visible = !(start & 0x20) && (start & 0x1F) <= end && crow < visRows && ccol < visCols;
+  if (visible) {
+    moveTo(crow, ccol, out);
+    int height = mode == 7 ? 14 : 8;
+    if (end >= height) height = std::max<int>(end + 1, mem.rw(kBda + 0x85));
+    int lines = end - (start & 0x1F) + 1;
+    int style = lines * 2 >= height ? 1 : 3;  // blinking block or blinking underline
+    if (style != cursorStyle_) {
+      out += "\x1b[";
+      appendNumber(out, style);
+      out += " q";
+      cursorStyle_ = style;
+    }
+    if (cursorVisible_ != 1) out += "\x1b[?25h";
+    cursorVisible_ = 1;
+  } else if (cursorVisible_ != 0) {
+    out += "\x1b[?25l";
+    cursorVisible_ = 0;
+  }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Renders the PC's text screen (video memory, geometry and cursor from the BIOS data area)
+// onto a terminal. It keeps a shadow of what the terminal shows and sends only the cells
+// that differ, with short cursor moves and only the attribute changes needed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/memory.h"
+
+class ScreenRenderer {
+ public:
+  // The terminal's size; a change repaints everything on the next frame.
+  void setTerminalSize(int rows, int columns);
+  int terminalRows() const { return termRows_; }
+  int terminalColumns() const { return termCols_; }
+
+  // The next frame repaints the whole terminal (after a resize, SIGCONT, or when something
+  // else wrote to it).
+  void invalidate() { full_ = true; }
+
+  // Appends the bytes that bring the terminal up to date with the PC's screen to out.
+  void render(const Memory& mem, std::string& out);
+
+  // What the terminal looks like to the renderer, as PC cells (character, attribute) or -1
+  // for a blank in the terminal's own colours: for tests.
+  int shadowCell(int row, int column) const;
+
+ private:
+  struct Pen {
+    uint8_t fg = 0, bg = 0;
+    bool bold = false, underline = false, reverse = false, plain = true;
+    bool operator==(const Pen&) const = default;
+  };
+  static constexpr uint32_t kBlank = 0xFFFFFFFFu;  // a cell in the terminal's own colours
+
+  Pen penFor(uint8_t attr) const;
+  void setPen(const Pen& p, std::string& out);
+  void moveTo(int row, int col, std::string& out);
+
+  int termRows_ = 25, termCols_ = 80;
+  bool full_ = true;
+
+  // The PC's screen geometry the shadow was made for.
+  uint8_t mode_ = 0xFF;
+  int rows_ = 0, cols_ = 0;
+  bool blink_ = true;
+
+  std::vector<uint32_t> shadow_;  // termRows_ x termCols_: char | attr << 8, or kBlank
+
+  // Terminal state.
+  bool penKnown_ = false;
+  Pen pen_;
+  int curRow_ = -1, curCol_ = -1;  // -1: unknown
+  int cursorVisible_ = -1;         // -1 unknown, 0 hidden, 1 shown
+  int cursorStyle_ = -1;           // DECSCUSR value last sent
+};
