@@ -61,16 +61,16 @@ size_t ConInput::read(ConsoleDevice& con, uint8_t* out, size_t n, bool raw) {
 
 PrinterSink::~PrinterSink() { finish(); }
 
-void PrinterSink::configure(std::string spec) {
+void PrinterSink::configure(std::string target) {
   finish();
-  spec_ = std::move(spec);
+  target_ = std::move(target);
 }
 
 bool PrinterSink::open() {
   if (fd_ >= 0) return true;
-  if (spec_.empty()) return false;
-  if (spec_[0] != '|') {
-    fd_ = ::open(spec_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (target_.empty()) return false;
+  if (target_[0] != '|') {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     return fd_ >= 0;
   }
   // A socket rather than a pipe: a command that went away gives EPIPE, not SIGPIPE.
@@ -80,7 +80,7 @@ bool PrinterSink::open() {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
-  std::string command = spec_.substr(1);
+  std::string command = target_.substr(1);
   char sh[] = "/bin/sh", dashC[] = "-c";
   char* argv[] = {sh, dashC, command.data(), nullptr};
   pid_t pid;

@@ -37,8 +37,8 @@ class PrinterSink {
   PrinterSink& operator=(const PrinterSink&) = delete;
   ~PrinterSink();
 
-  void configure(std::string spec);
-  bool configured() const { return !spec_.empty(); }
+  void configure(std::string target);
+  bool configured() const { return !target_.empty(); }
   // False when the bytes could not be delivered.
   bool write(const uint8_t* bytes, size_t n);
   // Ends the current job: a command gets its end of input and is waited for.
@@ -46,7 +46,7 @@ class PrinterSink {
 
  private:
   bool open();
-  std::string spec_;
+  std::string target_;
   int fd_ = -1;
   pid_t pid_ = -1;
 };

@@ -311,7 +311,7 @@ void FileSystem::install() {
   d.setFunction(0x68, [this](Regs& r) { commit(r); });
 }
 
-void FileSystem::setPrinter(std::string spec) { printer_.configure(std::move(spec)); }
+void FileSystem::setPrinter(std::string target) { printer_.configure(std::move(target)); }
 
 std::array<uint8_t, 20> FileSystem::standardHandles() {
   std::array<uint8_t, 20> jft;

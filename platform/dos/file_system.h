@@ -52,7 +52,7 @@ class FileSystem {
   bool setCurrentFromHost(const std::string& hostDir);
 
   // The printer sink (PT_PRN): "|command", a file, or empty for none.
-  void setPrinter(std::string spec);
+  void setPrinter(std::string target);
   // Ends the printer job that is being written (a printer command gets its end of input).
   void finishPrinting() { printer_.finish(); }
 

@@ -173,7 +173,9 @@ TEST_F(DosFsTest, SavingThroughATemporaryFileKeepsHostNames) {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(listHost(dir), want);
     EXPECT_EQ(get(dir + "/" + c.host), "new text");
-    if (c.backup) EXPECT_EQ(get(dir + "/" + c.backupHost), "old");
+    if (c.backup) {
+      EXPECT_EQ(get(dir + "/" + c.backupHost), "old");
+    }
     struct stat st;
     ASSERT_EQ(stat((dir + "/" + c.host).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0750u);  // the permissions of the file it replaced
