@@ -158,8 +158,6 @@ int stateOf(uint16_t shifts) {
   return kPlain;
 }
 
-bool isLetter(const KeyDef& d) { return d.name.size() == 1 && d.name[0] >= 'a' && d.name[0] <= 'z'; }
-
 }  // namespace
 
 std::optional<KeyEvent> keyByName(std::string_view name) {
@@ -185,8 +183,9 @@ std::optional<KeyEvent> keyByName(std::string_view name) {
       shifted = false;
     }
     if (!plain && !shifted) continue;
-    // Ctrl-A and Alt-A mean the letter key, not the letter with Shift.
-    if (shifted && !(isLetter(d) && (shifts & (bda::kCtrl | bda::kAlt)))) shifts |= bda::kLeftShift;
+    // With Ctrl or Alt a character names its key: Ctrl-A is Ctrl with the A key, Ctrl-@ Ctrl
+    // with the 2 key.
+    if (shifted && !(shifts & (bda::kCtrl | bda::kAlt))) shifts |= bda::kLeftShift;
     if (d.noWord) return KeyEvent{d.make, 0, uint16_t(shifts | d.own), d.extended};
     uint16_t word = d.word[stateOf(shifts)];
     if (word == 0) return std::nullopt;
