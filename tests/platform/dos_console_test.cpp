@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/host/headless_host.h"
 #include "platform/pc.h"
@@ -15,9 +16,10 @@ constexpr uint32_t kBuf = uint32_t(kBufSeg) << 4;
 class DosConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto d = std::make_unique<dos::Dos>(pc, dos::DosConfig{});
-    d->install();
-    pc.setDos(std::move(d));
+    pc.setBios(std::make_unique<bios::Bios>(pc, bios::BiosConfig{}));
+    pc.bios()->install();
+    pc.setDos(std::make_unique<dos::Dos>(pc, dos::DosConfig{}));
+    pc.dos()->install();
     host.clearOutput();
   }
 
@@ -118,7 +120,6 @@ TEST_F(DosConsoleTest, WaitingForALineIssuesInt28InsideDos) {
     if (++idleCalls == 3) host.typeConsole("fresh\n");
   });
   // Each key the host hands over ends one idle wait.
-  hook(0x09, [&](Regs&) { pc.out(0x20, 0x20); });
   host.queueKey(KeyEvent{0x1E, 'a', 0});
   host.queueKey(KeyEvent{0x9E, 0, 0});
   host.typeConsole("stale\n");

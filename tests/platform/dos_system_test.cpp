@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/host/headless_host.h"
 #include "platform/pc.h"
@@ -18,9 +19,10 @@ class DosSystemTest : public ::testing::Test {
     dos::DosConfig config;
     config.versionMajor = major;
     config.versionMinor = minor;
-    auto d = std::make_unique<dos::Dos>(pc, config);
-    d->install();
-    pc.setDos(std::move(d));
+    pc.setBios(std::make_unique<bios::Bios>(pc, bios::BiosConfig{}));
+    pc.bios()->install();
+    pc.setDos(std::make_unique<dos::Dos>(pc, config));
+    pc.dos()->install();
   }
   void SetUp() override { boot(); }
 
@@ -90,14 +92,15 @@ TEST_F(DosSystemTest, VerifyFlag) {
 
 TEST_F(DosSystemTest, ExtendedErrorRoundTripThrough5D0A) {
   // A failing call leaves its error for 59h.
-  Regs failed = int21(0x7700);
+  pc.mem.writeString(kBuf, "Z:\\NOSUCH.XYZ");
+  Regs failed = int21(0x3D00);
   ASSERT_TRUE(failed.cf);
-  ASSERT_EQ(failed.ax, dos::kErrInvalidFunction);
+  ASSERT_EQ(failed.ax, dos::kErrFileNotFound);
   Regs saved = int21(0x5900);
-  EXPECT_EQ(saved.ax, dos::kErrInvalidFunction);
-  EXPECT_EQ(saved.bh(), 7);  // application error
-  EXPECT_EQ(saved.bl(), 4);  // abort
-  EXPECT_EQ(saved.ch(), 1);  // unknown locus
+  EXPECT_EQ(saved.ax, dos::kErrFileNotFound);
+  EXPECT_EQ(saved.bh(), 8);  // not found
+  EXPECT_EQ(saved.bl(), 3);  // ask the user
+  EXPECT_EQ(saved.ch(), 2);  // block device
   // Saved as a pop-up saves it, replaced by another error, then put back.
   pc.mem.ww(kBuf + 0x20, saved.ax);
   pc.mem.ww(kBuf + 0x22, saved.bx);
