@@ -4,9 +4,12 @@
 #include <string>
 
 #include "platform/bios/bios.h"
+#include "platform/boot.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/processes.h"
 #include "platform/host/headless_host.h"
 #include "platform/pc.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -239,3 +242,81 @@ TEST_F(DosConsoleTest, CtrlCWithAHandlerThatContinues) {
 }
 
 }  // namespace
+
+// Ctrl-C inside a program started by EXEC.
+class DosConsoleBreakTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PcSettings s;
+    s.dos.drives.roots = {{'C', "/tmp"}};
+    bootPc(pc, s);
+  }
+
+  // EXEC from the command processor; the return word (type, code) of 4Dh.
+  uint16_t run(const std::string& name) {
+    FarPtr at = pc.dos()->processes().rootScratch();
+    uint32_t lin = at.linear();
+    pc.mem.writeString(lin, name);
+    pc.mem.wb(lin + 0x80, 0);
+    pc.mem.wb(lin + 0x81, '\r');
+    pc.mem.fill(lin + 0x100, 0, 14);
+    pc.mem.wfar(lin + 0x102, at.advanced(0x80));
+    Regs r;
+    r.ax = 0x4B00;
+    r.ds = r.es = at.seg;
+    r.dx = at.off;
+    r.bx = uint16_t(at.off + 0x100);
+    pc.Int(0x21, r);
+    EXPECT_FALSE(r.cf) << "EXEC error " << r.ax;
+    r.ax = 0x4D00;
+    pc.Int(0x21, r);
+    return r.ax;
+  }
+
+  HeadlessHost host;
+  Pc pc{host};
+  CodeArea area{0xCC00, 0, 0x10};
+};
+
+TEST_F(DosConsoleBreakTest, CtrlCEndsTheProgramUnlessItsHandlerContinues) {
+  struct Case {
+    const char* name;
+    bool ownHandler;
+    uint16_t result;  // type in the high byte, code in the low byte
+    std::string line;
+  };
+  const Case cases[] = {
+      {"DOS's own handler ends the program", false, 0x0100, "(not reached)"},
+      {"a handler that returns goes on reading", true, 0x0007, "go"},
+  };
+  FarPtr goOn = pc.defineRoutine(area, kIretCode, [](Regs& r) { r.cf = false; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string line = "(not reached)";
+    pc.dos()->registerProgram(dos::NativeProgram{"READER.EXE", 0x10, [&](Pc& p, Regs& entry) {
+      Regs r;
+      if (c.ownHandler) {
+        r.ax = 0x2523;
+        r.ds = goOn.seg;
+        r.dx = goOn.off;
+        p.Int(0x21, r);
+      }
+      uint32_t buf = FarPtr(entry.ds, 0x80).linear();
+      p.mem.wb(buf, 20);
+      r.ax = 0x0A00;
+      r.ds = entry.ds;
+      r.dx = 0x80;
+      p.Int(0x21, r);
+      line = p.mem.readString(buf + 2, p.mem.rb(buf + 1));
+      r.ax = 0x4C07;
+      p.Int(0x21, r);
+    }, ""});
+    host.typeConsole("\x03go\n");
+    host.clearOutput();
+    EXPECT_EQ(run("Z:\\READER.EXE"), c.result);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(host.output(), "^C\r\n");
+    EXPECT_EQ(pc.mem.rb(pc.dos()->inDosAddress()), 0);
+    while (host.readByte() >= 0) continue;  // what the ended program left unread
+  }
+}
