@@ -70,7 +70,7 @@ constexpr uint16_t kCriticalErrorFlag = 0x0320;
 constexpr uint16_t kInDos = 0x0321;          // behind the critical-error flag, as in DOS 3+
 constexpr uint16_t kCurrentPsp = 0x0330;
 constexpr uint16_t kDta = 0x0332;
-// 0x0334-0x033F: the process state (return code, allocation strategy).
+// 0x0336-0x033F: the process state (return code, allocation strategy).
 
 }  // namespace
 

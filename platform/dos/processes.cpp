@@ -11,9 +11,9 @@ namespace dos {
 namespace {
 
 // Process state in DOS's data segment, next to the current PSP and DTA.
-constexpr uint16_t kReturnCode = 0x0334;  // word: type in the high byte, code in the low byte
-constexpr uint16_t kStrategy = 0x0336;
-constexpr uint16_t kUmbLink = 0x0337;
+constexpr uint16_t kReturnCode = 0x0336;  // word: type in the high byte, code in the low byte
+constexpr uint16_t kStrategy = 0x0338;
+constexpr uint16_t kUmbLink = 0x0339;
 
 // The root command processor's block: its PSP and the host's scratch space behind it.
 constexpr uint16_t kRootParagraphs = 0x10 + Processes::kRootScratchBytes / 16;

@@ -36,7 +36,7 @@ class DosProcTest : public ::testing::Test {
     pc->setDos(std::make_unique<dos::Dos>(*pc, config));
     dos().install();
     // DOS enters INT 13h around host file work; without a BIOS the transfer is done here.
-    CodeArea area{0x0F00, 0, 0x10};
+    CodeArea area{0xE000, 0, 0x10};  // above the programs' memory
     pc->setVector(0x13, pc->defineRoutine(area, kIretCode, [this](Regs&) {
       if (auto w = std::move(pc->pendingDiskTransfer)) {
         pc->pendingDiskTransfer = nullptr;
