@@ -1,5 +1,5 @@
 #pragma once
-// A PC with DOS whose drive C: is a temporary directory, and helpers to run programs
+// A PC booted with BIOS and DOS, drive C: a temporary directory, and helpers to run programs
 // registered on Z: and to look at the memory arena.
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/boot.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/processes.h"
 #include "platform/host/headless_host.h"
 #include "platform/pc.h"
+#include "platform/settings.h"
 
 class DosProcTest : public ::testing::Test {
  protected:
@@ -33,16 +35,9 @@ class DosProcTest : public ::testing::Test {
 
   void boot() {
     pc = std::make_unique<Pc>(host);
-    pc->setDos(std::make_unique<dos::Dos>(*pc, config));
-    dos().install();
-    // DOS enters INT 13h around host file work; without a BIOS the transfer is done here.
-    CodeArea area{0xE000, 0, 0x10};  // above the programs' memory
-    pc->setVector(0x13, pc->defineRoutine(area, kIretCode, [this](Regs&) {
-      if (auto w = std::move(pc->pendingDiskTransfer)) {
-        pc->pendingDiskTransfer = nullptr;
-        w();
-      }
-    }));
+    PcSettings settings;
+    settings.dos = config;
+    bootPc(*pc, settings);
   }
 
   dos::Dos& dos() { return *pc->dos(); }
