@@ -220,9 +220,13 @@ void Bios::setScreenRows(uint16_t n) {
   uint16_t old = rows();
   setBda(bda::kRowsMinus1, uint8_t(n - 1));
   if (egaOrVga()) {
+    // The cell height that fits, as a font switch would give it; the program's cursor shape
+    // is kept and only laid out again in the new cell.
     uint8_t standard = config_.adapter == Adapter::Vga ? 16 : 14;
-    setFont(std::clamp<uint8_t>(uint8_t(scanLines() / n), 8, standard));
-    setBda(bda::kRowsMinus1, uint8_t(n - 1));  // the terminal decides, not the font
+    uint8_t height = std::clamp<uint8_t>(uint8_t(scanLines() / n), 8, standard);
+    setBdaWord(bda::kCharHeight, height);
+    crtc_[0x09] = uint8_t((crtc_[0x09] & 0xE0) | (height - 1));
+    setCursorShape(cursorShape());
   }
   setBdaWord(bda::kPageSize, pageBytes(n, columns()));
   for (uint8_t p = 0; p < 8; ++p) {

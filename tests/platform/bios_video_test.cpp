@@ -249,10 +249,14 @@ TEST_F(BiosScreenTest, CrtcCursorFollowsTheActivePage) {
 
 TEST_F(BiosScreenTest, HostResizesTheScreen) {
   gotoRc(24, 7);
+  m.call(0x10, 0x0100, 0, 0x2000);  // a hidden cursor stays hidden
+  setCell(30, 0, 0x0741);           // left over behind the visible rows
   m.bios->setScreenRows(40);
   EXPECT_EQ(m.bios->rows(), 40);
   EXPECT_EQ(m.data(0x84), 39);
   EXPECT_EQ(m.call(0x10, 0x1130, 0).dl(), 39);
+  EXPECT_EQ(m.bios->cursorShape(), 0x2000);
+  EXPECT_EQ(cell(30, 0), 0x0720);  // the rows that came in are blank
   gotoRc(39, 0);
   m.call(0x10, 0x0E0A);
   EXPECT_EQ(m.bios->cursorRow(), 39);
