@@ -160,7 +160,10 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
       uint32_t off = uint32_t(r * cols + c) * 2;
       uint8_t ch = video ? video[off] : mem.rb(base + off);
       uint8_t at = video ? video[off + 1] : mem.rb(base + off + 1);
-      if (mode == 7 && (at & 0x77) == 0) ch = ' ', at = 0;
+      if (mode == 7 && (at & 0x77) == 0) {
+        ch = ' ';  // invisible: looks like any blank
+        at = 0x07;
+      }
       uint32_t key = uint32_t(ch) | uint32_t(at) << 8;
       if (shadowRow[c] == key) continue;
       Pen p = penFor(at);

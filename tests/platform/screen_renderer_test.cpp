@@ -1,0 +1,212 @@
+#include "platform/host/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kBda = 0x400;
+
+// A PC screen as the BIOS leaves it after a mode set: blanks in attribute 07h, the cursor
+// a two-line underline at the top left.
+struct Screen {
+  Memory mem;
+  uint8_t mode;
+  uint32_t video;
+  explicit Screen(uint8_t m = 3, int rows = 25, int cols = 80) : mode(m) {
+    video = (m == 7 ? 0xB0000u : 0xB8000u);
+    mem.wb(kBda + 0x49, m);
+    mem.ww(kBda + 0x4A, uint16_t(cols));
+    mem.wb(kBda + 0x84, uint8_t(rows - 1));
+    mem.wb(kBda + 0x65, 0x29);  // blink enabled
+    mem.ww(kBda + 0x60, m == 7 ? 0x0B0C : 0x0607);
+    for (int i = 0; i < rows * cols; ++i) {
+      mem.wb(video + uint32_t(i) * 2, ' ');
+      mem.wb(video + uint32_t(i) * 2 + 1, 0x07);
+    }
+  }
+  void put(int row, int col, uint8_t ch, uint8_t attr) {
+    int cols = mem.rw(kBda + 0x4A);
+    mem.wb(video + uint32_t(row * cols + col) * 2, ch);
+    mem.wb(video + uint32_t(row * cols + col) * 2 + 1, attr);
+  }
+  void cursor(int row, int col) { mem.ww(kBda + 0x50, uint16_t(row << 8 | col)); }
+  void shape(uint8_t start, uint8_t end) { mem.ww(kBda + 0x60, uint16_t(start << 8 | end)); }
+};
+
+std::string frame(ScreenRenderer& r, const Screen& s) {
+  std::string out;
+  r.render(s.mem, out);
+  return out;
+}
+
+struct ChangeCase {
+  const char* what;
+  std::function<void(Screen&)> change;
+  const char* bytes;  // what the next frame sends
+};
+
+const ChangeCase kChanges[] = {
+    {"nothing", [](Screen&) {}, ""},
+    {"one character", [](Screen& s) { s.put(10, 5, 'X', 0x07); }, "\x1b[11;6HX\x1b[H"},
+    {"same character again", [](Screen& s) { s.put(10, 5, ' ', 0x07); }, ""},
+    {"two neighbours", [](Screen& s) { s.put(10, 5, 'X', 0x07); s.put(10, 6, 'Y', 0x07); },
+     "\x1b[11;6HXY\x1b[H"},
+    {"a short gap is rewritten",
+     [](Screen& s) { s.put(10, 5, 'X', 0x07); s.put(10, 8, 'Y', 0x07); }, "\x1b[11;6HX  Y\x1b[H"},
+    {"a long gap is skipped",
+     [](Screen& s) { s.put(10, 5, 'X', 0x07); s.put(10, 20, 'Y', 0x07); }, "\x1b[11;6HX\x1b[14CY\x1b[H"},
+    {"next row", [](Screen& s) { s.put(10, 5, 'X', 0x07); s.put(11, 6, 'Y', 0x07); },
+     "\x1b[11;6HX\nY\x1b[H"},
+    {"attribute only", [](Screen& s) { s.put(10, 5, ' ', 0x1F); }, "\x1b[11;6H\x1b[97;44m \x1b[H"},
+    {"foreground only", [](Screen& s) { s.put(0, 1, 'a', 0x04); s.put(0, 2, 'b', 0x0E); },
+     " \x1b[31ma\x1b[93mb\r"},
+    {"blink bit ignored while blinking", [](Screen& s) { s.put(10, 5, 'X', 0x87); }, "\x1b[11;6HX\x1b[H"},
+    {"box drawing", [](Screen& s) { s.put(10, 5, 0xC9, 0x07); s.put(10, 6, 0xCD, 0x07); },
+     "\x1b[11;6H\xe2\x95\x94\xe2\x95\x90\x1b[H"},
+    {"control-range glyphs", [](Screen& s) { s.put(10, 5, 0x01, 0x07); s.put(10, 6, 0x1A, 0x07); },
+     "\x1b[11;6H\xe2\x98\xba\xe2\x86\x92\x1b[H"},
+    {"last column", [](Screen& s) { s.put(3, 79, 'Z', 0x07); s.put(3, 78, 'Y', 0x07); },
+     "\x1b[4;79HYZ\x1b[H"},
+    {"cursor moves", [](Screen& s) { s.cursor(3, 4); }, "\x1b[4;5H"},
+    {"cursor hidden by bit 5", [](Screen& s) { s.shape(0x20, 0x00); }, "\x1b[?25l"},
+    {"cursor hidden by start below end", [](Screen& s) { s.shape(0x07, 0x06); }, "\x1b[?25l"},
+    {"cursor hidden off the screen", [](Screen& s) { s.cursor(25, 0); }, "\x1b[?25l"},
+    {"block cursor", [](Screen& s) { s.shape(0x00, 0x07); }, "\x1b[1 q"},
+    {"insert cursor of five lines", [](Screen& s) { s.shape(0x03, 0x07); }, "\x1b[1 q"},
+    {"underline cursor stays", [](Screen& s) { s.shape(0x06, 0x07); }, ""},
+};
+
+class ScreenRendererChange : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ScreenRendererChange, SendsOnlyWhatChanged) {
+  const ChangeCase& c = GetParam();
+  Screen s;
+  ScreenRenderer r;
+  r.setTerminalSize(25, 80);
+  std::string first = frame(r, s);
+  ASSERT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "the first frame repaints";
+  c.change(s);
+  EXPECT_EQ(frame(r, s), c.bytes) << c.what;
+  // The shadow now holds the screen: another frame sends nothing.
+  EXPECT_EQ(frame(r, s), "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ScreenRendererChange, ::testing::ValuesIn(kChanges));
+
+TEST(ScreenRendererTest, FullFrameShowsEveryCellInItsColours) {
+  Screen s;
+  s.put(0, 0, 'H', 0x1E);  // yellow on blue
+  s.put(0, 1, 'i', 0x1E);
+  s.put(24, 79, 0xDB, 0x4F);
+  ScreenRenderer r;
+  r.setTerminalSize(25, 80);
+  std::string out = frame(r, s);
+  EXPECT_EQ(out.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[93;44mHi\x1b[37;40m", 0), 0u);
+  EXPECT_NE(out.find("\x1b[97;41m\xe2\x96\x88"), std::string::npos);
+  EXPECT_EQ(r.shadowCell(0, 0), 'H' | 0x1E << 8);
+  EXPECT_EQ(r.shadowCell(24, 79), 0xDB | 0x4F << 8);
+}
+
+TEST(ScreenRendererTest, BrightBackgroundWhenBlinkIsOff) {
+  Screen s;
+  s.mem.wb(kBda + 0x65, 0x09);
+  s.put(0, 0, 'X', 0x9F);
+  ScreenRenderer r;
+  r.setTerminalSize(25, 80);
+  EXPECT_NE(frame(r, s).find("\x1b[97;104mX"), std::string::npos);
+}
+
+TEST(ScreenRendererTest, ResizeRepaintsAndBlanksOrCutsTheRest) {
+  Screen s;
+  s.put(24, 79, 'E', 0x07);
+  ScreenRenderer r;
+  r.setTerminalSize(25, 80);
+  frame(r, s);
+  EXPECT_EQ(frame(r, s), "");
+
+  // Larger terminal: the PC's screen at the top left, the rest blank in the terminal's colours.
+  r.setTerminalSize(30, 100);
+  std::string big = frame(r, s);
+  EXPECT_EQ(big.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_NE(big.find('E'), std::string::npos);
+  EXPECT_EQ(r.shadowCell(24, 79), 'E' | 0x07 << 8);
+  EXPECT_EQ(r.shadowCell(25, 0), -1);
+  EXPECT_EQ(r.shadowCell(0, 80), -1);
+
+  // Smaller: cut; cells outside are never sent, and a cursor there is hidden.
+  r.setTerminalSize(20, 40);
+  std::string small = frame(r, s);
+  EXPECT_EQ(small.find('E'), std::string::npos);
+  s.put(22, 10, 'Q', 0x07);
+  s.put(5, 50, 'Q', 0x07);
+  s.cursor(22, 10);
+  EXPECT_EQ(frame(r, s), "\x1b[?25l");
+
+  // Asked for: everything again.
+  r.invalidate();
+  EXPECT_EQ(frame(r, s).rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+}
+
+TEST(ScreenRendererTest, ModeChangeRepaintsFromTheNewSegment) {
+  Screen colour;
+  ScreenRenderer r;
+  r.setTerminalSize(25, 80);
+  frame(r, colour);
+  Screen mono(7);
+  mono.put(0, 0, 'M', 0x07);
+  colour.put(0, 0, 'C', 0x07);  // at B800h: not shown in mode 7
+  std::string out = frame(r, mono);
+  EXPECT_EQ(out.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(r.shadowCell(0, 0), 'M' | 0x07 << 8);
+}
+
+struct MonoCase {
+  uint8_t attr;
+  const char* bytes;
+};
+
+class ScreenRendererMono : public ::testing::TestWithParam<MonoCase> {};
+
+TEST_P(ScreenRendererMono, MonochromeAttributes) {
+  Screen s(7);
+  ScreenRenderer r;
+  r.setTerminalSize(25, 80);
+  frame(r, s);
+  s.put(2, 3, 'X', GetParam().attr);
+  EXPECT_EQ(frame(r, s), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ScreenRendererMono, ::testing::Values(
+    MonoCase{0x07, "\x1b[3;4HX\x1b[H"},
+    MonoCase{0x01, "\x1b[3;4H\x1b[4mX\x1b[H"},
+    MonoCase{0x0F, "\x1b[3;4H\x1b[1mX\x1b[H"},
+    MonoCase{0x09, "\x1b[3;4H\x1b[1;4mX\x1b[H"},
+    MonoCase{0x70, "\x1b[3;4H\x1b[7mX\x1b[H"},
+    MonoCase{0xF0, "\x1b[3;4H\x1b[7mX\x1b[H"},
+    MonoCase{0x00, ""},               // invisible: shows the blank that was there
+    MonoCase{0x88, ""}));
+
+TEST(ScreenRendererTest, MonochromeIntensityIsSwitchedOffAgain) {
+  Screen s(7);
+  ScreenRenderer r;
+  r.setTerminalSize(25, 80);
+  frame(r, s);
+  s.put(0, 1, 'A', 0x0F);
+  s.put(0, 2, 'B', 0x07);
+  s.put(0, 3, 'C', 0x00);
+  EXPECT_EQ(frame(r, s), " \x1b[1mA\x1b[mB\r");
+}
+
+TEST(ScreenRendererTest, MonochromeCursorHasFourteenLines) {
+  Screen s(7);
+  ScreenRenderer r;
+  r.setTerminalSize(25, 80);
+  EXPECT_NE(frame(r, s).find("\x1b[3 q"), std::string::npos) << "0B0Ch is an underline";
+  s.shape(0x06, 0x0D);
+  EXPECT_EQ(frame(r, s), "\x1b[1 q");
+}
+
+}  // namespace
