@@ -1,5 +1,7 @@
 #include "platform/dos/file_system.h"
 
+#include <strings.h>
+
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -380,7 +382,8 @@ std::string FileSystem::hostArgumentToDos(const std::string& hostPath) {
         }
       }
       if (dosName) {
-        out += *dosName;
+        // A name DOS can hold as it is keeps the user's spelling; others become their alias.
+        out += strcasecmp(dosName->c_str(), comp.c_str()) == 0 ? comp : *dosName;
         host = joinHost(host, comp);
       } else {
         out += comp;  // DOS reports a bad name when it is used

@@ -198,13 +198,13 @@ TEST_F(DosFsTest, HostArgumentsBecomeDosNames) {
   } cases[] = {
       {"CMakeLists.txt", "CMAKEL~1.TXT"},
       {"missing.Txt", "missing.Txt"},
-      {"./README.md", ".\\README.MD"},
-      {"../proj/README.md", "..\\PROJ\\README.MD"},
+      {"./README.md", ".\\README.md"},  // an 8.3 name keeps its spelling
+      {"../proj/README.md", "..\\proj\\README.md"},
       {"nodir/README.md", "nodir\\README.md"},
-      {home + "/proj/README.md", "C:\\PROJ\\README.MD"},
+      {home + "/proj/README.md", "C:\\proj\\README.md"},
       {home, "C:\\"},
-      {root + "/etc/Passwd.conf", "D:\\ETC\\PASSWD~1.CON"},
-      {root + "/etc/", "D:\\ETC\\"},
+      {root + "/etc/Passwd.conf", "D:\\etc\\PASSWD~1.CON"},
+      {root + "/etc/", "D:\\etc\\"},
   };
   for (const Case& c : cases) EXPECT_EQ(files().hostArgumentToDos(c.host), c.dos) << c.host;
   auto r = files().resolve("readme.md");

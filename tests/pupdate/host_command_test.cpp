@@ -238,20 +238,20 @@ TEST_F(PupdateCommandTest, FailuresAreReportedAndChangeNothing) {
   } cases[] = {
       {"missing.exe", "target.exe", "error opening missing.exe"},
       {"good.exe", "missing.exe", "error opening missing.exe"},
-      {"dir.exe", "target.exe", "error opening DIR.EXE"},
-      {"good.exe", "dir.exe", "error opening DIR.EXE"},
+      {"dir.exe", "target.exe", "error opening dir.exe"},
+      {"good.exe", "dir.exe", "error opening dir.exe"},
       {"dangling.exe", "target.exe", "error opening dangling.exe"},  // no file to DOS,
       {"good.exe", "a|b.exe", "error opening a|b.exe"},  // a character DOS forbids
-      {"empty.exe", "target.exe", "error reading EMPTY.EXE"},
-      {"good.exe", "empty.exe", "error reading EMPTY.EXE"},
-      {"nomarker.exe", "target.exe", "patch area not found in NOMARKER.EXE"},
-      {"good.exe", "nomarker.exe", "patch area not found in NOMARKER.EXE"},
-      {"early.exe", "target.exe", "patch area not found in EARLY.EXE"},
-      {"good.exe", "trunc.exe", "patch area not found in TRUNC.EXE"},
-      {"other.exe", "target.exe", "OTHER.EXE is not a valid Pelma version."},
-      {"good.exe", "other.exe", "OTHER.EXE is not a valid Pelma version."},
-      {"unknown.exe", "target.exe", "UNKNOWN.EXE is not a valid Pelma version."},
-      {"good.exe", "unknown.exe", "UNKNOWN.EXE is not a valid Pelma version."},
+      {"empty.exe", "target.exe", "error reading empty.exe"},
+      {"good.exe", "empty.exe", "error reading empty.exe"},
+      {"nomarker.exe", "target.exe", "patch area not found in nomarker.exe"},
+      {"good.exe", "nomarker.exe", "patch area not found in nomarker.exe"},
+      {"early.exe", "target.exe", "patch area not found in early.exe"},
+      {"good.exe", "trunc.exe", "patch area not found in trunc.exe"},
+      {"other.exe", "target.exe", "other.exe is not a valid Pelma version."},
+      {"good.exe", "other.exe", "other.exe is not a valid Pelma version."},
+      {"unknown.exe", "target.exe", "unknown.exe is not a valid Pelma version."},
+      {"good.exe", "unknown.exe", "unknown.exe is not a valid Pelma version."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source + " into " + c.dest);
@@ -274,11 +274,11 @@ TEST_F(PupdateCommandTest, UnreadableFiles) {
   writeFile(path("target.exe"), target.bytes);
   writeFile(path("locked.exe"), target.bytes);
   fs::permissions(path("locked.exe"), fs::perms::none);
-  EXPECT_EQ(run({"locked.exe", "target.exe"}).out, "error opening LOCKED.EXE\r\n");
+  EXPECT_EQ(run({"locked.exe", "target.exe"}).out, "error opening locked.exe\r\n");
   fs::permissions(path("locked.exe"), fs::perms::owner_read);
   Outcome r = run({"good.exe", "locked.exe"});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.out, "error opening LOCKED.EXE\r\n");
+  EXPECT_EQ(r.out, "error opening locked.exe\r\n");
   fs::permissions(path("locked.exe"), fs::perms::owner_all);
   EXPECT_EQ(readFile(path("locked.exe")), target.bytes);
 }
