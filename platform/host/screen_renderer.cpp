@@ -87,7 +87,7 @@ void ScreenRenderer::setPen(const Pen& p, std::string& out) {
 }
 
 void ScreenRenderer::moveTo(int row, int col, std::string& out) {
-  if (row == curRow_ && col == curCol_) return;
+  if (row == curRow_ && col == curCol_ && col >= 0) return;
   std::string best = "\x1b[";
   if (row > 0 || col > 0) appendNumber(best, row + 1);
   if (col > 0) {
@@ -108,13 +108,14 @@ void ScreenRenderer::moveTo(int row, int col, std::string& out) {
   auto consider = [&](std::string s) {
     if (s.size() < best.size()) best = std::move(s);
   };
-  if (curRow_ >= 0 && curCol_ >= 0) {
+  // At the right margin only the row is known; CR leaves it from anywhere.
+  if (curRow_ >= 0) {
     if (row == curRow_) {
-      consider(horizontal(curCol_, ""));
+      if (curCol_ >= 0) consider(horizontal(curCol_, ""));
       consider(horizontal(0, "\r"));
     } else if (row == curRow_ + 1) {
       // LF only goes down a line: output post-processing is off.
-      consider(horizontal(curCol_, "\n"));
+      if (curCol_ >= 0) consider(horizontal(curCol_, "\n"));
       consider(horizontal(0, "\r\n"));
     }
   }
@@ -186,7 +187,7 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
       out += cp437::toUtf8(ch);
       shadowRow[c] = key;
       curCol_ = c + 1;
-      if (curCol_ >= termCols_) curRow_ = curCol_ = -1;  // at the margin: position unclear
+      if (curCol_ >= termCols_) curCol_ = -1;  // at the margin: the column is unclear
     }
   }
 
