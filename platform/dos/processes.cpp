@@ -431,11 +431,10 @@ void Processes::finish(uint16_t psp, uint8_t code, uint8_t type) {
       if (arena_.owner(s) == psp) owned.push_back(s);
       return true;
     });
-    for (uint16_t s : owned) {
-      uint32_t start = uint32_t(s + 1) * 16;
-      pc.removeRoutines(start, start + uint32_t(arena_.size(s)) * 16);
-      arena_.release(uint16_t(s + 1));
-    }
+    // Native routines inside the freed blocks stay known: a routine answers only while its
+    // code bytes lie at its address, and memory lent to a child (the editor's swapped-out
+    // image) gets its own bytes, and so its routines, back when it is swapped in again.
+    for (uint16_t s : owned) arena_.release(uint16_t(s + 1));
   }
   Psp* pp = m.as<Psp>(FarPtr(parent, 0));
   dos_.setCurrentPsp(parent);

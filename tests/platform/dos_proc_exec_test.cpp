@@ -252,7 +252,6 @@ TEST_F(DosExecTest, NormalEndReleasesWhatTheProgramHeld) {
   EXPECT_EQ(filesWhileRunning, baseline + 1);
   EXPECT_EQ(openHostFiles(), baseline);
   EXPECT_FALSE(owns(child));
-  EXPECT_FALSE(pc->hasRoutine(hook));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pc->vector(uint8_t(0x22 + i)), before[i]) << i;
   EXPECT_EQ(largestFree(), largest);
 }
