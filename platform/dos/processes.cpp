@@ -349,12 +349,13 @@ void Processes::exec(Regs& r) {
   pc.setVector(0x22, returnRoutine_);
   buildPsp(psp, size, parent, env);
   Psp* p = m.as<Psp>(FarPtr(psp, 0));
-  // Inherited handles: the child's entries share the parent's open files.
+  // Inherited handles: the child's entries share the parent's open files, except those
+  // opened with the no-inherit bit.
   uint32_t parentJft = pp->jftPointer.linear();
   size_t parentHandles = std::min<size_t>(pp->jftSize, sizeof p->jft);
   for (size_t i = 0; i < parentHandles; ++i) {
     uint8_t sft = m.rb(uint32_t(parentJft + i));
-    if (sft == 0xFF) continue;
+    if (sft == 0xFF || !dos_.files().inheritable(sft)) continue;
     dos_.files().duplicateSystemHandle(sft);
     p->jft[i] = sft;
   }
