@@ -1,5 +1,7 @@
 #include "platform/host/terminal_host.h"
 
+#include "platform/host/host_clock.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -273,28 +275,9 @@ void TerminalHost::leave() {
   active_ = false;
 }
 
-uint64_t TerminalHost::monotonicMicros() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
-}
+uint64_t TerminalHost::monotonicMicros() { return hostMonotonicMicros(); }
 
-DateTime TerminalHost::localNow() {
-  timeval tv{};
-  gettimeofday(&tv, nullptr);
-  tm t{};
-  localtime_r(&tv.tv_sec, &t);
-  DateTime d;
-  d.year = uint16_t(t.tm_year + 1900);
-  d.month = uint8_t(t.tm_mon + 1);
-  d.day = uint8_t(t.tm_mday);
-  d.weekday = uint8_t(t.tm_wday);
-  d.hour = uint8_t(t.tm_hour);
-  d.minute = uint8_t(t.tm_min);
-  d.second = uint8_t(t.tm_sec);
-  d.hundredths = uint8_t(tv.tv_usec / 10000);
-  return d;
-}
+DateTime TerminalHost::localNow() { return hostLocalNow(); }
 
 void TerminalHost::writeOut(std::string_view s) {
   if (active_ && !s.empty()) writeRaw(outFd_, s.data(), s.size());
