@@ -83,7 +83,9 @@ TEST_F(BiosKeyboardTest, OldFunctionsTranslateOrDropEnhancedKeys) {
     peek = m.call(0x16, 0x0100);
     EXPECT_FALSE(peek.zf);
     EXPECT_EQ(peek.ax, c.old ? c.old : marker);
-    if (c.old) EXPECT_EQ(read(0x00), c.old);
+    if (c.old) {
+      EXPECT_EQ(read(0x00), c.old);
+    }
     EXPECT_EQ(read(0x00), marker);
     EXPECT_TRUE(m.bios->keyRingEmpty());
   }

@@ -415,7 +415,9 @@ TEST_F(DosExecTest, CriticalErrorAnswers) {
     EXPECT_EQ(flagSeen, 1);
     EXPECT_EQ(inDosSeen, 0);
     EXPECT_EQ(returnCode(), c.action < 0 ? 0x0200 : 0);
-    if (c.action >= 0) EXPECT_EQ(action, c.action);
+    if (c.action >= 0) {
+      EXPECT_EQ(action, c.action);
+    }
     EXPECT_EQ(pc->vector(0x24), dosHandler);
     EXPECT_EQ(mem().rb(dos().criticalErrorAddress()), 0);
     EXPECT_EQ(mem().rb(dos().inDosAddress()), 0);
