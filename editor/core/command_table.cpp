@@ -1,0 +1,46 @@
+#include "editor/core/command_table.h"
+
+#include <array>
+
+#include "editor/core/commands.h"
+#include "editor/core/editing_loop.h"
+#include "editor/screen/video.h"
+#include "editor/screen/windows.h"
+
+namespace {
+
+// Numbers without a command, Literal (turned into 40 before dispatch), 127 and 128, and the
+// commands whose handlers are not part of the program yet: nothing happens, the result is a
+// failure, so a repetition or a macro condition sees it.
+uint16_t NoCommand() { return 0; }
+
+constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
+  std::array<CommandHandler, cmd::kCount> t{};
+  for (auto& h : t) h = NoCommand;
+  t[cmd::CloseWindow] = CloseWindow;
+  t[cmd::ResizeWindow] = ResizeWindow;
+  t[cmd::ResizeWindowAlt] = ResizeWindow;
+  t[cmd::ResizeWindowMenu] = ResizeWindow;
+  t[cmd::SplitWindow] = SplitWindow;
+  t[cmd::NextWindow] = NextWindow;
+  t[cmd::OneWindow] = OneWindow;
+  t[cmd::PrevWindow] = PrevWindow;
+  t[cmd::ZoomWindow] = ZoomWindow;
+  t[cmd::ToggleLineMode] = ToggleLineMode;
+  t[cmd::SetLineMode43] = SetLineMode43;
+  t[cmd::SetLineMode25] = SetLineMode25;
+  t[cmd::PasteUserScreen] = PasteUserScreen;
+  t[cmd::GoBack] = LeaveEditor;
+  t[cmd::PurgeFromMemory] = PurgeFromMemory;
+  return t;
+}
+
+constexpr std::array<CommandHandler, cmd::kCount> kTable = BuildTable();
+
+}  // namespace
+
+CommandHandler HandlerOf(uint16_t command) {
+  return command < kTable.size() ? kTable[command] : NoCommand;
+}
+
+uint16_t Dispatch(uint16_t command) { return HandlerOf(command)(); }

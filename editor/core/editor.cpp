@@ -1,0 +1,33 @@
+#include "editor/core/editor.h"
+
+#include <optional>
+
+#include "editor/core/editor_data.h"
+
+namespace ed {
+
+namespace {
+Pc* gPc = nullptr;
+std::optional<rt::Program> gProgram;
+uint16_t gDataSeg = 0;
+}  // namespace
+
+void Attach(Pc& pc, uint16_t dataSeg) {
+  gPc = &pc;
+  gDataSeg = dataSeg;
+  gProgram.emplace(pc, dataSeg);
+}
+
+bool Attached() { return gPc != nullptr; }
+Pc& pc() { return *gPc; }
+Memory& mem() { return gPc->mem; }
+const rt::Program& prog() { return *gProgram; }
+EditorData& D() { return *gPc->mem.as<EditorData>(FarPtr(gDataSeg, 0)); }
+
+FarPtr Near(const void* inDataSegment) {
+  auto* base = reinterpret_cast<const uint8_t*>(&D());
+  auto off = reinterpret_cast<const uint8_t*>(inDataSegment) - base;
+  return FarPtr(gDataSeg, uint16_t(off));
+}
+
+}  // namespace ed

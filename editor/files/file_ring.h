@@ -1,0 +1,74 @@
+#pragma once
+// The ring of file records: the user's files, the scrap buffers and each file's companion
+// that keeps its deleted lines. The current record is worked on as a copy in the data segment.
+#include <cstdint>
+
+#include "platform/far_ptr.h"
+
+#pragma pack(push, 1)
+struct FileRecord {
+  FarPtr next;              // 0
+  FarPtr prev;              // 4
+  FarPtr companion;         // 8: the deleted-lines record, null for other kinds
+  FarPtr head;              // 12: head of the line list
+  FarPtr currentLine;       // 16
+  int16_t lineNumber;       // 20
+  int16_t columnInLine;     // 22
+  int16_t lineCount;        // 24
+  int16_t columnOnScreen;   // 26
+  int16_t rowInWindow;      // 28
+  int16_t horizontalScroll; // 30
+  uint16_t physicalTabWidth;// 32
+  uint16_t cursorTabWidth;  // 34
+  uint16_t fileNumber;      // 36
+  int16_t prevLine;         // 38
+  int16_t prevColumn;       // 40
+  int16_t prevRow;          // 42
+  uint16_t scrapWidth;      // 44
+  uint16_t kind;            // 46
+  uint16_t scrapType;       // 48
+  uint8_t scrapFlag;        // 50
+  char name[100];           // 51
+  uint8_t modified;         // 151
+  uint8_t loaded;           // 152
+  uint8_t partial;          // 153
+  uint8_t newFile;          // 154
+  uint8_t cLike;            // 155
+  uint8_t readOnly;         // 156
+};
+static_assert(sizeof(FileRecord) == 157);
+
+enum RecordKind : uint16_t { kFileKind = 0, kScrapKind = 1, kCompanionKind = 2 };
+
+struct FileRingState {
+  FileRecord current;     // the current-file state: a copy of the current record
+  FarPtr currentRecord;   // the record in the ring it is a copy of
+  uint16_t recordCount;
+  uint16_t fileCount;     // records of kind 0: the number of normal files
+  uint16_t scrapCount;
+  uint16_t lastFileNumber;
+  char rememberedName[100];  // default answer of every file-name prompt
+  FarPtr scrapBuffer;     // "++sys1++"
+  FarPtr workBuffer;      // "++sys2++"
+};
+#pragma pack(pop)
+
+inline constexpr uint16_t kMaxFileName = 99;
+
+// Ring operations; names are zero-terminated.
+uint16_t AddRecord(const char* name, uint16_t kind);  // file number, or 0 ("Out of memory")
+uint16_t FindRecord(const char* name);
+uint16_t FindOrAddRecord(const char* name, uint16_t kind);
+void SelectRecord(uint16_t fileNumber);
+void StepFile(int direction);  // 0 next, 1 previous
+void RemoveRecord(uint16_t fileNumber);
+int ResolveFileName(char* name);  // 0 exists, 1 missing or invalid, 2 picklist left
+// Writes a name down as the ring keeps names (complete lower-case 8.3 path); false when it
+// cannot be (too long, no such drive).
+bool WriteDownFileName(const char* in, char* out);
+// The current-file state back into its record.
+void SaveCurrentFile();
+// Tab widths and the C-like flag of the current record from its name's extension.
+void ApplyExtensionSettings();
+// Any normal file with its modified mark set (the current one included).
+bool AnyFileModified();

@@ -1,0 +1,82 @@
+#pragma once
+// All screen output: the display, the output area and position, direct writes to video
+// memory, the interrupted program's cursor, pop-up boxes, frames, cursor shapes, line modes.
+#include <cstdint>
+
+#include "platform/far_ptr.h"
+
+#pragma pack(push, 1)
+struct BoxEntry {
+  uint16_t imageBytes;
+  uint16_t left, top, right, bottom;  // the output area before the box
+  uint16_t column, row;               // the output position before the box
+  uint8_t framed;
+  FarPtr image;
+};
+
+inline constexpr int kMaxBoxes = 4;
+
+struct ScreenState {
+  // Display.
+  uint16_t rows, columns;
+  uint8_t mode, page;
+  uint8_t ega, vga, egaOrVga;
+  uint8_t snow;
+  FarPtr videoBase;
+  uint16_t recordedRows, recordedColumns;  // 0 until the first detection
+  uint8_t egaCursorPath;
+  // Output.
+  uint16_t left, top, right, bottom, width, height;
+  uint16_t column, row;
+  FarPtr outAddress;
+  uint8_t attribute;
+  uint8_t shellAttribute;
+  // The interrupted program's cursor.
+  uint16_t userShape;
+  uint16_t userRow, userColumn;
+  // Boxes.
+  BoxEntry boxes[kMaxBoxes];
+  uint16_t depth;
+};
+#pragma pack(pop)
+
+void DetectDisplay();
+void SetArea(int16_t left, int16_t top, int16_t right, int16_t bottom);
+void FullScreenArea();
+void GotoXY(int16_t column, int16_t row);
+void PlaceCursor(int16_t column, int16_t row);
+uint16_t CursorRow();
+uint16_t CursorColumn();
+void SetAttribute(uint8_t attribute);  // the current attribute
+uint8_t Attribute();
+
+void WriteField(const uint8_t* text, int16_t length, int16_t width);
+void WriteRepeat(uint8_t ch, int16_t count);
+void WriteColumn(uint8_t ch, int16_t count);
+void PaintAttribute(uint8_t attribute, int16_t count);
+void WriteString(const char* text);
+void WriteChar(uint8_t ch);
+void ClearToEndOfRow();
+void ClearArea();
+void CopyArea(int direction, FarPtr buffer);  // 0 screen to buffer, else buffer to screen
+
+void SetCursorShape(int kind);  // 0 hidden, 1 insert-mode shape, 2 two-line underline
+void SaveUserCursor();
+void RestoreUserCursor();
+
+int OpenBox(int16_t left, int16_t top, int16_t right, int16_t bottom, int style, const char* title);
+void CloseBox();
+void DrawFrame(int style, bool clear, uint8_t attribute, const char* title);
+
+int PopUpScreen();
+void LeaveScreen();
+void FrameScreen();
+void WidenForStatus(bool widen);
+
+enum LineMode { kLines25 = 0, kLines43 = 1 };
+int SwitchLineMode(LineMode mode);
+
+// Commands.
+uint16_t ToggleLineMode();
+uint16_t SetLineMode43();
+uint16_t SetLineMode25();
