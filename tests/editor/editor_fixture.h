@@ -1,0 +1,68 @@
+#pragma once
+// A booted PC with the editor's data segment and far heap in DOS memory and the editor
+// attached to them, for tests of the editor's parts without running the whole program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "editor/core/editor_data.h"
+#include "platform/boot.h"
+#include "platform/dos/file_system.h"
+#include "platform/host/headless_host.h"
+#include "platform/settings.h"
+#include "runtime/far_heap.h"
+
+class EditorFixture : public ::testing::Test {
+ protected:
+  static constexpr uint16_t kHeapParagraphs = 0x2000;  // 128 KB
+
+  void SetUp() override {
+    char pattern[] = "/tmp/pt-editor-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    PcSettings s;
+    s.dos.drives.roots = {{'C', dir}, {'D', "/"}};
+    bootPc(pc, s);
+    ASSERT_TRUE(pc.dos()->files().setCurrentFromHost(dir));
+    uint16_t dataParas = uint16_t((sizeof(EditorData) + 15) / 16);
+    Regs r;
+    r.ax = 0x4800;
+    r.bx = uint16_t(dataParas + kHeapParagraphs);
+    pc.Int(0x21, r);
+    ASSERT_FALSE(r.cf) << "no memory for the editor's data";
+    dataSeg = r.ax;
+    pc.mem.fill(FarPtr(dataSeg, 0).linear(), 0, size_t(dataParas) * 16);
+    ed::Attach(pc, dataSeg);
+    EditorData& d = ed::D();
+    d.rt.psp = pc.dos()->currentPsp();
+    LoadConfigArea(d.config);
+    d.line.adjustBlock = 1;
+    rt::FarHeapFormat(ed::prog(), uint16_t(dataSeg + dataParas), kHeapParagraphs);
+  }
+
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  EditorData& D() { return ed::D(); }
+  ConfigArea& cfg() { return ed::D().config; }
+
+  // The character and attribute of a screen cell (1-based) in mode 3 video memory.
+  uint8_t charAt(int column, int row) {
+    return pc.mem.rb(FarPtr(0xB800, uint16_t(((row - 1) * 80 + column - 1) * 2)));
+  }
+  uint8_t attrAt(int column, int row) {
+    return pc.mem.rb(FarPtr(0xB800, uint16_t(((row - 1) * 80 + column - 1) * 2 + 1)));
+  }
+  // The text of a screen row, trailing blanks kept.
+  std::string rowText(int row, int columns = 80) {
+    std::string s;
+    for (int c = 1; c <= columns; ++c) s.push_back(char(charAt(c, row)));
+    return s;
+  }
+
+  HeadlessHost host;
+  Pc pc{host};
+  std::string dir;
+  uint16_t dataSeg = 0;
+};
