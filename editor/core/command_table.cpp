@@ -4,6 +4,7 @@
 
 #include "editor/core/commands.h"
 #include "editor/core/editing_loop.h"
+#include "editor/files/edit_files.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
 
@@ -29,6 +30,7 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::ToggleLineMode] = ToggleLineMode;
   t[cmd::SetLineMode43] = SetLineMode43;
   t[cmd::SetLineMode25] = SetLineMode25;
+  t[cmd::EditFile] = EditFile;
   t[cmd::PasteUserScreen] = PasteUserScreen;
   t[cmd::GoBack] = LeaveEditor;
   t[cmd::PurgeFromMemory] = PurgeFromMemory;

@@ -3,6 +3,10 @@
 // program goes resident.
 #include <cstdint>
 
+#include "platform/far_ptr.h"
+
+inline constexpr uint16_t kMacroTableBytes = 2048;
+
 #pragma pack(push, 1)
 struct LoopState {
   uint16_t command;      // being dispatched
@@ -20,6 +24,18 @@ struct LoopState {
   char popupDir[68];     // "c:\path\" of the pop-up drive
   char editorDir[68];    // the editor's own current drive and directory
   uint16_t popupRows, popupColumns;  // screen size at the start of this pop-up
+  // Built at start-up for the save and the macro player.
+  char tempName[16];     // "1234599.qqq": the time of day of the start
+  FarPtr macroTable;     // kMacroTableBytes, FFh where free
+  uint16_t macroFree;
+  // Work areas of the start-up and of EditFiles (DOS reaches them with DS:DX).
+  char tail[128];        // the command tail, zero-terminated
+  char swapDir[64];      // the kernel's swap directory option
+  char crlf[3];          // "\r\n$"
+  char answer[100];      // the EditFile prompt's answer
+  char word[100];        // a name of the list as given
+  char name[112];        // the name written down, room for "\*.*" and an extension
+  uint8_t dta[44];
 };
 #pragma pack(pop)
 
@@ -27,7 +43,11 @@ struct LoopState {
 int ProgramMain();
 // The editing loop: called by the kernel for each pop-up.
 void EditingLoop();
+// Restores the interrupted program's screen, drive and directory; also GoBack's handler.
+// 1 when the editor is to be left, 0 when the user cancelled.
 uint16_t LeaveEditor();
+// The pop-up drive and directory, taken from DOS (start-up and every pop-up).
+void TakePopupDirectory();
 
 // Commands of the loop.
 uint16_t PurgeFromMemory();

@@ -2,6 +2,7 @@
 // The host of tests: the clock under the test's control, console input from a script,
 // console output kept, keys handed to the PC when it waits.
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/host.h"
@@ -31,12 +32,16 @@ class HeadlessHost : public Host, public ConsoleDevice {
   const std::string& output() const { return output_; }
   void clearOutput() { output_.clear(); }
 
-  // Keys: queued by the test, handed to the PC one wait at a time. With none left the wait
-  // reports that nothing more will come, so a program waiting for a key fails the test
-  // instead of hanging it.
+  // Keys: queued by the test, handed to the PC one wait at a time. With none left the idle
+  // callback runs (the test looks at the screen there and may queue more); when it queues
+  // nothing, the wait reports that nothing more will come, so a program waiting for a key
+  // fails the test instead of hanging it.
   void queueKey(const KeyEvent& ev) { keys_.push_back(ev); }
+  bool keysPending() const { return !keys_.empty(); }
+  void setIdle(std::function<void()> onIdle) { onIdle_ = std::move(onIdle); }
   bool wait(Pc& pc, int timeoutMs) override {
     if (timeoutMs > 0) micros_ += uint64_t(timeoutMs) * 1000;
+    if (keys_.empty() && onIdle_) onIdle_();
     if (keys_.empty()) return false;
     pc.pressKey(keys_.front());
     keys_.pop_front();
@@ -59,6 +64,7 @@ class HeadlessHost : public Host, public ConsoleDevice {
   std::string output_;
   bool cooked_ = true;
   std::deque<KeyEvent> keys_;
+  std::function<void()> onIdle_;
   bool speakerOn_ = false;
   uint32_t speakerHz_ = 0;
   std::deque<uint32_t> tones_;

@@ -1,0 +1,314 @@
+// The editing loop of every pop-up, LeaveEditor, and the loop's own commands.
+#include "editor/core/editing_loop.h"
+
+#include <cstring>
+
+#include "editor/core/command_table.h"
+#include "editor/core/commands.h"
+#include "editor/core/editor_data.h"
+#include "editor/files/edit_files.h"
+#include "kernel/service.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+// Above any real number of files: the first cycle after it repaints every window.
+constexpr uint16_t kCountUnknown = 32767;
+constexpr char kSaveChanged[] = "Save Changed Files?";
+
+const rt::Program& P() { return ed::prog(); }
+LoopState& L() { return ed::D().loop; }
+uint16_t FileCount() { return ed::D().files.fileCount; }
+
+uint8_t CurrentDrive() {
+  Regs r;
+  r.ax = 0x1900;
+  rt::DosCall(P(), r);
+  return r.al();
+}
+
+void DosWithName(uint8_t ah, char* name) {
+  FarPtr at = ed::Near(name);
+  Regs r;
+  r.ax = uint16_t(ah << 8);
+  r.ds = at.seg;
+  r.dx = at.off;
+  rt::DosCall(P(), r);
+}
+
+void InstallPopupHandlers() {
+  rt::SaveVectors(P());
+  rt::InstallHandlers(P());
+  rt::SaveBreakState(P());
+  rt::BreakCheckingOff(P());
+}
+
+void RemovePopupHandlers() {
+  rt::RestoreBreakState(P());
+  rt::RestoreVectors(P());
+}
+
+// After the last file was quit with QuitToPrompt: the banner on an empty area, then a file.
+void QuitToPromptBanner() {
+  ConfigArea& cfg = ed::Cfg();
+  uint8_t attribute = Attribute();
+  FrameScreen();
+  SetAttribute(0x07);
+  ClearArea();
+  GotoXY(28, 7);
+  int16_t n = int16_t(strnlen(cfg.Signature, sizeof cfg.Signature));
+  WriteField(reinterpret_cast<const uint8_t*>(cfg.Signature), n, n);
+  GotoXY(13, 8);
+  n = int16_t(strnlen(cfg.Notice, sizeof cfg.Notice));
+  WriteField(reinterpret_cast<const uint8_t*>(cfg.Notice), n, n);
+  SetAttribute(attribute);
+  WidenForStatus(true);
+  EditFile();
+}
+
+// One command: paint, read, dispatch with its repetitions. True when the loop is to return
+// to the kernel.
+bool CommandCycle() {
+  EditorData& d = ed::D();
+  LoopState& loop = d.loop;
+  KeyState& keys = d.keys;
+  rt::RuntimeData& rd = P().rt();
+  // 1.
+  loop.savedLine = d.files.current.lineNumber;
+  loop.savedColumn = d.files.current.columnInLine;
+  loop.savedRow = d.files.current.rowInWindow;
+  // 2.
+  if (d.block.extending) BlockFollowCursor();
+  // 3. A file went away (or the pop-up began): every window shows what it has now.
+  if (FileCount() < loop.rememberedCount) RepaintAllWindows();
+  loop.rememberedCount = FileCount();
+  // 4. The status line, the window and the cursor.
+  PaintWindow();
+  // 5.
+  loop.command = ReadCommand(kEditMode);
+  if (keys.inputEnded) {
+    // The host sends no more keys: leave as the user would, without questions.
+    loop.command = cmd::NoCommand;
+    LeaveEditor();
+    RemovePopupHandlers();
+    return true;
+  }
+  // 6. RepeatCmd repeats what came before it; after a macro, the whole macro.
+  if (keys.macro.justEnded) {
+    keys.repeat = keys.macroEnd;
+  } else if (loop.command != cmd::RepeatCmd) {
+    keys.repeat = keys.current;
+  }
+  // 7. RepeatCmd may change the command and the count while it runs.
+  for (;;) {
+    loop.lastResult = Dispatch(loop.command);
+    if (loop.lastResult == 0) break;
+    if (loop.repeatCount-- == 0) break;
+    if (FileCount() == 0 || rd.breakFlag) break;
+  }
+  // 8.
+  if (rd.breakFlag && (loop.macroRepeatCount != 0 || keys.macro.playing)) {
+    loop.macroRepeatCount = 0;
+    keys.macro.playing = 0;
+  }
+  // 9.
+  loop.repeatCount = 0;
+  rd.breakFlag = 0;
+  // 10. A repeated macro starts again once it has run to its end.
+  if (loop.macroRepeatCount != 0) {
+    if (loop.lastResult == 0) {
+      loop.macroRepeatCount = 0;
+      keys.macro.playing = 0;
+    } else if (!keys.macro.playing) {
+      --loop.macroRepeatCount;
+      keys.current = keys.repeat;
+      keys.reissue = 1;
+    }
+  }
+  // 11.
+  if (loop.leave) {
+    RemovePopupHandlers();
+    return true;
+  }
+  // 12. A command that moved the cursor leaves the old place as the previous position.
+  FileRecord& f = d.files.current;
+  if (f.lineNumber != loop.savedLine || f.columnInLine != loop.savedColumn ||
+      f.rowInWindow != loop.savedRow) {
+    f.prevLine = loop.savedLine;
+    f.prevColumn = loop.savedColumn;
+    f.prevRow = loop.savedRow;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TakePopupDirectory() {
+  LoopState& loop = L();
+  char* dir = loop.popupDir;
+  uint8_t drive = CurrentDrive();
+  dir[0] = char('a' + drive);
+  dir[1] = ':';
+  dir[2] = '\\';
+  dir[3] = 0;
+  FarPtr at = ed::Near(dir + 3);
+  Regs r;
+  r.ax = 0x4700;
+  r.dx = uint8_t(drive + 1);
+  r.ds = at.seg;
+  r.si = at.off;
+  if (rt::DosCall(P(), r) != 0) dir[3] = 0;
+  dir[3 + 63] = 0;
+  size_t n = std::strlen(dir);
+  for (size_t i = 0; i < n; ++i) dir[i] = char(rt::ToLower(uint8_t(dir[i])));
+  if (dir[n - 1] != '\\') {
+    dir[n] = '\\';
+    dir[n + 1] = 0;
+  }
+  std::memcpy(loop.editorDir, loop.popupDir, sizeof loop.editorDir);
+}
+
+void EditingLoop() {
+  EditorData& d = ed::D();
+  LoopState& loop = d.loop;
+  // 1.
+  loop.leave = 0;
+  loop.quittingAll = 0;
+  loop.savingAll = 0;
+  // 2. The interrupted program's screen is saved; without room for it the editor stays away.
+  if (!PopUpScreen()) return;
+  // 3.
+  InstallPopupHandlers();
+  // 4. The interrupted program changed the screen's size: one window over all of it.
+  ScreenState& s = d.screen;
+  if (d.windows.count != 0 &&
+      (s.rows != s.recordedRows || s.columns != s.recordedColumns)) {
+    ResetWindows();
+  }
+  s.recordedRows = s.rows;
+  s.recordedColumns = s.columns;
+  d.windows.seenRows = s.rows;
+  d.windows.seenColumns = s.columns;
+  loop.popupRows = s.rows;
+  loop.popupColumns = s.columns;
+  // 5.
+  WidenForStatus(true);
+  TakePopupDirectory();
+  // 6. A start-up macro plays before the first key.
+  if (loop.startupMacro) {
+    d.keys.reissue = 1;
+    d.keys.current.command = cmd::MacroPlayScrap;
+  }
+  // 7.
+  SetCursorShape(1);
+  // 8.
+  if (FileCount() == 0) {
+    EditFile();
+  } else {
+    d.paint.keepMessage = 0;
+  }
+  // 9.
+  d.paint.statusRepaint = 1;
+  d.paint.windowRepaint = 1;
+  // 10. Commands while files are loaded.
+  for (;;) {
+    loop.rememberedCount = kCountUnknown;
+    while (FileCount() != 0) {
+      if (CommandCycle()) return;
+    }
+    // 13. The last file was quit and QuitToPrompt asks for another.
+    if (!loop.quitToPrompt || d.keys.inputEnded) break;
+    loop.quitToPrompt = 0;
+    QuitToPromptBanner();
+  }
+  // 11.
+  LeaveEditor();
+  RemovePopupHandlers();
+}
+
+uint16_t LeaveEditor() {
+  EditorData& d = ed::D();
+  LoopState& loop = d.loop;
+  // 1.
+  if (loop.leave) return 1;
+  // 2.
+  if (loop.command == cmd::GoBack && ed::Cfg().AskSaveOnGoBack) {
+    int answer = AskYesNo(kSaveChanged);
+    if (answer == 2) return 0;
+    if (answer == 0 && Dispatch(cmd::GlobalSave) == 0) return 0;
+  }
+  // 3. The kernel tells the command processor whether text would be lost.
+  if (FileCount() != 0) CommitLine();
+  kernel::SetStatusWord(AnyFileModified() ? 1 : 0);
+  // 4. The line mode of the pop-up's start comes back.
+  ScreenState& s = d.screen;
+  if (s.rows != loop.popupRows || s.columns != loop.popupColumns) {
+    SwitchLineMode(s.rows < 26 ? kLines43 : kLines25);
+  }
+  // 5. The pop-up drive and directory.
+  char* dir = loop.popupDir;
+  uint8_t drive = uint8_t(dir[0] - 'a');
+  if (CurrentDrive() != drive) {
+    Regs r;
+    r.ax = 0x0E00;
+    r.dx = drive;
+    rt::DosCall(P(), r);
+  }
+  size_t n = std::strlen(dir);
+  bool trailing = n > 3 && dir[n - 1] == '\\';
+  if (trailing) dir[n - 1] = 0;
+  DosWithName(0x3B, dir);
+  if (trailing) dir[n - 1] = '\\';
+  // 6.
+  WidenForStatus(false);
+  LeaveScreen();
+  // 7.
+  loop.leave = 1;
+  return 1;
+}
+
+uint16_t PurgeFromMemory() {
+  LoopState& loop = L();
+  Dispatch(cmd::GlobalExit);
+  if (FileCount() != 0) return 0;
+  loop.quitToPrompt = 0;
+  ed::D().files.fileCount = 0;
+  kernel::RequestPurge();
+  return 1;
+}
+
+uint16_t PasteUserScreen() {
+  EditorData& d = ed::D();
+  CommitLine();
+  ClearBlockMarks();
+  // The interrupted program's screen is the image of the bottom box.
+  const BoxEntry& bottom = d.screen.boxes[0];
+  uint16_t columns = d.screen.columns, rows = d.screen.rows;
+  if (d.screen.depth == 0 || bottom.image.isNull() ||
+      bottom.imageBytes < uint32_t(columns) * rows * 2) {
+    return 1;
+  }
+  FarPtr row = rt::FarAlloc(P(), columns);
+  if (row.isNull()) {
+    ReportOutOfMemory();
+    return 1;
+  }
+  Memory& m = ed::mem();
+  int16_t first = int16_t(d.files.current.lineNumber + 1);
+  bool inserted = false;
+  for (uint16_t y = 0; y < rows; ++y) {
+    uint16_t length = 0;
+    for (uint16_t x = 0; x < columns; ++x) {
+      uint8_t ch = m.rb(bottom.image.advanced(uint32_t(y * columns + x) * 2));
+      m.wb(row.advanced(x), ch);
+      if (ch != ' ') length = uint16_t(x + 1);
+    }
+    if (!InsertLineAfter(row, length)) break;
+    LineDown();
+    inserted = true;
+  }
+  rt::FarFree(P(), row, columns);
+  if (inserted) MoveToLine(first);
+  d.paint.windowRepaint = 1;
+  return 1;
+}

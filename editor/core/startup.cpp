@@ -1,0 +1,189 @@
+// The start-up of PT.EXE: runs once from the DOS command line and ends by going resident.
+#include <cstring>
+
+#include "editor/core/editor_data.h"
+#include "editor/files/edit_files.h"
+#include "kernel/service.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+constexpr char kNoMemory[] = "Not enough memory to load Pelma TSR";
+constexpr char kAlreadyResident[] = "Pelma TSR already resident or error going resident.";
+constexpr char kGoingResident[] = "Going resident.  Hotkey is ";
+constexpr char kInitFailed[] = "TSR initialization failed - probably not enough swap space.";
+constexpr char kScrapName[] = "++sys1++";
+constexpr char kWorkName[] = "++sys2++";
+
+const rt::Program& P() { return ed::prog(); }
+
+// Start-up messages go through DOS: the characters by direct output, the line end as a
+// "$" string.
+void Print(const char* text, size_t max = 0xFFFF) {
+  for (; max && *text; ++text, --max) {
+    Regs r;
+    r.ax = 0x0600;
+    r.dx = uint8_t(*text);
+    ed::pc().Int(0x21, r);
+  }
+}
+
+void EndLine() {
+  LoopState& L = ed::D().loop;
+  std::memcpy(L.crlf, "\r\n$", 3);
+  FarPtr at = ed::Near(L.crlf);
+  Regs r;
+  r.ax = 0x0900;
+  r.ds = at.seg;
+  r.dx = at.off;
+  ed::pc().Int(0x21, r);
+}
+
+void PrintLine(const char* text, size_t max = 0xFFFF) {
+  Print(text, max);
+  EndLine();
+}
+
+uint8_t CurrentDrive() {
+  Regs r;
+  r.ax = 0x1900;
+  rt::DosCall(P(), r);
+  return r.al();
+}
+
+void SelectDrive(uint8_t drive) {
+  Regs r;
+  r.ax = 0x0E00;
+  r.dx = drive;
+  rt::DosCall(P(), r);
+}
+
+// The save's temporary name: hour, minute, second and hundredths of the start, each without
+// leading zeros, then ".qqq".
+void BuildTempName() {
+  Regs r;
+  r.ax = 0x2C00;
+  ed::pc().Int(0x21, r);
+  char* out = ed::D().loop.tempName;
+  for (uint8_t v : {r.ch(), r.cl(), r.dh(), r.dl()}) {
+    char digits[4];
+    int n = 0;
+    do {
+      digits[n++] = char('0' + v % 10);
+      v = uint8_t(v / 10);
+    } while (v);
+    while (n) *out++ = digits[--n];
+  }
+  std::memcpy(out, ".qqq", 5);
+}
+
+// The command tail of the PSP, zero-terminated.
+void TakeCommandTail() {
+  LoopState& L = ed::D().loop;
+  Memory& m = ed::mem();
+  uint16_t psp = P().psp();
+  uint8_t length = m.rb(FarPtr(psp, 0x80));
+  if (length > 126) length = 126;
+  m.read(FarPtr(psp, 0x81).linear(), L.tail, length);
+  L.tail[length] = 0;
+  if (char* cr = std::strchr(L.tail, '\r')) *cr = 0;
+}
+
+bool OnlyBlanks(const char* s) {
+  for (; *s; ++s) {
+    if (*s != ' ' && *s != '\t') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ProgramMain() {
+  EditorData& d = ed::D();
+  ConfigArea& cfg = ed::Cfg();
+  LoopState& L = d.loop;
+  // The stack as the program entry had it: the kernel runs every pop-up on it.
+  uint16_t entrySS = ed::pc().ss, entrySP = ed::pc().sp;
+
+  // 1. The shell plan is prepared here (DOS shell issue).
+  // 2. The "[PT] " marker is appended to PROMPT here when PromptMarker is on (DOS shell issue).
+
+  // 3. The far heap, behind the stack in the program's own block.
+  if (rt::FarHeapInit(P(), cfg.HeapLimit, cfg.SwapMethod) != 0) {
+    PrintLine(kNoMemory);
+    return 1;
+  }
+  // 4. Keyboard.
+  rt::KeyboardInit(P(), cfg.EnhancedKeyboard != 0, cfg.AltKeypadScanCode);
+  // 5. No block; line deletions adjust the block marks.
+  ClearBlockMarks();
+  d.line.adjustBlock = 1;
+  // 6. The save's temporary name and the macro table.
+  BuildTempName();
+  L.macroTable = rt::FarAlloc(P(), kMacroTableBytes);
+  if (L.macroTable.isNull()) return 1;
+  rt::FarFill(ed::mem(), L.macroTable, kMacroTableBytes, 0xFF);
+  L.macroFree = kMacroTableBytes;
+  // 7. The hidden buffers: the scrap buffer and the work buffer of block copies and moves.
+  if (AddRecord(kScrapName, kScrapKind) == 0) return 1;
+  d.files.scrapBuffer = d.files.currentRecord;
+  if (AddRecord(kWorkName, kScrapKind) == 0) return 1;
+  d.files.workBuffer = d.files.currentRecord;
+  // 8. The pop-up drive and directory.
+  TakePopupDirectory();
+  // 9. The screen, as for a pop-up.
+  if (!PopUpScreen()) return 1;
+  L.popupRows = d.screen.rows;
+  L.popupColumns = d.screen.columns;
+  d.screen.recordedRows = d.screen.rows;
+  d.screen.recordedColumns = d.screen.columns;
+  // 10.
+  WidenForStatus(true);
+  // 11. The first window, and the files of the command line.
+  if (CreateWindow(1, 1, int16_t(d.screen.width), int16_t(d.screen.height))) {
+    TakeCommandTail();
+    if (!OnlyBlanks(L.tail)) EditFiles(L.tail, false);
+  }
+  // 12. The screen the program was started over comes back.
+  LeaveEditor();
+  // 13.
+  kernel::SetEditorStack(entrySS, entrySP);
+  // 14.
+  if (kernel::CheckResident() != 0) {
+    PrintLine(kAlreadyResident);
+    return 1;
+  }
+  // 15. The swap drive must be one DOS can select.
+  uint8_t startDrive = CurrentDrive();
+  if (cfg.SwapDrive == '*') cfg.SwapDrive = char('a' + startDrive);
+  uint8_t swapLetter = rt::ToUpper(uint8_t(cfg.SwapDrive));
+  SelectDrive(uint8_t(swapLetter - 'A'));
+  if (uint8_t('A' + CurrentDrive()) != swapLetter) {
+    SelectDrive(startDrive);
+    Print("Swap drive '");
+    char letter[2] = {cfg.SwapDrive, 0};
+    Print(letter);
+    PrintLine(":' is not accessable.");
+    return 1;
+  }
+  SelectDrive(startDrive);
+  // 16. The kernel's options.
+  std::memset(L.swapDir, 0, sizeof L.swapDir);
+  L.swapDir[0] = cfg.SwapDrive;
+  L.swapDir[1] = ':';
+  L.swapDir[2] = '\\';
+  kernel::SetKernelOption(4, ed::Near(L.swapDir));
+  kernel::SetKernelOption(3, ed::Near(&cfg.HotkeyScanCode));
+  kernel::SetKernelOption(2, ed::Near(&cfg.HotkeyShiftMask));
+  kernel::SetKernelOption(0, ed::Near(&cfg.SwapMethod));
+  // 17.
+  PrintLine(cfg.Signature, sizeof cfg.Signature);
+  PrintLine(cfg.Notice, sizeof cfg.Notice);
+  Print(kGoingResident);
+  PrintLine(cfg.HotkeyName, sizeof cfg.HotkeyName);
+  // 18. The program image and stack with the far heap.
+  kernel::GoResident(uint16_t(d.rt.programSize + d.rt.heapSize));
+  // 19.
+  PrintLine(kInitFailed);
+  return 1;
+}

@@ -1,0 +1,189 @@
+#include "editor/files/edit_files.h"
+
+#include <cstring>
+
+#include "editor/core/editor_data.h"
+#include "editor/ui/messages.h"
+#include "runtime/dos_call.h"
+#include "runtime/strings.h"
+
+namespace {
+
+constexpr char kErrorOpening[] = "Error opening file.";
+constexpr char kEditPrompt[] = "File to edit:";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool HasWildcards(const char* name) { return std::strpbrk(name, "*?") != nullptr; }
+
+// The extension is the part from the last "." of the last component.
+bool HasExtension(const char* name) {
+  const char* last = std::strrchr(name, '\\');
+  return std::strchr(last ? last + 1 : name, '.') != nullptr;
+}
+
+// Find first for a name without wildcards: the file's attribute, or -1 when there is none.
+int FileAttribute(const char* name) {
+  const rt::Program& p = ed::prog();
+  LoopState& L = ed::D().loop;
+  rt::UseOwnDta(p, ed::Near(L.dta));
+  Regs r;
+  r.ax = 0x4E00;
+  r.cx = 0x07;  // read-only, hidden and system files too
+  FarPtr at = ed::Near(name);
+  r.ds = at.seg;
+  r.dx = at.off;
+  bool found = rt::DosCall(p, r) == 0;
+  int attribute = L.dta[0x15];
+  rt::RestoreDta(p);
+  return found ? attribute : -1;
+}
+
+// A new file of this name could be made: created and at once deleted.
+bool UsableForNewFile(const char* name) {
+  const rt::Program& p = ed::prog();
+  FarPtr at = ed::Near(name);
+  Regs r;
+  r.ax = 0x3C00;
+  r.cx = 0;
+  r.ds = at.seg;
+  r.dx = at.off;
+  if (rt::DosCall(p, r) != 0) return false;
+  Regs c;
+  c.ax = 0x3E00;
+  c.bx = r.ax;
+  rt::DosCall(p, c);
+  Regs d;
+  d.ax = 0x4100;
+  d.ds = at.seg;
+  d.dx = at.off;
+  return rt::DosCall(p, d) == 0;
+}
+
+// Adds (or finds) the file; 0 when memory ran out.
+uint16_t AddFile(const char* name, int attribute, bool newFile) {
+  uint16_t number = FindOrAddRecord(name, kFileKind);
+  if (number == 0) return 0;
+  FileRecord& f = ed::D().files.current;
+  if (newFile) {
+    f.newFile = 1;
+  } else {
+    f.readOnly = (attribute & 0x01) ? 1 : 0;
+  }
+  return number;
+}
+
+// The default extensions in order, for a name without one: the first that exists is added.
+// 0 when none exists, else the file number (or kNoMemory).
+constexpr uint16_t kNoMemory = 0xFFFF;
+uint16_t AddWithDefaultExtension(char* name) {
+  size_t length = std::strlen(name);
+  for (const auto& ext : ed::Cfg().DefaultExtensions) {
+    size_t n = strnlen(ext, sizeof ext);
+    if (n == 0) break;
+    if (length + n > kMaxFileName) continue;
+    std::memcpy(name + length, ext, n);
+    name[length + n] = 0;
+    int attribute = FileAttribute(name);
+    if (attribute >= 0) {
+      uint16_t number = AddFile(name, attribute, false);
+      return number ? number : kNoMemory;
+    }
+  }
+  name[length] = 0;
+  return 0;
+}
+
+}  // namespace
+
+int16_t EditFiles(char* list, bool fromPrompt) {
+  EditorData& d = ed::D();
+  LoopState& L = d.loop;
+  uint16_t first = 0;
+  bool outOfMemory = false;
+
+  char* cursor = list;
+  for (;;) {
+    while (IsBlank(*cursor)) ++cursor;
+    if (*cursor == 0) break;
+    char* word = cursor;
+    while (*cursor && !IsBlank(*cursor)) ++cursor;
+    if (*cursor) *cursor++ = 0;
+
+    // 1. Options of the command line: "-E" (a start-up macro), "-L" (a macro file) and "-N"
+    // (a line number) are read by the macro and loading code of the files issue; until then
+    // they are recognised and passed over. Any other letter makes the word a name.
+    if (!fromPrompt && std::strlen(word) > 2 && (word[0] == '-' || word[0] == '/')) {
+      char letter = char(rt::ToUpper(uint8_t(word[1])));
+      if (letter == 'E' || letter == 'L' || letter == 'N') continue;
+    }
+    // 2. Names of the command line are the prompts' default answer.
+    if (!fromPrompt) RememberFileName(word);
+
+    // 3. The name as the ring keeps it; a directory stands for its files.
+    size_t length = std::strlen(word);
+    if (length >= sizeof L.word) {
+      ShowError(kErrorOpening);
+      continue;
+    }
+    std::memcpy(L.word, word, length + 1);
+    if (!WriteDownFileName(L.word, L.name)) {
+      ShowError(kErrorOpening);
+      continue;
+    }
+    ExpandDirectoryName(L.name);
+    // 4. Wildcards (and directories, through the picklist) come with the picklist and the
+    // load-all-matches options of the files issue; such a word is passed over until then.
+    if (HasWildcards(L.name)) continue;
+
+    // 5. An existing file.
+    uint16_t number = 0;
+    int attribute = FileAttribute(L.name);
+    if (attribute >= 0) {
+      number = AddFile(L.name, attribute, false);
+      if (number == 0) {
+        outOfMemory = true;
+        break;
+      }
+    }
+    // 6. The default extensions for a name without one.
+    if (number == 0 && !HasExtension(L.name)) {
+      number = AddWithDefaultExtension(L.name);
+      if (number == kNoMemory) {
+        outOfMemory = true;
+        break;
+      }
+    }
+    // 7. A new file, when the name can hold one.
+    if (number == 0) {
+      if (!UsableForNewFile(L.name)) {
+        ShowError(kErrorOpening);
+        continue;
+      }
+      number = AddFile(L.name, 0, true);
+      if (number == 0) {
+        outOfMemory = true;
+        break;
+      }
+    }
+    if (first == 0) first = number;
+  }
+
+  if (first == 0) return outOfMemory ? kEditFilesNoMemory : kEditFilesNoFile;
+  SelectRecord(first);
+  // Loading the file that became current, and the "-N" line, come with the loading code of
+  // the files issue; its load status will be the result.
+  return 0;
+}
+
+uint16_t EditFile() {
+  EditorData& d = ed::D();
+  for (;;) {
+    int16_t length = PromptLine(kEditPrompt, d.loop.answer, d.files.rememberedName,
+                                uint16_t(sizeof d.files.rememberedName), false);
+    if (length < 0) return 0;
+    int16_t result = EditFiles(d.loop.answer, true);
+    if (result == 0) return 1;
+    if (result == kEditFilesNoMemory) return 0;
+  }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Turning a list of names (the command line, the EditFile prompt) into files of the ring.
+#include <cstdint>
+
+// Results of EditFiles besides the load statuses.
+inline constexpr int16_t kEditFilesNoFile = -1;
+inline constexpr int16_t kEditFilesNoMemory = -6;
+
+// Adds every file named in the list (words separated by blanks and tabs; the list is cut up
+// in place) to the ring and makes the first of them current. From the command line, "-x" and
+// "/x" words are options and every word joins the remembered file name. 0 on success, -6 when
+// memory ran out, -1 when no file was made current.
+int16_t EditFiles(char* list, bool fromPrompt);
+
+// Command 67: "File to edit:" with the remembered name until EditFiles takes the answer;
+// Escape or a lack of memory ends it with 0.
+uint16_t EditFile();
