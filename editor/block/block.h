@@ -6,24 +6,50 @@
 #pragma pack(push, 1)
 struct BlockState {
   uint16_t fileId;      // file number of the file holding the block, 0 = none
-  uint8_t marked;       // a block is marked (both ends set)
-  uint8_t type;         // 0 and 1 character blocks, 2 line block, 3 column block
+  uint8_t marked;       // the block is not empty (recomputed by the queries below)
+  uint8_t type;         // 0 and 1 character blocks, 2 line block, 3 column block, 4 none
   int16_t beginLine, beginColumn;
-  int16_t endLine, endColumn;
+  int16_t endLine, endColumn;  // the end column is exclusive
   int16_t anchorLine, anchorColumn;
-  uint8_t extending;    // the block follows the cursor
+  uint8_t extending;    // marking in progress: the block follows the cursor
   uint8_t reserved;
 };
 #pragma pack(pop)
 
-enum BlockType : uint8_t { kCharBlock = 0, kCharBlock1 = 1, kLineBlock = 2, kColumnBlock = 3 };
+enum BlockType : uint8_t {
+  kCharBlock = 0,    // inclusive: the character under the cursor belongs to the block
+  kCharBlock1 = 1,   // exclusive
+  kLineBlock = 2,
+  kColumnBlock = 3,
+  kNoBlock = 4,
+};
 
-bool BlockInCurrentFile();  // the current file holds a marked block
+// The block file is set and its begin lies before its end.
+bool BlockNonEmpty();
+// The current file holds a non-empty block (recomputes `marked`).
+bool BlockInCurrentFile();
+// The cursor (line, column in the line) lies on a column the block covers.
 bool CursorInBlock();
-// First and last text column of the block on a line of the current file; false when the
-// line has no part of it.
+// Columns the block covers on a line of the current file, the space behind the text included
+// (512 for an open end): what the painter shows. False when the line has no part of it.
 bool BlockSpanInLine(int16_t line, int16_t* first, int16_t* last);
+// The cursor line's covered part of its existing text (buffer length); first > last: none.
+void BlockSpanInLine(int16_t* first, int16_t* last);
+// The cursor line's covered part including the virtual space behind the text.
+void BlockSpanFull(int16_t* first, int16_t* last);
+// No block: file 0, corners and anchor 0, kind none, marking off. Repaints nothing.
 void ClearBlockMarks();
+// ClearBlockMarks and a window repaint: a block that is gone from the screen.
 void RemoveBlock();
-void LeaveFileBlock();  // drops an unfinished mark of the file being left
+// The UnmarkBlock command: RemoveBlock, result 1.
+uint16_t UnmarkBlock();
+// Before the current file changes: marking stops; an empty block of this file goes.
+void LeaveFileBlock();
+// While marking: the block stretches between the anchor and the cursor.
 void BlockFollowCursor();
+// If another file holds the block, it is dropped and the current file takes it.
+void ClaimBlock();
+// A corner at the cursor; a line block keeps columns 1 and 513, the inclusive character
+// block and the column block take the cursor's column into the block at the end.
+void SetBeginAtCursor();
+void SetEndAtCursor();

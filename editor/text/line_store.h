@@ -35,23 +35,30 @@ inline FarPtr LineTextOf(FarPtr record) { return record.advanced(sizeof(LineReco
 
 // All operate on the current file unless a record is named; texts are far.
 FarPtr AllocLine(uint16_t length);  // null after "Out of memory"
-void FreeLine(FarPtr record);
-void UnlinkLine(FarPtr record);
+void FreeLine(FarPtr record);       // null is ignored
+void UnlinkLine(FarPtr record);     // joins its neighbours, then frees it
+// Writes the buffer back when dirty: in place while the rounded size stays, else into a new
+// record; on the virtual line it appends a last line. False when memory ran out.
 bool CommitLine();
+// On the virtual line the buffer becomes a real last line; elsewhere nothing happens.
 bool MaterializeLine();
-void LoadLine();
-bool NextLine();
+void LoadLine();  // the current record into the buffer (empty while the file is not loaded)
+bool NextLine();  // moves only: neither commit nor load
 bool PrevLine();
-void HeadLine();
-bool GotoLineNumber(int16_t n);
-bool LineDown();
+void HeadLine();  // line 0, on the head
+bool GotoLineNumber(int16_t n);  // clamped to 1..count; true if the line changed
+bool LineDown();  // commit, move, load
 bool LineUp();
 bool MoveToLine(int16_t n);
-bool InsertLineAfter(FarPtr text, uint16_t length);
-bool InsertLineBefore(FarPtr text, uint16_t length);
+bool InsertLineAfter(FarPtr text, uint16_t length);   // the cursor stays
+bool InsertLineBefore(FarPtr text, uint16_t length);  // the cursor stays on its text
+// A new line after another file's current line, which it becomes (UnKill and scrap buffers).
 bool AppendLineTo(FarPtr fileRecord, FarPtr text, uint16_t length);
-bool DeleteLine();
+bool DeleteLine();  // false on the virtual line
 void FreeAllLines();
+struct FileRecord;
+void FreeAllLinesOf(FileRecord& file);  // the same for a named record
+// The current line's text for block copies: the record's, or with block the block's part.
 FarPtr LineText(bool block, uint16_t* length);
 
 // Kinds for AdjustOtherWindows.
@@ -61,7 +68,12 @@ enum AdjustKind : uint8_t {
   kLineReplaced = 2,
   kLineInsertedAt = 3,
 };
+// The saved positions of the other windows on the file follow a change at its current line.
 void AdjustOtherWindows(AdjustKind kind, FarPtr fileRecord, int16_t n);
 
 // Tab expansion of the line buffer's rules: into out (at most 512 bytes), returns the length.
+// With TabsExpand off the text is copied as it is.
 uint16_t ExpandTabs(const uint8_t* text, uint16_t length, uint16_t tabWidth, uint8_t* out);
+// Runs of blanks that end on a tab stop become tab characters, in place, up to the first
+// quote or tab of the line; returns the new length.
+uint16_t CompressTabs(uint8_t* text, uint16_t length, uint16_t tabWidth);

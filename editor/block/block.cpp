@@ -1,0 +1,137 @@
+#include "editor/block/block.h"
+
+#include "editor/core/editor_data.h"
+
+namespace {
+
+BlockState& K() { return ed::D().block; }
+const FileRecord& Cur() { return ed::D().files.current; }
+bool Column() { return K().type == kColumnBlock; }
+
+// First and last covered column of a line, with `open` as the last column of an open end.
+void Span(int16_t line, int16_t open, int16_t* first, int16_t* last) {
+  const BlockState& k = K();
+  *first = Column() || line == k.beginLine ? k.beginColumn : 1;
+  *last = Column() || line == k.endLine ? int16_t(k.endColumn - 1) : open;
+}
+
+}  // namespace
+
+bool BlockNonEmpty() {
+  const BlockState& k = K();
+  return k.fileId != 0 &&
+         (k.beginLine < k.endLine || (k.beginLine == k.endLine && k.beginColumn < k.endColumn));
+}
+
+bool BlockInCurrentFile() {
+  if (K().fileId != Cur().fileNumber) return false;
+  K().marked = BlockNonEmpty();
+  return K().marked;
+}
+
+bool CursorInBlock() {
+  if (!BlockInCurrentFile()) return false;
+  int16_t line = Cur().lineNumber, column = Cur().columnInLine;
+  if (line < K().beginLine || line > K().endLine) return false;
+  int16_t first, last;
+  Span(line, 512, &first, &last);
+  return column >= first && column <= last;
+}
+
+bool BlockSpanInLine(int16_t line, int16_t* first, int16_t* last) {
+  *first = *last = 0;
+  if (!BlockInCurrentFile() || line < K().beginLine || line > K().endLine) return false;
+  Span(line, 512, first, last);
+  if (*first < 1) *first = 1;
+  return *first <= *last;
+}
+
+void BlockSpanInLine(int16_t* first, int16_t* last) {
+  int16_t length = int16_t(ed::D().line.length);
+  Span(Cur().lineNumber, length, first, last);
+  if (*last > length) *last = length;
+}
+
+void BlockSpanFull(int16_t* first, int16_t* last) { Span(Cur().lineNumber, 512, first, last); }
+
+void ClearBlockMarks() {
+  BlockState& k = K();
+  k = BlockState{};
+  k.type = kNoBlock;
+}
+
+void RemoveBlock() {
+  ClearBlockMarks();
+  ed::D().paint.windowRepaint = 1;
+}
+
+uint16_t UnmarkBlock() {
+  RemoveBlock();
+  return 1;
+}
+
+void LeaveFileBlock() {
+  if (BlockInCurrentFile()) {
+    K().extending = 0;
+  } else if (K().fileId != 0 && K().fileId == Cur().fileNumber) {
+    RemoveBlock();
+  }
+}
+
+void ClaimBlock() {
+  if (K().fileId == Cur().fileNumber) return;
+  RemoveBlock();
+  K().fileId = Cur().fileNumber;
+}
+
+void SetBeginAtCursor() {
+  BlockState& k = K();
+  k.beginLine = Cur().lineNumber;
+  k.beginColumn = Cur().columnInLine;
+  if (k.type == kLineBlock) {
+    k.beginColumn = 1;
+    k.endColumn = 513;
+  }
+}
+
+void SetEndAtCursor() {
+  BlockState& k = K();
+  k.endLine = Cur().lineNumber;
+  k.endColumn = Cur().columnInLine;
+  if (k.type == kLineBlock) {
+    k.beginColumn = 1;
+    k.endColumn = 513;
+  } else if (k.type == kCharBlock || k.type == kColumnBlock) {
+    ++k.endColumn;
+  }
+}
+
+void BlockFollowCursor() {
+  BlockState& k = K();
+  if (!k.extending || k.fileId == 0 || k.fileId != Cur().fileNumber) return;
+  if (Cur().lineNumber > Cur().lineCount) MaterializeLine();
+  int16_t line = Cur().lineNumber, column = Cur().columnInLine;
+  PaintState& paint = ed::D().paint;
+  paint.lineRepaint = 1;
+  if (line != k.beginLine || line != k.endLine) paint.windowRepaint = 1;
+  if (k.type == kColumnBlock) {
+    k.beginLine = line < k.anchorLine ? line : k.anchorLine;
+    k.endLine = line < k.anchorLine ? k.anchorLine : line;
+    if (column < k.anchorColumn) {
+      k.beginColumn = column;
+      k.endColumn = int16_t(k.anchorColumn + 1);
+    } else {
+      k.beginColumn = k.anchorColumn;
+      k.endColumn = int16_t(column + 1);
+    }
+  } else if (line < k.anchorLine || (line == k.anchorLine && column < k.anchorColumn)) {
+    k.endLine = k.anchorLine;
+    k.endColumn = int16_t(k.anchorColumn + (k.type == kCharBlock ? 1 : 0));
+    SetBeginAtCursor();
+  } else {
+    k.beginLine = k.anchorLine;
+    k.beginColumn = k.anchorColumn;
+    SetEndAtCursor();
+  }
+  k.marked = BlockNonEmpty();
+}

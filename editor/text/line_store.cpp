@@ -1,0 +1,398 @@
+#include "editor/text/line_store.h"
+
+#include <cstring>
+
+#include "editor/core/editor_data.h"
+#include "runtime/far_heap.h"
+
+namespace {
+
+FileRecord& Cur() { return ed::D().files.current; }
+LineBuffer& Buf() { return ed::D().line; }
+LineRecord& Rec(FarPtr p) { return ed::Far<LineRecord>(p); }
+uint8_t* TextAt(FarPtr p, uint16_t n) { return ed::mem().at(p.linear(), n); }
+
+// The record a far pointer names, read through the current-file copy when it is current.
+FileRecord& FileOf(FarPtr record) {
+  FileRingState& f = ed::D().files;
+  return record == f.currentRecord ? f.current : ed::Far<FileRecord>(record);
+}
+
+bool OnVirtualLine() { return Cur().lineNumber > Cur().lineCount; }
+
+void LinkAfter(FarPtr at, FarPtr rec) {
+  FarPtr next = Rec(at).next;
+  Rec(rec).prev = at;
+  Rec(rec).next = next;
+  Rec(next).prev = rec;
+  Rec(at).next = rec;
+}
+
+// A new record with the text linked in after `at`; null after "Out of memory".
+FarPtr NewLineAfter(FarPtr at, FarPtr text, uint16_t length) {
+  FarPtr rec = AllocLine(length);
+  if (rec.isNull()) return rec;
+  ed::mem().move(LineTextOf(rec).linear(), text.linear(), length & 0x7FFF);
+  Rec(rec).length = length;
+  LinkAfter(at, rec);
+  return rec;
+}
+
+// The buffer again from the stored text of the current record.
+void ReloadBuffer() {
+  LineRecord& r = Rec(Cur().currentLine);
+  uint16_t n = r.length & 0x7FFF;
+  Buf().length = ExpandTabs(TextAt(LineTextOf(Cur().currentLine), n), n,
+                            Cur().physicalTabWidth, Buf().text);
+}
+
+}  // namespace
+
+FarPtr AllocLine(uint16_t length) {
+  FarPtr rec = rt::FarAlloc(ed::prog(), LineRecordBytes(length));
+  if (rec.isNull()) {
+    ReportOutOfMemory();
+    return rec;
+  }
+  Rec(rec) = LineRecord{FarPtr(), FarPtr(), length};
+  return rec;
+}
+
+void FreeLine(FarPtr record) {
+  if (record.isNull()) return;
+  rt::FarFree(ed::prog(), record, LineRecordBytes(Rec(record).length));
+}
+
+void UnlinkLine(FarPtr record) {
+  LineRecord& r = Rec(record);
+  Rec(r.prev).next = r.next;
+  Rec(r.next).prev = r.prev;
+  FreeLine(record);
+}
+
+uint16_t ExpandTabs(const uint8_t* text, uint16_t length, uint16_t tabWidth, uint8_t* out) {
+  uint16_t k = 0;
+  if (!ed::Cfg().TabsExpand) {
+    k = length < kLineBufferSize ? length : kLineBufferSize;
+    std::memmove(out, text, k);
+    return k;
+  }
+  if (tabWidth == 0) tabWidth = 8;
+  for (uint16_t i = 0; i < length && k < kLineBufferSize; ++i) {
+    if (text[i] != '\t') {
+      out[k++] = text[i];
+      continue;
+    }
+    for (uint16_t n = uint16_t(tabWidth - k % tabWidth); n && k < kLineBufferSize; --n) out[k++] = ' ';
+  }
+  return k;
+}
+
+uint16_t CompressTabs(uint8_t* text, uint16_t length, uint16_t tabWidth) {
+  if (tabWidth == 0) tabWidth = 8;
+  uint16_t out = 0, blanks = 0;
+  bool compressing = true;
+  for (uint16_t column = 1; column <= length; ++column) {
+    uint8_t c = text[column - 1];
+    if (compressing && c == ' ') {
+      ++blanks;
+      if (column % tabWidth == 0) {
+        text[out++] = blanks > 1 ? '\t' : ' ';
+        blanks = 0;
+      }
+      continue;
+    }
+    for (; blanks; --blanks) text[out++] = ' ';
+    if (c == '\'' || c == '"' || c == '\t') compressing = false;
+    text[out++] = c;
+  }
+  for (; blanks; --blanks) text[out++] = ' ';
+  return out;
+}
+
+bool CommitLine() {
+  LineBuffer& b = Buf();
+  FileRecord& f = Cur();
+  if (!b.dirty || ed::D().files.currentRecord.isNull()) return true;
+  b.dirty = 0;
+  if (f.lineNumber < 1) return true;  // on the head: there is no line to write to
+  bool real = !OnVirtualLine();
+  const uint8_t* text = b.text;
+  uint16_t length = b.length;
+  uint8_t packed[kLineBufferSize];
+  if (real) {
+    if (ed::Cfg().StripTrailingBlanks) {
+      while (b.length && (b.text[b.length - 1] == ' ' || b.text[b.length - 1] == '\t')) --b.length;
+      length = b.length;
+    }
+    LineRecord& old = Rec(f.currentLine);
+    if (old.length == b.length && std::memcmp(TextAt(LineTextOf(f.currentLine), b.length), b.text, b.length) == 0) {
+      return true;
+    }
+    if (ed::Cfg().TabsOut) {
+      // Into a copy: a commit that fails keeps the buffer as the user typed it.
+      std::memcpy(packed, b.text, b.length);
+      length = CompressTabs(packed, b.length, f.physicalTabWidth);
+      text = packed;
+    }
+  }
+  FarPtr rec = f.currentLine;
+  if (!real || LineRecordBytes(length) != LineRecordBytes(Rec(rec).length)) {
+    FarPtr fresh = AllocLine(length);
+    if (fresh.isNull()) return false;
+    if (real) {
+      LineRecord& old = Rec(rec);
+      LinkAfter(old.prev, fresh);
+      UnlinkLine(rec);
+    } else {
+      LinkAfter(Rec(f.head).prev, fresh);
+      ++f.lineCount;
+    }
+    rec = fresh;
+    f.currentLine = rec;
+    AdjustOtherWindows(kLineReplaced, ed::D().files.currentRecord, 0);
+  }
+  Rec(rec).length = length;
+  std::memcpy(TextAt(LineTextOf(rec), length), text, length);
+  if (ed::Cfg().TabsOut) ReloadBuffer();
+  f.modified = 1;
+  return true;
+}
+
+bool MaterializeLine() {
+  if (!OnVirtualLine()) return true;
+  Buf().dirty = 1;
+  ed::D().paint.windowRepaint = 1;
+  return CommitLine();
+}
+
+void LoadLine() {
+  LineBuffer& b = Buf();
+  FileRecord& f = Cur();
+  b.dirty = 0;
+  b.length = 0;
+  if (f.lineNumber >= 1 && f.lineNumber <= f.lineCount && f.loaded) ReloadBuffer();
+}
+
+bool NextLine() {
+  FileRecord& f = Cur();
+  if (f.lineNumber >= f.lineCount) return false;
+  ++f.lineNumber;
+  f.currentLine = Rec(f.currentLine).next;
+  return true;
+}
+
+bool PrevLine() {
+  FileRecord& f = Cur();
+  if (f.lineNumber <= 1) return false;
+  if (OnVirtualLine()) {
+    f.currentLine = Rec(f.head).prev;
+    ed::D().paint.windowRepaint = 1;
+  } else {
+    f.currentLine = Rec(f.currentLine).prev;
+  }
+  --f.lineNumber;
+  return true;
+}
+
+void HeadLine() {
+  Cur().lineNumber = 0;
+  Cur().currentLine = Cur().head;
+}
+
+bool GotoLineNumber(int16_t n) {
+  FileRecord& f = Cur();
+  if (n == f.lineNumber || f.lineCount == 0) return false;
+  int16_t was = f.lineNumber;
+  if (OnVirtualLine()) ed::D().paint.windowRepaint = 1;
+  if (n <= 1) {
+    f.lineNumber = 1;
+    f.currentLine = Rec(f.head).next;
+  } else if (n >= f.lineCount) {
+    f.lineNumber = f.lineCount;
+    f.currentLine = Rec(f.head).prev;
+  } else {
+    while (f.lineNumber < n && NextLine()) {
+    }
+    while (f.lineNumber > n && PrevLine()) {
+    }
+  }
+  return f.lineNumber != was;
+}
+
+bool LineDown() {
+  CommitLine();
+  if (!NextLine()) return false;
+  LoadLine();
+  return true;
+}
+
+bool LineUp() {
+  CommitLine();
+  if (!PrevLine()) return false;
+  LoadLine();
+  return true;
+}
+
+bool MoveToLine(int16_t n) {
+  CommitLine();
+  bool moved = GotoLineNumber(n);
+  LoadLine();
+  return moved;
+}
+
+bool InsertLineAfter(FarPtr text, uint16_t length) {
+  if (!MaterializeLine()) return false;
+  FileRecord& f = Cur();
+  if (NewLineAfter(f.currentLine, text, length).isNull()) return false;
+  ++f.lineCount;
+  BlockState& k = ed::D().block;
+  if (k.fileId != 0 && k.fileId == f.fileNumber) {
+    if (k.beginLine > f.lineNumber) ++k.beginLine;
+    if (k.endLine > f.lineNumber) ++k.endLine;
+  }
+  AdjustOtherWindows(kLinesInsertedAfter, ed::D().files.currentRecord, 1);
+  f.modified = 1;
+  return true;
+}
+
+bool InsertLineBefore(FarPtr text, uint16_t length) {
+  if (!MaterializeLine()) return false;
+  if (Cur().lineNumber <= 1) {
+    HeadLine();
+  } else {
+    PrevLine();
+  }
+  bool inserted = InsertLineAfter(text, length);
+  NextLine();
+  return inserted && NextLine();
+}
+
+bool AppendLineTo(FarPtr fileRecord, FarPtr text, uint16_t length) {
+  FileRecord& f = FileOf(fileRecord);
+  if (f.kind == kCompanionKind) {
+    uint16_t keep = ed::Cfg().MaxKillLines;
+    if (keep == 0) return true;
+    if (f.lineCount >= int16_t(keep)) {
+      FarPtr oldest = Rec(f.head).next;
+      if (oldest == f.currentLine) {
+        f.currentLine = f.head;
+        f.lineNumber = 0;
+      } else if (f.lineNumber > 0) {
+        --f.lineNumber;  // the current line keeps its number right
+      }
+      UnlinkLine(oldest);
+      --f.lineCount;
+    }
+  }
+  FarPtr rec = NewLineAfter(f.currentLine, text, length);
+  if (rec.isNull()) return false;
+  f.currentLine = rec;
+  ++f.lineCount;
+  ++f.lineNumber;
+  f.modified = 1;
+  return true;
+}
+
+bool DeleteLine() {
+  FileRecord& f = Cur();
+  if (OnVirtualLine() || f.lineNumber < 1) return false;
+  FarPtr gone = f.currentLine;
+  f.currentLine = Rec(gone).next;
+  UnlinkLine(gone);
+  f.modified = 1;
+  --f.lineCount;
+  if (f.lineNumber > f.lineCount) f.currentLine = FarPtr();
+  BlockState& k = ed::D().block;
+  if (k.fileId != 0 && k.fileId == f.fileNumber && Buf().adjustBlock) {
+    int16_t l = f.lineNumber;
+    if (l == k.beginLine && l == k.endLine) {
+      RemoveBlock();
+    } else {
+      bool column = k.type == kColumnBlock;
+      bool anchorMoved = false;
+      if (l == k.beginLine && !column) k.beginColumn = 1;
+      if (l < k.beginLine) {
+        if (k.anchorLine == k.beginLine) {
+          --k.anchorLine;
+          anchorMoved = true;
+        }
+        --k.beginLine;
+      }
+      if (l == k.endLine && !column) k.endColumn = 512;
+      if (l <= k.endLine) {
+        if (!anchorMoved && k.anchorLine == k.endLine) --k.anchorLine;
+        --k.endLine;
+      }
+    }
+  }
+  AdjustOtherWindows(kLineDeleted, ed::D().files.currentRecord, 1);
+  return true;
+}
+
+void FreeAllLinesOf(FileRecord& f) {
+  if (f.head.isNull()) return;
+  while (f.lineCount != 0) {
+    UnlinkLine(Rec(f.head).next);
+    --f.lineCount;
+  }
+  f.lineNumber = 0;
+  f.currentLine = f.head;
+  Rec(f.head).next = f.head;
+  Rec(f.head).prev = f.head;
+}
+
+void FreeAllLines() { FreeAllLinesOf(Cur()); }
+
+FarPtr LineText(bool block, uint16_t* length) {
+  FileRecord& f = Cur();
+  if (block) {
+    LoadLine();
+    const BlockState& k = ed::D().block;
+    bool whole = k.type == kLineBlock ||
+                 (k.type != kColumnBlock && f.lineNumber > k.beginLine && f.lineNumber < k.endLine);
+    if (!whole) {
+      int16_t first, last;
+      BlockSpanInLine(&first, &last);
+      if (first < 1) first = 1;
+      *length = last >= first ? uint16_t(last - first + 1) : 0;
+      return ed::Near(&Buf().text[first - 1]);
+    }
+  }
+  if (f.currentLine.isNull() || f.lineNumber < 1) {
+    *length = 0;
+    return ed::Near(Buf().text);
+  }
+  *length = Rec(f.currentLine).length;
+  return LineTextOf(f.currentLine);
+}
+
+void AdjustOtherWindows(AdjustKind kind, FarPtr fileRecord, int16_t n) {
+  WindowState& ws = ed::D().windows;
+  if (ws.count < 2 || ws.currentRecord.isNull()) return;
+  const FileRecord& f = FileOf(fileRecord);
+  int16_t l = f.lineNumber;
+  FarPtr w = ed::Far<WindowRecord>(ws.currentRecord).next;
+  for (uint16_t i = 1; i < ws.count; ++i, w = ed::Far<WindowRecord>(w).next) {
+    WindowRecord& r = ed::Far<WindowRecord>(w);
+    if (r.fileId != f.fileNumber) continue;
+    switch (kind) {
+      case kLinesInsertedAfter:
+        if (r.lineNumber > l) r.lineNumber = int16_t(r.lineNumber + n);
+        break;
+      case kLineDeleted:
+        if (r.lineNumber > l) {
+          --r.lineNumber;
+        } else if (r.lineNumber == l) {
+          r.currentLine = f.currentLine;
+        }
+        break;
+      case kLineReplaced:
+        if (r.lineNumber == l) r.currentLine = f.currentLine;
+        break;
+      case kLineInsertedAt:
+        if (r.lineNumber >= l) ++r.lineNumber;
+        break;
+    }
+  }
+}
