@@ -1,0 +1,130 @@
+// pt: runs PT.EXE on the hosted PC under the terminal host. Host paths among the arguments
+// become their DOS names in the command tail; options ("-x", and "/x" where no such host
+// path exists) stay as they are. The exit code is the program's.
+//
+// What the terminal shows: the start-up's lines on the normal screen, as any command's
+// output; the editor on the alternate screen from the moment it first waits for a key until
+// the program ends; then the normal screen exactly as it was, with the start-up's lines and
+// whatever DOS printed while the editor was up after them.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "editor/core/program.h"
+#include "platform/bios/bios.h"
+#include "platform/boot.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/file_system.h"
+#include "platform/host/terminal_host.h"
+#include "platform/pc.h"
+#include "platform/settings.h"
+
+namespace {
+
+constexpr size_t kMaxTail = 126;
+
+// The terminal is taken when the editor first waits for a key, so that what DOS prints
+// before that lands on the normal screen; DOS output while the editor holds the screen is
+// kept and printed there once the terminal is given back.
+class PtTerminal : public TerminalHost {
+ public:
+  ~PtTerminal() override { finish(); }
+
+  bool wait(Pc& pc, int timeoutMs) override {
+    if (!active() && !tried_) {
+      tried_ = true;
+      std::fflush(stdout);
+      enter();
+    }
+    return TerminalHost::wait(pc, timeoutMs);
+  }
+
+  void write(const uint8_t* bytes, size_t n) override {
+    if (active()) {
+      later_.append(reinterpret_cast<const char*>(bytes), n);
+    } else {
+      std::fwrite(bytes, 1, n, stdout);
+      std::fflush(stdout);
+    }
+  }
+
+  // Gives the terminal back and prints what waited for it.
+  void finish() {
+    leave();
+    if (!later_.empty()) {
+      std::fwrite(later_.data(), 1, later_.size(), stdout);
+      later_.clear();
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  bool tried_ = false;
+  std::string later_;
+};
+
+// Z:\PT.EXE reads as this very executable.
+std::string selfPath(const char* argv0) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return argv0 ? argv0 : "";
+  return std::string(buf, size_t(n));
+}
+
+// Rows of the terminal pt runs in, 0 when it has none.
+int terminalRows() {
+  for (int fd : {1, 0, 2}) {
+    winsize ws{};
+    if (isatty(fd) && ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
+  }
+  return 0;
+}
+
+// An option word: "-x...", or "/x..." with no further "/" that names nothing on the host.
+bool isOption(const std::string& arg) {
+  if (arg.size() >= 2 && arg[0] == '-') return true;
+  if (arg.size() >= 2 && arg[0] == '/' && arg.find('/', 1) == std::string::npos) {
+    std::error_code ec;
+    return !std::filesystem::exists(arg, ec);
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PcSettings settings;
+  std::string error;
+  if (!loadSettings(settings, error)) {
+    std::fprintf(stderr, "pt: %s\n", error.c_str());
+    return 2;
+  }
+  PtTerminal host;
+  Pc pc(host);
+  bootPc(pc, settings);
+  dos::Dos& dos = *pc.dos();
+  registerPt(dos, selfPath(argc > 0 ? argv[0] : nullptr));
+
+  // The PC's screen has the terminal's rows; each pop-up takes the size the terminal has.
+  if (int rows = terminalRows()) pc.bios()->setScreenRows(uint16_t(rows));
+
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    tail += " " + (isOption(arg) ? arg : dos.files().hostArgumentToDos(arg));
+  }
+  if (tail.size() > kMaxTail) {
+    std::fprintf(stderr,
+                 "pt: the arguments are too long for a DOS command line (%zu characters, at "
+                 "most %zu)\n",
+                 tail.size(), kMaxTail);
+    return 2;
+  }
+  int code = runProgram(pc, "Z:\\PT.EXE", tail);
+  host.finish();
+  return code < 0 ? 2 : code;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// Scenarios: the PC booted headless with PT.EXE on Z:, a temporary directory as drive C:,
+// keys typed by name, and checks of the screen at the points where the editor waits for a
+// key with none queued.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "editor/core/editor_data.h"
+#include "editor/core/program.h"
+#include "platform/bios/bios.h"
+#include "platform/bios/key_names.h"
+#include "platform/boot.h"
+#include "platform/dos/file_system.h"
+#include "platform/host/headless_host.h"
+#include "platform/settings.h"
+
+class Scenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pt-scenario-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    PcSettings s;
+    s.dos.drives.roots = {{'C', dir}};
+    bootPc(pc, s);
+    ASSERT_TRUE(pc.dos()->files().setCurrentFromHost(dir));
+    registerPt(*pc.dos(), "");
+    host.setIdle([this] { onIdle(); });
+  }
+
+  void TearDown() override {
+    host.setIdle(nullptr);
+    std::filesystem::remove_all(dir);
+  }
+
+  void writeFile(const std::string& name, const std::string& text) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << text;
+  }
+  bool fileExists(const std::string& name) { return std::filesystem::exists(dir + "/" + name); }
+
+  // Keys by name, queued behind those already queued.
+  void type(std::string_view script) {
+    auto keys = bios::keysFromScript(script);
+    ASSERT_FALSE(keys.empty()) << "no keys in " << script;
+    for (const auto& k : keys) host.queueKey(k);
+  }
+
+  // A step for the next time the editor waits with no key queued; steps run in order. With
+  // no step left, input ends and the editor leaves.
+  void atIdle(std::function<void()> step) { steps_.push_back(std::move(step)); }
+
+  // Runs PT.EXE with the command tail; the result is its return code. Every step must have
+  // run by then.
+  int run(const std::string& tail = "") {
+    int code = runProgram(pc, "Z:\\PT.EXE", tail);
+    EXPECT_TRUE(steps_.empty()) << steps_.size() << " step(s) never ran: the editor left early";
+    steps_.clear();
+    return code;
+  }
+
+  // The screen as video memory holds it (1-based cells).
+  int rows() { return pc.bios()->rows(); }
+  int columns() { return pc.bios()->columns(); }
+  FarPtr cell(int column, int row) {
+    uint32_t off = pc.bios()->pageStart() + uint32_t(((row - 1) * columns() + column - 1) * 2);
+    return FarPtr(pc.bios()->videoSegment(), uint16_t(off));
+  }
+  uint8_t charAt(int column, int row) { return pc.mem.rb(cell(column, row)); }
+  uint8_t attrAt(int column, int row) { return pc.mem.rb(cell(column, row).advanced(1)); }
+  std::string rowText(int row) {
+    std::string s;
+    for (int c = 1; c <= columns(); ++c) s.push_back(char(charAt(c, row)));
+    return s;
+  }
+  std::string screenText() {
+    std::string s;
+    for (int r = 1; r <= rows(); ++r) s += rowText(r) + "\n";
+    return s;
+  }
+  // Rows (1-based) whose text contains the piece.
+  std::vector<int> rowsWith(const std::string& piece) {
+    std::vector<int> found;
+    for (int r = 1; r <= rows(); ++r) {
+      if (rowText(r).find(piece) != std::string::npos) found.push_back(r);
+    }
+    return found;
+  }
+  bool onScreen(const std::string& piece) { return !rowsWith(piece).empty(); }
+
+  // The editor's data, while it runs.
+  EditorData& D() { return ed::D(); }
+
+  const std::string& console() { return host.output(); }
+
+  HeadlessHost host;
+  Pc pc{host};
+  std::string dir;
+
+ private:
+  void onIdle() {
+    if (steps_.empty()) return;
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+  }
+  std::deque<std::function<void()>> steps_;
+};
