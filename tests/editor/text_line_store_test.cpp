@@ -233,7 +233,9 @@ TEST_F(LineStore, UnKillBufferKeepsTheNewestMaxKillLines) {
     }
     EXPECT_EQ(LinesOf(k), want);
     EXPECT_EQ(k.lineNumber, k.lineCount);
-    if (!want.empty()) EXPECT_EQ(TextOf(k.currentLine), want.back());
+    if (!want.empty()) {
+      EXPECT_EQ(TextOf(k.currentLine), want.back());
+    }
     EXPECT_EQ(bool(k.modified), !want.empty());
   }
 }
