@@ -101,7 +101,8 @@ void ApplyExtensionSettingsTo(FileRecord& f) {
   }
   f.cLike = 0;
   if (cfg.CMode && ext[0] == '.') {
-    for (const char* e = kCLikeExtensions; e < kCLikeExtensions + sizeof kCLikeExtensions; e += std::strlen(e) + 1) {
+    for (const char* e = kCLikeExtensions; e < kCLikeExtensions + sizeof kCLikeExtensions;
+         e += std::strlen(e) + 1) {
       if (std::strcmp(e, ext) == 0) f.cLike = 1;
     }
   }

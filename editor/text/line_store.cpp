@@ -42,8 +42,8 @@ FarPtr NewLineAfter(FarPtr at, FarPtr text, uint16_t length) {
 void ReloadBuffer() {
   LineRecord& r = Rec(Cur().currentLine);
   uint16_t n = r.length & 0x7FFF;
-  Buf().length = ExpandTabs(TextAt(LineTextOf(Cur().currentLine), n), n,
-                            Cur().physicalTabWidth, Buf().text);
+  Buf().length =
+      ExpandTabs(TextAt(LineTextOf(Cur().currentLine), n), n, Cur().physicalTabWidth, Buf().text);
 }
 
 }  // namespace
@@ -83,7 +83,8 @@ uint16_t ExpandTabs(const uint8_t* text, uint16_t length, uint16_t tabWidth, uin
       out[k++] = text[i];
       continue;
     }
-    for (uint16_t n = uint16_t(tabWidth - k % tabWidth); n && k < kLineBufferSize; --n) out[k++] = ' ';
+    for (uint16_t n = uint16_t(tabWidth - k % tabWidth); n && k < kLineBufferSize; --n)
+      out[k++] = ' ';
   }
   return k;
 }
@@ -126,7 +127,8 @@ bool CommitLine() {
       length = b.length;
     }
     LineRecord& old = Rec(f.currentLine);
-    if (old.length == b.length && std::memcmp(TextAt(LineTextOf(f.currentLine), b.length), b.text, b.length) == 0) {
+    if (old.length == b.length &&
+        std::memcmp(TextAt(LineTextOf(f.currentLine), b.length), b.text, b.length) == 0) {
       return true;
     }
     if (ed::Cfg().TabsOut) {

@@ -20,6 +20,10 @@ class Block : public TextFixture {
   uint16_t id = 0;
 };
 
+std::string Where(uint8_t type, int16_t line, int16_t column) {
+  return std::to_string(type) + " " + std::to_string(line) + ":" + std::to_string(column);
+}
+
 struct SpanCase {
   uint8_t type;
   int16_t line;
@@ -104,7 +108,7 @@ TEST_F(Block, CursorInBlockTakesTheColumnsOfItsLine) {
       {kLineBlock, 3, 512, true}, {kLineBlock, 4, 1, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.line) + ":" + std::to_string(c.column));
+    SCOPED_TRACE(Where(c.type, c.line, c.column));
     if (c.type == kLineBlock) {
       Mark(c.type, 2, 1, 4, 513);
     } else {
@@ -133,8 +137,9 @@ TEST_F(Block, MarkingFollowsTheCursorFromTheAnchor) {
       {kLineBlock, 4, 7, 3, 1, 4, 513},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.line) + ":" + std::to_string(c.column));
-    D().block = BlockState{id, 0, c.type, 3, 5, 3, 5, 3, int16_t(c.type == kLineBlock ? 1 : 5), 1, 0};
+    SCOPED_TRACE(Where(c.type, c.line, c.column));
+    int16_t anchorColumn = c.type == kLineBlock ? 1 : 5;
+    D().block = BlockState{id, 0, c.type, 3, 5, 3, 5, 3, anchorColumn, 1, 0};
     Cursor(c.line, c.column);
     D().paint = PaintState{};
     BlockFollowCursor();
