@@ -18,10 +18,19 @@ struct PaintState {
   uint16_t prevCursorRow;    // window row of the last cursor-line highlight, 0 = none
   uint8_t display[kLineBufferSize];
   uint16_t displayLength;
+  uint8_t boxDrawing;        // box drawing mode is on: "B" on the status line
 };
 #pragma pack(pop)
 
+inline constexpr char kEndOfFileMarker[] = "<*** End of File ***>";
+
+// Brings the current window up to date: its status line, then what the repaint flags name
+// (every text row, or the cursor line, or only the cursor-line highlight), then the cursor.
 void PaintWindow();
+// The status line of the current window: only the changed fields unless a rebuild is due.
 void PaintStatusLine();
+// One text row (an area row) of the current window from the file's current line number's
+// point of view: tabs expanded, scrolled, the block shown. Returns row + 1.
 int16_t PaintTextLine(int16_t row, uint8_t attribute, const uint8_t* text, uint16_t length);
+// The cursor row at most the window's text rows and the current line number (at least 1).
 void ClampCursorRow();

@@ -40,40 +40,54 @@ struct ScreenState {
 };
 #pragma pack(pop)
 
+// Display: rows, columns, mode, page, adapter flags, video base and snow flag from the BIOS.
 void DetectDisplay();
+// The output area (1-based screen coordinates, values below 1 count as 1); position 1, 1.
 void SetArea(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void FullScreenArea();
+// The output position inside the area; PlaceCursor also moves the hardware cursor there.
 void GotoXY(int16_t column, int16_t row);
 void PlaceCursor(int16_t column, int16_t row);
+// The hardware cursor's screen row and column, 1-based.
 uint16_t CursorRow();
 uint16_t CursorColumn();
 void SetAttribute(uint8_t attribute);  // the current attribute
 uint8_t Attribute();
 
-void WriteField(const uint8_t* text, int16_t length, int16_t width);
+// Direct writes with the current attribute from the output position, which moves on by the
+// cells written (WriteColumn and PaintAttribute leave it).
+void WriteField(const uint8_t* text, int16_t length, int16_t width);  // text cut or padded
 void WriteRepeat(uint8_t ch, int16_t count);
-void WriteColumn(uint8_t ch, int16_t count);
-void PaintAttribute(uint8_t attribute, int16_t count);
+void WriteColumn(uint8_t ch, int16_t count);  // downwards in the current column
+void PaintAttribute(uint8_t attribute, int16_t count);  // attributes only
 void WriteString(const char* text);
 void WriteChar(uint8_t ch);
 void ClearToEndOfRow();
-void ClearArea();
+void ClearArea();  // blanks, then the position back to 1, 1
 void CopyArea(int direction, FarPtr buffer);  // 0 screen to buffer, else buffer to screen
 
 void SetCursorShape(int kind);  // 0 hidden, 1 insert-mode shape, 2 two-line underline
+// The interrupted program's cursor: shape from the BIOS, position from the CRT controller.
 void SaveUserCursor();
 void RestoreUserCursor();
 
+// A box over the rectangle whose screen image is kept in far memory: 0 when 4 are open or
+// memory is short (nothing changes then). Style 6 has no frame; a framed box's area is its
+// inside. CloseBox puts the image back and the area and position as they were.
 int OpenBox(int16_t left, int16_t top, int16_t right, int16_t bottom, int style, const char* title);
 void CloseBox();
+// A frame on the edge of the current area; the title is centred on the top row when it fits.
 void DrawFrame(int style, bool clear, uint8_t attribute, const char* title);
 
+// The pop-up's begin (the whole screen saved as the bottom box) and end.
 int PopUpScreen();
 void LeaveScreen();
+// The ScreenFrame option: the frame around the screen, and the status row on it.
 void FrameScreen();
 void WidenForStatus(bool widen);
 
 enum LineMode { kLines25 = 0, kLines43 = 1 };
+// Sets 25 or 43/50 lines, detects the display again and repaints; windows reset on a new size.
 int SwitchLineMode(LineMode mode);
 
 // Commands.

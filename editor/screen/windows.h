@@ -34,18 +34,30 @@ struct WindowState {
 };
 #pragma pack(pop)
 
+// The status row out of the rectangle (by StatusLinePosition), the sizes from what is left.
 void LayoutWindow(WindowRecord& w);
+// The status row back into the rectangle.
 void UnlayoutWindow(WindowRecord& w);
 void MoveEdges(WindowRecord& w, int16_t topChange, int16_t bottomChange);
+// The current window takes the current file and its position.
 void SavePosition();
+// The working copy into the current ring record (after SavePosition), and back.
 void StoreWindow();
 void LoadWindow();
+// A window linked in after the current one, which it becomes; 0 after "Out of memory".
 int CreateWindow(int16_t left, int16_t top, int16_t right, int16_t bottom);
-void SwitchWindow(int direction);  // 0 next, 1 previous
+// The next (0) or previous (1) window becomes current, and its file with its position.
+void SwitchWindow(int direction);
+// One window over the whole area.
 void ResetWindows();
+// Paints every window in turn; the starting one is current again afterwards.
 void RepaintAllWindows();
-// Every window that shows the file is closed or given the previous normal file.
+// Every window that shows the file is closed or given the previous normal file; the current
+// window stays current while it exists. Called before the file's record goes.
 void WindowsLeaveFile(uint16_t fileId);
+// One step of ResizeWindow: the current window's boundary up (true) or down; false when the
+// window that would shrink has 3 rows or fewer. Both windows are repainted.
+bool ResizeStep(bool up);
 
 // Commands.
 uint16_t CloseWindow();

@@ -1,0 +1,422 @@
+#include "editor/screen/windows.h"
+
+#include "editor/core/command_table.h"
+#include "editor/core/commands.h"
+#include "editor/core/editor_data.h"
+#include "runtime/far_heap.h"
+
+namespace {
+
+constexpr uint32_t kWindowBytes = sizeof(WindowRecord);
+
+WindowState& WS() { return ed::D().windows; }
+WindowRecord& Cur() { return ed::D().windows.current; }
+
+// A window of the ring: the working copy for the current one.
+WindowRecord& Rec(FarPtr p) {
+  return p == WS().currentRecord ? WS().current : ed::Far<WindowRecord>(p);
+}
+// A file record, likewise.
+FileRecord& FileAt(FarPtr p) {
+  FileRingState& f = ed::D().files;
+  return p == f.currentRecord ? f.current : ed::Far<FileRecord>(p);
+}
+
+// The ring runs downwards: the top window's previous one lies below it.
+bool IsTop(FarPtr p) { return Rec(Rec(p).prev).top > Rec(p).top; }
+bool IsBottom(FarPtr p) { return Rec(Rec(p).next).top < Rec(p).top; }
+
+void RepaintSoon() {
+  ed::D().paint.windowRepaint = 1;
+  ed::D().paint.statusRepaint = 1;
+}
+
+// The current window's file becomes the current file, at the window's position.
+void ActivateWindowFile() {
+  const WindowRecord& w = Cur();
+  if (w.file.isNull()) return;
+  MakeRecordCurrent(w.file);
+  FileRecord& f = ed::D().files.current;
+  f.columnOnScreen = w.columnOnScreen;
+  f.rowInWindow = w.rowInWindow;
+  f.columnInLine = w.columnInLine;
+  f.horizontalScroll = w.horizontalScroll;
+  f.lineNumber = w.lineNumber;
+  f.currentLine = w.currentLine;
+  LoadLine();
+}
+
+// A window takes a file at the position the file's record keeps.
+void ShowFile(WindowRecord& w, FarPtr file) {
+  const FileRecord& f = FileAt(file);
+  w.file = file;
+  w.fileId = f.fileNumber;
+  w.columnOnScreen = f.columnOnScreen;
+  w.rowInWindow = f.rowInWindow;
+  w.columnInLine = f.columnInLine;
+  w.horizontalScroll = f.horizontalScroll;
+  w.lineNumber = f.lineNumber;
+  w.currentLine = f.currentLine;
+}
+
+// Takes a window out of the ring; the one below a top window, else the one above, gets its
+// rows. A current window's neighbour becomes current (its file is the caller's business).
+void RemoveWindow(FarPtr gone) {
+  bool top = IsTop(gone);
+  WindowRecord& g = Rec(gone);
+  FarPtr next = g.next, prev = g.prev;
+  UnlayoutWindow(g);
+  FarPtr heir = top ? next : prev;
+  WindowRecord& h = Rec(heir);
+  UnlayoutWindow(h);
+  if (top) {
+    h.top = g.top;
+  } else {
+    h.bottom = g.bottom;
+  }
+  LayoutWindow(h);
+  Rec(prev).next = next;
+  Rec(next).prev = prev;
+  if (gone == WS().currentRecord) {
+    WS().currentRecord = heir;
+    LoadWindow();
+  }
+  rt::FarFree(ed::prog(), gone, kWindowBytes);
+  --WS().count;
+}
+
+void Unzoom() {
+  WindowState& ws = WS();
+  if (ws.count <= 1 || !ws.zoomed) return;
+  ws.zoomed = 0;
+  WindowRecord& w = Cur();
+  w.left = ws.zoomLeft;
+  w.top = ws.zoomTop;
+  w.right = ws.zoomRight;
+  w.bottom = ws.zoomBottom;
+  LayoutWindow(w);
+  RepaintAllWindows();
+}
+
+// The whole editing area.
+void WholeArea(WindowRecord& w) {
+  const ScreenState& s = ed::D().screen;
+  w.left = 1;
+  w.top = 1;
+  w.right = int16_t(s.width);
+  w.bottom = int16_t(s.height);
+}
+
+}  // namespace
+
+void LayoutWindow(WindowRecord& w) {
+  w.statusRow = 0;
+  w.totalHeight = int16_t(w.bottom - w.top + 1);
+  switch (ed::Cfg().StatusLinePosition) {
+    case 0:
+      w.statusRow = w.top;
+      ++w.top;
+      break;
+    case 1:
+      w.statusRow = w.bottom;
+      --w.bottom;
+      break;
+    default:
+      break;
+  }
+  w.textRows = w.height = int16_t(w.bottom - w.top + 1);
+  w.width = int16_t(w.right - w.left + 1);
+}
+
+void UnlayoutWindow(WindowRecord& w) {
+  switch (ed::Cfg().StatusLinePosition) {
+    case 0: --w.top; break;
+    case 1: ++w.bottom; break;
+    default: break;
+  }
+}
+
+void MoveEdges(WindowRecord& w, int16_t topChange, int16_t bottomChange) {
+  UnlayoutWindow(w);
+  w.top = int16_t(w.top + topChange);
+  w.bottom = int16_t(w.bottom + bottomChange);
+  LayoutWindow(w);
+}
+
+void SavePosition() {
+  const FileRingState& files = ed::D().files;
+  const FileRecord& f = files.current;
+  WindowRecord& w = Cur();
+  w.file = files.currentRecord;
+  w.fileId = f.fileNumber;
+  w.columnOnScreen = f.columnOnScreen;
+  w.rowInWindow = f.rowInWindow;
+  w.columnInLine = f.columnInLine;
+  w.horizontalScroll = f.horizontalScroll;
+  w.lineNumber = f.lineNumber;
+  w.currentLine = f.currentLine;
+}
+
+void StoreWindow() {
+  if (WS().currentRecord.isNull()) return;
+  SavePosition();
+  ed::Far<WindowRecord>(WS().currentRecord) = Cur();
+}
+
+void LoadWindow() { Cur() = ed::Far<WindowRecord>(WS().currentRecord); }
+
+int CreateWindow(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  WindowState& ws = WS();
+  FarPtr p = rt::FarAlloc(ed::prog(), kWindowBytes);
+  if (p.isNull()) {
+    ReportOutOfMemory();
+    return 0;
+  }
+  WindowRecord& r = ed::Far<WindowRecord>(p);
+  r = WindowRecord{};
+  if (ws.count == 0 || ws.currentRecord.isNull()) {
+    r.next = r.prev = p;
+  } else {
+    StoreWindow();
+    FarPtr at = ws.currentRecord;
+    FarPtr next = ed::Far<WindowRecord>(at).next;
+    r.prev = at;
+    r.next = next;
+    ed::Far<WindowRecord>(next).prev = p;
+    ed::Far<WindowRecord>(at).next = p;
+  }
+  ws.currentRecord = p;
+  LoadWindow();
+  WindowRecord& w = Cur();
+  w.left = left;
+  w.top = top;
+  w.right = right;
+  w.bottom = bottom;
+  w.id = ++ws.lastId;
+  LayoutWindow(w);
+  ++ws.count;
+  ClampCursorRow();
+  StoreWindow();
+  return 1;
+}
+
+void SwitchWindow(int direction) {
+  Unzoom();
+  SaveCurrentFile();
+  StoreWindow();
+  WS().currentRecord = direction == 0 ? Cur().next : Cur().prev;
+  LoadWindow();
+  ActivateWindowFile();
+  RepaintSoon();
+}
+
+void ResetWindows() {
+  WindowState& ws = WS();
+  if (ws.currentRecord.isNull()) return;
+  StoreWindow();
+  FarPtr keep = ws.currentRecord;
+  for (FarPtr p = Cur().next; p != keep;) {
+    FarPtr next = ed::Far<WindowRecord>(p).next;
+    rt::FarFree(ed::prog(), p, kWindowBytes);
+    p = next;
+  }
+  WindowRecord& w = Cur();
+  w.next = w.prev = keep;
+  ws.count = 1;
+  ws.zoomed = 0;
+  WholeArea(w);
+  LayoutWindow(w);
+  ClampCursorRow();
+  RepaintSoon();
+  StoreWindow();
+}
+
+void RepaintAllWindows() {
+  WindowState& ws = WS();
+  if (ed::D().files.fileCount == 0) return;
+  for (uint16_t i = 0, n = ws.count; i < n; ++i) {
+    RepaintSoon();
+    PaintWindow();
+    if (!ws.zoomed) SwitchWindow(0);
+  }
+}
+
+void WindowsLeaveFile(uint16_t fileId) {
+  WindowState& ws = WS();
+  FileRingState& files = ed::D().files;
+  if (ws.count == 0 || ws.currentRecord.isNull()) return;
+  if (!files.currentRecord.isNull()) SavePosition();
+  // The previous normal file of the ring, counted from the quit one.
+  FarPtr quit, previous;
+  if (!files.currentRecord.isNull()) {
+    FarPtr p = files.currentRecord;
+    do {
+      if (FileAt(p).fileNumber == fileId) quit = p;
+      p = FileAt(p).next;
+    } while (quit.isNull() && p != files.currentRecord);
+  }
+  if (!quit.isNull()) {
+    for (FarPtr p = FileAt(quit).prev; p != quit; p = FileAt(p).prev) {
+      if (FileAt(p).kind == kFileKind) {
+        previous = p;
+        break;
+      }
+    }
+  }
+  // Without another file to show, windows are closed whatever the option says.
+  bool close = ed::Cfg().CloseWindowsOnQuit || previous.isNull();
+  FarPtr start = ws.currentRecord;
+  for (FarPtr p = Cur().next; p != start;) {
+    FarPtr next = Rec(p).next;
+    if (Rec(p).fileId == fileId) {
+      if (close && ws.count > 1) {
+        RemoveWindow(p);
+      } else if (!previous.isNull()) {
+        ShowFile(Rec(p), previous);
+      }
+    }
+    p = next;
+  }
+  if (Cur().fileId != fileId) return;
+  if (close && ws.count > 1) {
+    RemoveWindow(ws.currentRecord);
+    SaveCurrentFile();
+    ActivateWindowFile();
+    RepaintSoon();
+  } else if (!previous.isNull()) {
+    // The file ring makes the previous file current when the quit one was.
+    ShowFile(Cur(), previous);
+  }
+}
+
+bool ResizeStep(bool up) {
+  WindowState& ws = WS();
+  FarPtr self = ws.currentRecord;
+  WindowRecord& w = Cur();
+  FarPtr other;
+  int toOther;  // the direction of SwitchWindow that reaches it
+  if (up) {
+    if (IsTop(self)) {
+      other = w.next;
+      if (w.totalHeight <= 3) return false;
+      MoveEdges(w, 0, -1);
+      MoveEdges(Rec(other), -1, 0);
+      toOther = 0;
+    } else {
+      other = w.prev;
+      if (Rec(other).totalHeight <= 3) return false;
+      MoveEdges(Rec(other), 0, -1);
+      MoveEdges(w, -1, 0);
+      toOther = 1;
+    }
+  } else {
+    if (IsBottom(self)) {
+      other = w.prev;
+      if (w.totalHeight <= 3) return false;
+      MoveEdges(w, 1, 0);
+      MoveEdges(Rec(other), 0, 1);
+      toOther = 1;
+    } else {
+      other = w.next;
+      if (Rec(other).totalHeight <= 3) return false;
+      MoveEdges(Rec(other), 1, 0);
+      MoveEdges(w, 0, 1);
+      toOther = 0;
+    }
+  }
+  SwitchWindow(toOther);
+  PaintWindow();
+  SwitchWindow(1 - toOther);
+  PaintWindow();
+  return true;
+}
+
+uint16_t CloseWindow() {
+  WindowState& ws = WS();
+  if (ws.count <= 1) return 0;
+  Unzoom();
+  SaveCurrentFile();
+  RemoveWindow(ws.currentRecord);
+  ActivateWindowFile();
+  RepaintSoon();
+  PaintWindow();
+  return 1;
+}
+
+uint16_t SplitWindow() {
+  WindowState& ws = WS();
+  if (ws.zoomed) {
+    Unzoom();
+    ResetWindows();
+  }
+  WindowRecord& w = Cur();
+  if (w.totalHeight < 6) return 0;
+  UnlayoutWindow(w);
+  int16_t bottom = w.bottom;
+  int16_t middle = int16_t((w.top + bottom) / 2);
+  w.bottom = middle;
+  LayoutWindow(w);
+  RepaintSoon();
+  PaintWindow();
+  ClampCursorRow();
+  if (CreateWindow(w.left, int16_t(middle + 1), w.right, bottom)) {
+    Dispatch(cmd::NextFile);
+    ClampCursorRow();
+    if (ed::Cfg().AskFileOnSplit) Dispatch(cmd::EditFile);
+  } else {
+    UnlayoutWindow(w);
+    w.bottom = bottom;
+    LayoutWindow(w);
+  }
+  RepaintSoon();
+  return 1;
+}
+
+uint16_t NextWindow() {
+  SwitchWindow(0);
+  return 1;
+}
+
+uint16_t PrevWindow() {
+  SwitchWindow(1);
+  return 1;
+}
+
+uint16_t OneWindow() {
+  ResetWindows();
+  return 1;
+}
+
+uint16_t ZoomWindow() {
+  WindowState& ws = WS();
+  if (ws.count <= 1) return 0;
+  if (ws.zoomed) {
+    Unzoom();
+    return 1;
+  }
+  WindowRecord& w = Cur();
+  UnlayoutWindow(w);
+  ws.zoomLeft = w.left;
+  ws.zoomTop = w.top;
+  ws.zoomRight = w.right;
+  ws.zoomBottom = w.bottom;
+  WholeArea(w);
+  LayoutWindow(w);
+  RepaintSoon();
+  ws.zoomed = 1;
+  return 1;
+}
+
+uint16_t ResizeWindow() {
+  WindowState& ws = WS();
+  if (ws.count <= 1 || ws.zoomed) return 0;
+  for (;;) {
+    ShowMessage(" Press \x18\x19 to expand window up/down, ESCape to quit.");
+    uint16_t command = ReadCommand(kBoxMode);
+    if (command == cmd::Escape || ed::D().keys.inputEnded) break;
+    if (command == cmd::CursorUp) ResizeStep(true);
+    if (command == cmd::CursorDown) ResizeStep(false);
+  }
+  ed::D().paint.statusRepaint = 1;
+  return 1;
+}
