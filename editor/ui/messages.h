@@ -28,11 +28,26 @@ struct UiState {
 };
 #pragma pack(pop)
 
+// The text at the start of the current window's status line in PromptColour, padded to the
+// window's width; it stays until the status line is next repainted.
 void ShowMessage(const char* text);
+// The text and " - Press <Esc>" in a box (on the status line when no box opens), with the
+// error beep; returns when Escape is read.
 void ShowError(const char* text);
+// "Out of memory" through ShowError.
 void ReportOutOfMemory();
+// The pieces one after another in the shared message buffer, cut at 79 characters; valid
+// until the next composition. A piece may be the buffer itself.
 const char* ComposeMessage(std::initializer_list<const char*> pieces);
+// One-line input in a box under the prompt (on the status line when no box opens). The
+// buffer's text, or the saved answer copied into it when one is given, is the default answer.
+// The answer's length on Enter (it then also goes into the saved answer), -1 on Escape. At
+// most size - 1 characters; with digitsOnly only "0".."9" are taken.
 int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t size, bool digitsOnly);
+// The screen row for a question box of height + 2 rows: above the cursor line, else below
+// it, else row 1 (also when no file is loaded).
 uint16_t PromptBoxTop(uint16_t height);
 int AskYesNo(const char* question);  // 0 Yes, 1 No, 2 Escape
+// The list in a box: the chosen item (1-based), or 0 when left without a choice. The list's
+// selection and last command are updated.
 uint16_t ChooseFromList(ChoiceList& list);

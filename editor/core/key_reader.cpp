@@ -1,0 +1,272 @@
+#include "editor/core/key_reader.h"
+
+#include <cstring>
+
+#include "editor/core/commands.h"
+#include "editor/core/editor_data.h"
+#include "editor/core/key_codes.h"
+#include "runtime/keyboard.h"
+
+namespace {
+
+KeyState& K() { return ed::D().keys; }
+MacroState& M() { return ed::D().keys.macro; }
+
+constexpr uint16_t kEscWord = 0x011B;
+constexpr uint16_t kEnterWord = 0x1C0D;
+constexpr uint16_t kKeypadEnterWord = 0xE00D;
+constexpr uint16_t kEndOfTable = 0xFFFF;
+
+uint8_t CharOf(uint16_t keyWord) { return uint8_t(keyWord); }
+
+// The command of a second key under a prefix in the two-key table; 128 when the prefix or
+// the key is not listed.
+uint16_t TwoKeyCommand(uint16_t prefix, uint16_t second) {
+  const uint8_t* t = ed::Cfg().TwoKeyTable;
+  const size_t size = sizeof ed::Cfg().TwoKeyTable;
+  size_t at = 0;
+  while (at + 3 <= size) {
+    uint16_t code = uint16_t(t[at] | t[at + 1] << 8);
+    if (code == 0) break;
+    uint8_t count = t[at + 2];
+    at += 3;
+    if (code == prefix) {
+      for (uint8_t i = 0; i < count && at + 3 <= size; ++i, at += 3) {
+        if (uint16_t(t[at] | t[at + 1] << 8) == second) return t[at + 2];
+      }
+      return cmd::NoCommand;
+    }
+    at += size_t(count) * 3;
+  }
+  return cmd::NoCommand;
+}
+
+// A key from the BIOS; false when the host's input has ended for good.
+bool NextKey(uint16_t& keyWord) {
+  keyWord = rt::ReadKey(ed::prog());
+  if (keyWord != 0) return true;
+  K().inputEnded = 1;
+  return false;
+}
+
+uint16_t EndedCommand(ReadMode mode) {
+  return mode == kEditMode ? uint16_t(cmd::NoCommand) : uint16_t(cmd::Escape);
+}
+
+// Appends the command to the recording; false when its bytes do not all fit.
+bool Record(uint16_t command, uint8_t ch) {
+  MacroState& m = M();
+  uint16_t need = command == cmd::TypeChar ? 2 : 1;
+  if (m.scrapLength + need > kScrapMacroSize) return false;
+  m.scrapMacro[m.scrapLength++] = uint8_t(command);
+  if (command == cmd::TypeChar) m.scrapMacro[m.scrapLength++] = ch;
+  return true;
+}
+
+// Walks a macro table of the given size for the key's entry: its offset, or -1.
+int FindEntry(const uint8_t* table, size_t size, uint16_t code) {
+  size_t at = 0;
+  while (at + 4 <= size) {
+    uint16_t length = uint16_t(table[at] | table[at + 1] << 8);
+    if (length == kEndOfTable) break;
+    uint16_t key = uint16_t(table[at + 2] | table[at + 3] << 8);
+    if (key == code) return int(at);
+    at += 4 + size_t(length);
+  }
+  return -1;
+}
+
+uint16_t EntryLength(const uint8_t* entry) { return uint16_t(entry[0] | entry[1] << 8); }
+
+}  // namespace
+
+uint16_t KeyCode(uint16_t keyWord) {
+  uint8_t ch = CharOf(keyWord);
+  uint8_t scan = uint8_t(keyWord >> 8);
+  if (ch == 0) return scan;
+  if (scan == ed::Cfg().AltKeypadScanCode) return key::kPlainChar;
+  for (uint16_t i = 0; i < 16; ++i) {
+    if (key::kSpecialKeyWords[i] == keyWord) return uint16_t(key::kFirstSpecial + i);
+  }
+  if (ch < 0x20) return key::CtrlChar(ch);
+  return key::kPlainChar;
+}
+
+void QueueLiteralText(const uint8_t* text, uint16_t count) {
+  KeyState& k = K();
+  uint16_t n = count < kLiteralQueueSize ? count : kLiteralQueueSize;
+  std::memmove(k.literal, text, n);
+  k.literalCount = n;
+  k.literalIndex = 0;
+}
+
+uint16_t ReadCommand(ReadMode mode) {
+  KeyState& k = K();
+  MacroState& m = k.macro;
+  KeyRecord& r = k.current;
+  for (;;) {
+    if (k.inputEnded) return r.command = EndedCommand(mode);
+    m.justEnded = 0;
+    uint16_t command;
+    if (k.reissue) {
+      k.reissue = 0;
+      command = r.command;
+    } else if (k.literalIndex < k.literalCount) {
+      // Queued text is typed as it is: no Literal, no recording, no pause.
+      r.keyWord = uint16_t((r.keyWord & 0xFF00) | k.literal[k.literalIndex++]);
+      if (k.literalIndex >= k.literalCount) k.literalCount = 0;
+      return r.command = cmd::TypeChar;
+    } else if (m.playing && !m.paused) {
+      Memory& mem = ed::mem();
+      command = mem.rb(m.next);
+      m.next.off = uint16_t(m.next.off + 1);
+      if (command == cmd::TypeChar) {
+        r.keyWord = uint16_t((r.keyWord & 0xFF00) | mem.rb(m.next));
+        m.next.off = uint16_t(m.next.off + 1);
+      }
+      if (m.next.off > m.endOffset) {
+        m.playing = 0;
+        m.justEnded = 1;
+      }
+    } else {
+      if (!NextKey(r.keyWord)) return r.command = EndedCommand(mode);
+      r.code = KeyCode(r.keyWord);
+      if (r.code == key::kPlainChar) {
+        command = cmd::TypeChar;
+      } else {
+        command = ed::Cfg().OneKeyTable[r.code];
+        if (mode != kEditMode) {
+          // Prompts and boxes always end on these keys, whatever the table says.
+          if (r.keyWord == kEscWord) command = cmd::Escape;
+          if (r.keyWord == kEnterWord || r.keyWord == kKeypadEnterWord) command = cmd::Return;
+        }
+        if (command == cmd::NoCommand && r.code >= key::kFirstSpecial) command = cmd::TypeChar;
+        if (command == cmd::PrefixKey && mode == kEditMode) {
+          uint16_t prefix = r.code;
+          command = cmd::NoCommand;
+          ShowMessage("<more>");
+          bool got = NextKey(r.keyWord);
+          PaintStatusLine();
+          if (!got) return r.command = EndedCommand(mode);
+          // "b", "B" and Ctrl-B are one second key.
+          uint8_t ch = CharOf(r.keyWord);
+          if (ch >= 'a' && ch <= 'z') ch = uint8_t(ch - 0x20);
+          if (ch >= 'A' && ch <= 'Z') ch = uint8_t(ch - 0x40);
+          r.keyWord = uint16_t((r.keyWord & 0xFF00) | ch);
+          r.code = KeyCode(r.keyWord);
+          command = TwoKeyCommand(prefix, r.code);
+        }
+      }
+    }
+    if (command == cmd::Literal && (mode == kEditMode || mode == kPromptMode)) {
+      if (mode == kEditMode) ShowMessage("Literal:");
+      if (!NextKey(r.keyWord)) return r.command = EndedCommand(mode);
+      command = cmd::TypeChar;
+    }
+    r.command = command;
+    if (m.recording && !m.paused && !m.playing && !m.justEnded && command != cmd::MacroPlay) {
+      if (!Record(command, CharOf(r.keyWord))) {
+        // The command is dropped with the recording's end.
+        m.recording = 0;
+        ShowError("Macro too long");
+        continue;
+      }
+    }
+    if (m.paused && (command == cmd::Escape || command == cmd::Return)) {
+      ed::D().paint.statusRepaint = 1;
+      m.paused = 0;
+      if (command == cmd::Escape) {
+        m.recording = 0;
+        m.playing = 0;
+      }
+      continue;
+    }
+    return command;
+  }
+}
+
+FarPtr FindMacro(uint16_t code, uint16_t* length) {
+  const LoopState& loop = ed::D().loop;
+  if (!loop.macroTable.isNull()) {
+    const uint8_t* table = ed::mem().at(loop.macroTable.linear(), kMacroTableBytes);
+    int at = FindEntry(table, kMacroTableBytes, code);
+    if (at >= 0) {
+      *length = EntryLength(table + at);
+      return loop.macroTable.advanced(uint32_t(at + 4));
+    }
+  }
+  const uint8_t* table = ed::Cfg().MacroTable;
+  int at = FindEntry(table, sizeof ed::Cfg().MacroTable, code);
+  if (at < 0) return FarPtr();
+  *length = EntryLength(table + at);
+  return ed::Near(table + at + 4);
+}
+
+void StartMacro(FarPtr body, uint16_t length) {
+  if (length == 0) return;
+  KeyState& k = K();
+  k.macroEnd = k.current;
+  k.macro.next = body;
+  k.macro.endOffset = uint16_t(body.off + length - 1);
+  k.macro.playing = 1;
+}
+
+uint16_t PlayMacroOfKey(uint16_t code) {
+  MacroState& m = M();
+  if (m.playing) {
+    ShowError("Macro recording on or macro already active");
+    return 0;
+  }
+  uint16_t length = 0;
+  FarPtr body = FindMacro(code, &length);
+  if (body.isNull() || length == 0) return 0;
+  if (m.recording) {
+    // The recording holds what was played, not the key that played it.
+    if (m.scrapLength + length >= kScrapMacroSize) {
+      m.recording = 0;
+      ShowError("Macro too long");
+      return 0;
+    }
+    ed::mem().read(body.linear(), m.scrapMacro + m.scrapLength, length);
+    m.scrapLength = uint16_t(m.scrapLength + length);
+  }
+  StartMacro(body, length);
+  return 1;
+}
+
+uint16_t EndMacroRecording() {
+  EditorData& d = ed::D();
+  MacroState& m = d.keys.macro;
+  LoopState& loop = d.loop;
+  if (!m.recording) return 0;
+  m.recording = 0;
+  if (m.scrapLength > 0) --m.scrapLength;
+  d.paint.statusRepaint = 1;
+  if (loop.macroTable.isNull() || m.recordKey == kScrapKey) return 1;
+  uint8_t* table = ed::mem().at(loop.macroTable.linear(), kMacroTableBytes);
+  int at = FindEntry(table, kMacroTableBytes, m.recordKey);
+  size_t used = kMacroTableBytes - loop.macroFree;
+  if (at >= 0 && size_t(at) + 4 + EntryLength(table + at) <= used) {
+    size_t entry = 4 + EntryLength(table + at);
+    std::memmove(table + at, table + at + entry, used - size_t(at) - entry);
+    std::memset(table + used - entry, 0xFF, entry);
+    loop.macroFree = uint16_t(loop.macroFree + entry);
+  }
+  uint16_t length = m.scrapLength;
+  if (loop.macroFree < length + 6) {
+    ShowError("Macro table full");
+    return 0;
+  }
+  // The entry image is the length, the key code and the body, back to back.
+  std::memcpy(table + (kMacroTableBytes - loop.macroFree), &m.scrapLength, size_t(4) + length);
+  loop.macroFree = uint16_t(loop.macroFree - (length + 4));
+  return 1;
+}
+
+uint16_t PauseMacro() {
+  MacroState& m = M();
+  if (!(m.playing || m.recording) || m.paused) return 0;
+  m.paused = 1;
+  ed::D().paint.statusRepaint = 1;
+  return 1;
+}

@@ -1,0 +1,96 @@
+#include "editor/ui/messages.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/core/commands.h"
+#include "editor/core/editor_data.h"
+#include "editor/ui/status_place.h"
+#include "runtime/beep.h"
+
+namespace {
+
+constexpr char kPressEsc[] = " - Press <Esc>";
+
+const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
+
+}  // namespace
+
+namespace ui {
+
+StatusPlace StatusLinePlace() {
+  EditorData& d = ed::D();
+  if (d.windows.count == 0) return {1, 1, int16_t(d.screen.width)};
+  const WindowRecord& w = d.windows.current;
+  if (w.statusRow != 0) return {w.left, w.statusRow, w.width};
+  // A window without a status row lends its first text row for the message.
+  d.paint.windowRepaint = 1;
+  return {w.left, w.top, w.width};
+}
+
+}  // namespace ui
+
+void ShowMessage(const char* text) {
+  EditorData& d = ed::D();
+  ui::StatusPlace at = ui::StatusLinePlace();
+  uint8_t kept = Attribute();
+  GotoXY(at.column, at.row);
+  SetAttribute(uint8_t(ed::Cfg().PromptColour));
+  WriteField(Bytes(text), int16_t(std::strlen(text)), at.width);
+  SetAttribute(kept);
+  d.paint.statusRepaint = 1;
+}
+
+void ShowError(const char* text) {
+  EditorData& d = ed::D();
+  const ScreenState& s = d.screen;
+  int16_t right = int16_t(std::min<size_t>(std::strlen(text) + 17, s.columns));
+  uint8_t kept = Attribute();
+  bool boxed = OpenBox(1, 1, right, 3, 1, "") != 0;
+  SetAttribute(uint8_t(ed::Cfg().ErrorColour));
+  if (!boxed) {
+    ui::StatusPlace at = ui::StatusLinePlace();
+    GotoXY(at.column, at.row);
+  }
+  const char* message = ComposeMessage({text, kPressEsc});
+  int16_t room = int16_t(s.width - s.column + 1);
+  int16_t n = int16_t(std::min<size_t>(std::strlen(message), size_t(std::max<int16_t>(room, 0))));
+  WriteField(Bytes(message), n, n);
+  PlaceCursor(int16_t(s.column), int16_t(s.row));
+  ClearToEndOfRow();
+  if (ed::Cfg().ErrorBeep) rt::Beep(ed::prog());
+  while (ReadCommand(kBoxMode) != cmd::Escape) {
+  }
+  if (boxed) {
+    CloseBox();
+  } else {
+    d.paint.statusRepaint = 1;
+  }
+  SetAttribute(kept);
+}
+
+void ReportOutOfMemory() { ShowError("Out of memory"); }
+
+const char* ComposeMessage(std::initializer_list<const char*> pieces) {
+  char* buffer = ed::D().ui.message;
+  // Built aside first: a piece may be the buffer's previous message.
+  char out[sizeof ed::D().ui.message];
+  size_t n = 0;
+  for (const char* p : pieces) {
+    if (p == nullptr) continue;
+    while (*p != 0 && n < sizeof out - 1) out[n++] = *p++;
+  }
+  out[n] = 0;
+  std::memcpy(buffer, out, n + 1);
+  return buffer;
+}
+
+uint16_t PromptBoxTop(uint16_t height) {
+  const EditorData& d = ed::D();
+  if (d.files.fileCount == 0) return 1;
+  int cursorRow = d.windows.current.top + d.files.current.rowInWindow - 1;
+  int boxRows = height + 2;
+  if (cursorRow - boxRows > 0) return uint16_t(cursorRow - boxRows);
+  if (cursorRow + boxRows <= d.screen.rows) return uint16_t(cursorRow + 1);
+  return 1;
+}
