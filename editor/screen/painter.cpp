@@ -71,6 +71,8 @@ void Rebuild() {
   t[kChangedAt] = Cur().modified ? '*' : ' ';
   size_t name = strnlen(Cur().name, kNameMax);
   std::memcpy(t + kNameAt, Cur().name, name);
+  // The last cell lies beyond the fill: a shorter name must not leave a longer one's end.
+  if (name < size_t(kNameMax)) t[kStatusWidth - 1] = ' ';
 }
 
 // Cells of the display buffer from a running text position, padded to the field.

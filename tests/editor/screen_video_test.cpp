@@ -18,6 +18,8 @@ struct AdapterCase {
   uint16_t insert, overwrite, underline;
 };
 
+void PrintTo(const AdapterCase& c, std::ostream* o) { *o << c.name; }
+
 class OnAdapter : public ScreenFixture, public ::testing::WithParamInterface<AdapterCase> {
  protected:
   bios::Adapter adapter() const override { return GetParam().adapter; }
@@ -367,6 +369,8 @@ struct FrameCase {
   int top, bottom, statusRow;  // the area and the window's status row, screen rows
 };
 
+void PrintTo(const FrameCase& c, std::ostream* o) { *o << "position " << int(c.position); }
+
 class ScreenFrame : public ScreenFixture, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(ScreenFrame, TheStatusRowLiesOnTheFrame) {
@@ -411,6 +415,8 @@ struct LineModeCase {
   bios::Adapter adapter;
   int rows;  // after the switch to 43/50 lines
 };
+
+void PrintTo(const LineModeCase& c, std::ostream* o) { *o << c.name; }
 
 class LineModes : public ScreenFixture, public ::testing::WithParamInterface<LineModeCase> {
  protected:
