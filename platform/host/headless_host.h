@@ -32,16 +32,16 @@ class HeadlessHost : public Host, public ConsoleDevice {
   const std::string& output() const { return output_; }
   void clearOutput() { output_.clear(); }
 
-  // Keys: queued by the test, handed to the PC one wait at a time. With none left the idle
-  // callback runs (the test looks at the screen there and may queue more); when it queues
-  // nothing, the wait reports that nothing more will come, so a program waiting for a key
-  // fails the test instead of hanging it.
+  // Keys: queued by the test, handed to the PC one wait at a time. When none is left and the
+  // PC waits without a time limit (for input, not for a tick), the idle callback runs: the
+  // test looks at the screen there and may queue more. With still none, the wait reports
+  // that nothing more will come, so a program waiting for a key fails the test instead of
+  // hanging it.
   void queueKey(const KeyEvent& ev) { keys_.push_back(ev); }
-  bool keysPending() const { return !keys_.empty(); }
   void setIdle(std::function<void()> onIdle) { onIdle_ = std::move(onIdle); }
   bool wait(Pc& pc, int timeoutMs) override {
     if (timeoutMs > 0) micros_ += uint64_t(timeoutMs) * 1000;
-    if (keys_.empty() && onIdle_) onIdle_();
+    if (keys_.empty() && onIdle_ && timeoutMs < 0) onIdle_();
     if (keys_.empty()) return false;
     pc.pressKey(keys_.front());
     keys_.pop_front();

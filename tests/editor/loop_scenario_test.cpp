@@ -1,0 +1,200 @@
+// The editing loop as the user meets it: the status line, keys, prefix keys, the window keys,
+// the "File to edit:" prompt, and the interrupted program's screen given back on leaving.
+#include <vector>
+
+#include "runtime/far_heap.h"
+#include "tests/editor/scenario.h"
+
+namespace {
+
+class Loop : public Scenario {
+ protected:
+  // What the interrupted program had on the screen.
+  void userScreen(const std::vector<std::string>& lines) {
+    for (int r = 1; r <= rows(); ++r) {
+      std::string text = r <= int(lines.size()) ? lines[size_t(r - 1)] : "";
+      for (int c = 1; c <= columns(); ++c) {
+        pc.mem.wb(cell(c, r), uint8_t(c <= int(text.size()) ? text[size_t(c - 1)] : ' '));
+        pc.mem.wb(cell(c, r).advanced(1), 0x07);
+      }
+    }
+  }
+  int cursorRow() { return pc.bios()->cursorRow() + 1; }
+  std::vector<int> statusRows() { return rowsWith("c:\\notes.txt"); }
+};
+
+TEST_F(Loop, StatusLineShowsPositionModesMemoryAndName) {
+  writeFile("notes.txt", "hello\r\nworld\r\n");
+  atIdle([&] {
+    ASSERT_EQ(statusRows(), std::vector<int>{1});
+    std::string s = rowText(1);
+    std::string line = std::to_string(D().files.current.lineNumber);
+    EXPECT_EQ(s.substr(0, 16), "L " + line + std::string(8 - line.size(), ' ') + "C 1   ");
+    EXPECT_EQ(s.substr(18, 2), "IA");  // insert mode and auto-indent are on
+    std::string free = std::to_string(rt::FarTotal(ed::prog()) / 1024) + "k";
+    EXPECT_EQ(s.substr(25, free.size()), free);
+    EXPECT_EQ(s.substr(33, 13), " c:\\notes.txt");
+    for (int c : {1, 19, 26, 35, columns()}) EXPECT_EQ(attrAt(c, 1), 0x70) << c;
+  });
+  EXPECT_EQ(run("notes.txt"), 0);
+}
+
+TEST_F(Loop, KeysWithoutACommandChangeNothing) {
+  writeFile("notes.txt", "hello\r\n");
+  std::string before;
+  int row = 0;
+  atIdle([&] {
+    before = screenText();
+    row = cursorRow();
+    type("<Alt-T> <Shift-F10> <Ctrl-F5> <Alt-F7>");
+  });
+  atIdle([&] {
+    EXPECT_EQ(D().keys.current.keyWord, 0x6E00) << "the keys did not reach the editor";
+    EXPECT_EQ(screenText(), before);
+    EXPECT_EQ(cursorRow(), row);
+    EXPECT_EQ(D().files.fileCount, 1);
+  });
+  EXPECT_EQ(run("notes.txt"), 0);
+}
+
+TEST_F(Loop, APrefixKeyShowsMoreUntilTheSecondKey) {
+  writeFile("notes.txt", "hello\r\n");
+  atIdle([&] {
+    EXPECT_FALSE(onScreen("<more>"));
+    type("<Ctrl-K>");
+  });
+  atIdle([&] {
+    EXPECT_TRUE(onScreen("<more>")) << screenText();
+    type("<Alt-T>");  // no second key of Ctrl-K
+  });
+  atIdle([&] {
+    EXPECT_FALSE(onScreen("<more>")) << screenText();
+    EXPECT_EQ(statusRows(), std::vector<int>{1});
+  });
+  EXPECT_EQ(run("notes.txt"), 0);
+}
+
+TEST_F(Loop, WindowKeys) {
+  writeFile("notes.txt", "hello\r\n");
+  const int lower = (1 + 25) / 2 + 1;  // the status row of the lower half after a split
+  struct Step {
+    const char* keys;  // typed before the check
+    std::vector<int> statusRows;
+    int cursorFrom, cursorTo;  // the cursor's row lies within
+  };
+  const std::vector<Step> steps = {
+      {"<Ctrl-O> h", {1, lower}, lower + 1, 25},         // split: the lower half is current
+      {"<Ctrl-O> n", {1, lower}, 2, lower - 1},          // next: the upper one
+      {"<Ctrl-O> z", {1}, 2, 25},                        // zoom
+      {"<Ctrl-O> z", {1, lower}, 2, lower - 1},          // and back
+      {"<Ctrl-O> g <Up> <Esc>", {1, lower - 1}, 2, lower - 2},  // the boundary moves up
+      {"<Ctrl-O> o", {1}, 2, 25},                        // one window
+      {"<Ctrl-O> h <Ctrl-O> c", {1}, 2, 25},             // split and close again
+  };
+  size_t next = 0;
+  std::function<void()> check = [&] {
+    if (next > 0) {
+      const Step& s = steps[next - 1];
+      SCOPED_TRACE(s.keys);
+      EXPECT_EQ(statusRows(), s.statusRows) << screenText();
+      EXPECT_GE(cursorRow(), s.cursorFrom);
+      EXPECT_LE(cursorRow(), s.cursorTo);
+    }
+    if (next < steps.size()) {
+      type(steps[next++].keys);
+      atIdle(check);
+    }
+  };
+  atIdle(check);
+  EXPECT_EQ(run("notes.txt"), 0);
+  EXPECT_EQ(next, steps.size());
+}
+
+TEST_F(Loop, ResizeShowsItsHint) {
+  writeFile("notes.txt", "hello\r\n");
+  atIdle([&] { type("<Ctrl-O> h <Ctrl-O> s"); });
+  atIdle([&] {
+    EXPECT_TRUE(onScreen(" Press \x18\x19 to expand window up/down, ESCape to quit."))
+        << screenText();
+    type("<Esc>");
+  });
+  EXPECT_EQ(run("notes.txt"), 0);
+}
+
+TEST_F(Loop, FileToEditWithoutAFileTakesTheAnswer) {
+  writeFile("notes.txt", "hello\r\n");
+  atIdle([&] {
+    EXPECT_TRUE(onScreen("File to edit:")) << screenText();
+    EXPECT_EQ(D().files.fileCount, 0);
+    type("notes.txt <Enter>");
+  });
+  atIdle([&] {
+    EXPECT_EQ(D().files.fileCount, 1);
+    EXPECT_EQ(statusRows(), std::vector<int>{1}) << screenText();
+    EXPECT_FALSE(onScreen("File to edit:"));
+  });
+  EXPECT_EQ(run(), 0);
+}
+
+// Escape at the prompt, or input that ends: the editor leaves and the screen it popped up
+// over is back as it was.
+TEST_F(Loop, LeavingGivesTheScreenBack) {
+  struct Case {
+    const char* what;
+    const char* tail;
+    const char* keys;  // at the first wait; none: input ends there
+  };
+  const Case cases[] = {
+      {"Escape at File to edit:", "", "<Esc>"},
+      {"input ends at File to edit:", "", nullptr},
+      {"input ends in a file", "notes.txt", nullptr},
+      {"after a split", "notes.txt", "<Ctrl-O> h"},
+  };
+  writeFile("notes.txt", "hello\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    userScreen({"C:\\>pt", "some output of the shell"});
+    std::string before = screenText();
+    bool popped = false;
+    atIdle([&] {
+      popped = true;
+      EXPECT_NE(screenText(), before);
+      if (c.keys) type(c.keys);
+    });
+    EXPECT_EQ(run(c.tail), 0);
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(screenText(), before);
+    host.clearOutput();
+  }
+}
+
+TEST_F(Loop, PasteUserScreenInsertsTheProgramsRowsAsLines) {
+  writeFile("notes.txt", "");
+  userScreen({"C:\\>dir", "NOTES    TXT         0"});
+  int16_t startLine = 0;
+  atIdle([&] {
+    startLine = D().files.current.lineNumber;
+    type("<Ctrl-F10>");
+  });
+  atIdle([&] {
+    const FileRecord& f = D().files.current;
+    std::vector<std::string> lines;
+    FarPtr p = ed::Far<LineRecord>(f.head).next;
+    for (int i = 0; i < rows() && !(p == f.head); ++i) {
+      const LineRecord& r = ed::Far<LineRecord>(p);
+      lines.push_back(pc.mem.readString(LineTextOf(p).linear(), r.length & 0x7FFF));
+      p = r.next;
+    }
+    // One line a row, trailing blanks dropped; the cursor on the first of them.
+    std::vector<std::string> expected(size_t(rows()), "");
+    expected[0] = "C:\\>dir";
+    expected[1] = "NOTES    TXT         0";
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(f.lineCount, rows());
+    EXPECT_EQ(f.lineNumber, startLine + 1);
+    EXPECT_EQ(f.modified, 1);
+  });
+  EXPECT_EQ(run("notes.txt"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The built pt in a real terminal (a tmux pane): the editor comes up on the alternate screen
+# with its status line, Ctrl-O h splits the window, and after SIGTERM the terminal is as it
+# was: the normal screen with the start-up lines, line editing and echo on again.
+# Exit 77 (skipped) without tmux.
+set -u
+pt="$(realpath "$1")"
+command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
+
+work="$(mktemp -d)"
+sock="pt-test-$$"
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() { tm kill-server 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "---- screen ----"
+  tm capture-pane -p -t t 2>/dev/null
+  exit 1
+}
+screen() { tm capture-pane -p -t t; }
+# Waits (at most about 10 s) until the screen shows the text.
+await() {
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "never showed: $1"
+}
+count() { screen | grep -cF -- "$1"; }
+
+printf 'hello\r\n' >"$work/notes.txt"
+tm new-session -d -s t -x 80 -y 25 "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='$ ' bash --norc --noprofile"
+tm send-keys -t t "cd $work && stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo BEFORE" Enter
+await "icanon echo BEFORE"
+tm send-keys -t t "PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
+
+await 'c:\notes.txt'
+[ "$(tm display -p -t t '#{alternate_on}')" = 1 ] || fail "the editor is not on the alternate screen"
+screen | head -1 | grep -qE '^L [0-9]+ +C 1 ' || fail "no status line at the top"
+
+tm send-keys -t t C-o h
+for _ in $(seq 100); do [ "$(count 'c:\notes.txt')" = 2 ] && break; sleep 0.1; done
+[ "$(count 'c:\notes.txt')" = 2 ] || fail "Ctrl-O h did not split the window"
+
+pane="$(tm display -p -t t '#{pane_pid}')"
+ptpid="$(pgrep -P "$pane" | head -1)"
+[ -n "$ptpid" ] || fail "no pt process under the pane's shell"
+kill -TERM "$ptpid"
+await "EXIT=143"
+[ "$(tm display -p -t t '#{alternate_on}')" = 0 ] || fail "the alternate screen stayed on"
+screen | grep -qF "BEFORE" || fail "the normal screen was not given back"
+screen | grep -qF "Going resident.  Hotkey is <Alt Q>" || fail "the start-up lines are not on the normal screen"
+tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo AFTER" Enter
+await "icanon echo AFTER"
+echo "1 passed, 0 failed"
