@@ -38,6 +38,7 @@ class HeadlessHost : public Host, public ConsoleDevice {
   // that nothing more will come, so a program waiting for a key fails the test instead of
   // hanging it.
   void queueKey(const KeyEvent& ev) { keys_.push_back(ev); }
+  bool keysPending() const { return !keys_.empty(); }
   void setIdle(std::function<void()> onIdle) { onIdle_ = std::move(onIdle); }
   bool wait(Pc& pc, int timeoutMs) override {
     if (timeoutMs > 0) micros_ += uint64_t(timeoutMs) * 1000;
