@@ -160,6 +160,59 @@ TEST_F(OnCga, SnowWaitingFollowsTheStatusPortAndTheMultitasker) {
   }
 }
 
+// An environment that keeps a screen buffer for the program gives it through AH=FEh, and
+// every write goes there.
+TEST_F(OnCga, AScreenBufferGivenByTheEnvironmentTakesTheWrites) {
+  FarPtr bios = pc.vector(0x10);
+  hook(0x10, [this, bios](Regs& r) {
+    if (r.ah() == 0xFE) {
+      EXPECT_EQ(FarPtr(r.es, r.di), FarPtr(0xB800, 0));
+      r.es = 0x9000;
+      r.di = 0x0100;
+      return;
+    }
+    pc.callFar(bios, r);
+  });
+  DetectDisplay();
+  EXPECT_EQ(D().screen.videoBase, FarPtr(0x9000, 0x0100));
+  FullScreenArea();
+  GotoXY(2, 2);
+  WriteString("x");
+  EXPECT_EQ(pc.mem.rb(FarPtr(0x9000, 0x0100 + (80 + 1) * 2)), 'x');
+  EXPECT_EQ(pc.mem.rb(FarPtr(0xB800, (80 + 1) * 2)), ' ');
+}
+
+// With 43 rows on an EGA the cursor is shaped in the 8-line cell with the BIOS's emulation
+// off for the call.
+class OnEga : public ScreenFixture {
+ protected:
+  bios::Adapter adapter() const override { return bios::Adapter::Ega; }
+};
+
+TEST_F(OnEga, CursorInTheSmallCellGoesPastTheEmulation) {
+  struct Case {
+    int kind;
+    uint8_t insert;
+    uint16_t shape;
+  };
+  const Case cases[] = {{1, 1, 0x0207}, {1, 0, 0x0507}, {2, 0, 0x0507}, {0, 0, 0x2000}};
+  addFile("c:\\a.txt", {"x"});
+  ASSERT_EQ(PopUpScreen(), 1);
+  ASSERT_EQ(CreateWindow(1, 1, 80, 25), 1);
+  ASSERT_EQ(SetLineMode43(), 1);
+  ASSERT_EQ(D().screen.rows, 43);
+  uint8_t info = pc.mem.rb(FarPtr(0x40, 0x87));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind * 10 + c.insert);
+    cfg().InsertMode = c.insert;
+    SetCursorShape(c.kind);
+    EXPECT_EQ(D().screen.egaCursorPath, 1);
+    EXPECT_EQ(pc.mem.rw(FarPtr(0x40, 0x60)), c.shape);
+    EXPECT_EQ(pc.bios()->crtcRegister(0x0A), uint8_t(c.shape >> 8));
+    EXPECT_EQ(pc.mem.rb(FarPtr(0x40, 0x87)), info);
+  }
+}
+
 // ---- Output area and writing.
 
 TEST_F(Video, WriteFieldCutsAndPads) {
