@@ -90,7 +90,9 @@ TEST_F(KeyReader, CommandsOfSingleKeys) {
     EXPECT_EQ(ReadCommand(c.mode), c.command);
     EXPECT_EQ(D().keys.current.command, c.command);
     if (c.ch >= 0) EXPECT_EQ(D().keys.current.keyWord & 0xFF, c.ch);
-    EXPECT_FALSE(host.keysPending());
+    // Every key of the script was taken.
+    EXPECT_EQ(ReadCommand(kBoxMode), cmd::Escape);
+    EXPECT_TRUE(D().keys.inputEnded);
   }
 }
 
