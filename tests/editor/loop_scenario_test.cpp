@@ -2,6 +2,7 @@
 // the "File to edit:" prompt, and the interrupted program's screen given back on leaving.
 #include <vector>
 
+#include "editor/core/commands.h"
 #include "runtime/far_heap.h"
 #include "tests/editor/scenario.h"
 
@@ -164,6 +165,53 @@ TEST_F(Loop, LeavingGivesTheScreenBack) {
     EXPECT_EQ(run(c.tail), 0);
     EXPECT_TRUE(popped);
     EXPECT_EQ(screenText(), before);
+    host.clearOutput();
+  }
+}
+
+// GoBack (on Alt-T here) with and without the question; Escape at the question keeps the
+// editor up, No leaves without saving.
+TEST_F(Loop, GoBackAsksWhenConfiguredTo) {
+  struct Case {
+    const char* what;
+    uint8_t ask;
+    const char* answer;  // typed at the question
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"without the question", 0, nullptr, true},
+      {"Escape at the question", 1, "<Esc>", false},
+      {"No at the question", 1, "n", true},
+  };
+  writeFile("notes.txt", "hello\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    registerWithConfig([&](ConfigArea& a) {
+      a.OneKeyTable[0x14] = uint8_t(cmd::GoBack);
+      a.AskSaveOnGoBack = c.ask;
+    });
+    userScreen({"C:\\>pt notes.txt"});
+    std::string before = screenText();
+    bool stayed = false;
+    atIdle([&] { type("<Alt-T>"); });
+    if (c.answer) {
+      atIdle([&] {
+        EXPECT_TRUE(onScreen("Save Changed Files?")) << screenText();
+        type(c.answer);
+      });
+    }
+    if (!c.leaves) {
+      atIdle([&] {
+        stayed = true;
+        EXPECT_FALSE(onScreen("Save Changed Files?"));
+        EXPECT_EQ(statusRows(), std::vector<int>{1});
+      });
+    }
+    EXPECT_EQ(run("notes.txt"), 0);
+    EXPECT_EQ(stayed, !c.leaves);
+    // Leaving at GoBack: no wait after it, where the input would have ended instead.
+    EXPECT_EQ(waits(), (c.answer ? 2 : 1) + (c.leaves ? 0 : 1));
+    if (c.leaves) EXPECT_EQ(screenText(), before);
     host.clearOutput();
   }
 }

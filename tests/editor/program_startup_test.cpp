@@ -17,17 +17,6 @@ std::string StartupLines() {
 
 class Startup : public Scenario {
  protected:
-  // PT.EXE again, with its configuration area changed after loading.
-  void registerWithConfig(std::function<void(ConfigArea&)> change) {
-    rt::ProgramDescriptor d = ed::ptDescriptor("");
-    auto load = d.loadData;
-    d.loadData = [load, change](Memory& m, uint16_t dataSeg) {
-      load(m, dataSeg);
-      change(m.as<EditorData>(FarPtr(dataSeg, 0))->config);
-    };
-    pc.dos()->registerProgram(rt::nativeProgram(d));
-  }
-
   // Paragraphs of PT.EXE's block before the heap: PSP, code area, data and stack.
   static uint16_t programParagraphs() {
     rt::ProgramDescriptor d = ed::ptDescriptor("");

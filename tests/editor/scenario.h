@@ -40,6 +40,18 @@ class Scenario : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
+  // PT.EXE again, with its configuration area changed after loading (what a configuration
+  // program would have written into the file).
+  void registerWithConfig(std::function<void(ConfigArea&)> change) {
+    rt::ProgramDescriptor d = ed::ptDescriptor("");
+    auto load = d.loadData;
+    d.loadData = [load, change](Memory& m, uint16_t dataSeg) {
+      load(m, dataSeg);
+      change(m.as<EditorData>(FarPtr(dataSeg, 0))->config);
+    };
+    pc.dos()->registerProgram(rt::nativeProgram(d));
+  }
+
   void writeFile(const std::string& name, const std::string& text) {
     std::ofstream(dir + "/" + name, std::ios::binary) << text;
   }
@@ -59,6 +71,7 @@ class Scenario : public ::testing::Test {
   // Runs PT.EXE with the command tail; the result is its return code. Every step must have
   // run by then.
   int run(const std::string& tail = "") {
+    waits_ = 0;
     int code = runProgram(pc, "Z:\\PT.EXE", tail);
     EXPECT_TRUE(steps_.empty()) << steps_.size() << " step(s) never ran: the editor left early";
     steps_.clear();
@@ -99,16 +112,22 @@ class Scenario : public ::testing::Test {
 
   const std::string& console() { return host.output(); }
 
+  // How often the last run waited for a key with none queued (its last wait, where input
+  // ended, included).
+  int waits() const { return waits_; }
+
   HeadlessHost host;
   Pc pc{host};
   std::string dir;
 
  private:
   void onIdle() {
+    ++waits_;
     if (steps_.empty()) return;
     auto step = std::move(steps_.front());
     steps_.pop_front();
     step();
   }
   std::deque<std::function<void()>> steps_;
+  int waits_ = 0;
 };
