@@ -231,7 +231,8 @@ void PaintWindow() {
   } else if (p.lineRepaint) {
     PaintTextLine(int16_t(firstRow + f.rowInWindow - 1), uint8_t(c.CursorLineColour), d.line.text,
                   d.line.length);
-  } else if (!BlockInCurrentFile() && p.prevCursorRow != 0 && p.prevCursorRow != uint16_t(f.rowInWindow)) {
+  } else if (!BlockInCurrentFile() && p.prevCursorRow != 0 &&
+             p.prevCursorRow != uint16_t(f.rowInWindow)) {
     GotoXY(w.left, int16_t(firstRow + p.prevCursorRow - 1));
     PaintAttribute(uint8_t(c.TextColour), w.width);
     GotoXY(w.left, int16_t(firstRow + f.rowInWindow - 1));

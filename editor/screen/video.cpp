@@ -341,7 +341,8 @@ void RestoreUserCursor() {
   ed::pc().Int(0x10, r);
 }
 
-int OpenBox(int16_t left, int16_t top, int16_t right, int16_t bottom, int style, const char* title) {
+int OpenBox(int16_t left, int16_t top, int16_t right, int16_t bottom, int style,
+            const char* title) {
   ScreenState& s = S();
   if (s.depth >= kMaxBoxes) return 0;
   left = AtLeast1(left);
@@ -440,9 +441,14 @@ void WidenForStatus(bool widen) {
   ScreenState& s = S();
   int16_t top = int16_t(s.top), bottom = int16_t(s.bottom);
   switch (C().StatusLinePosition) {
-    case 0: top = int16_t(top + (widen ? -1 : 1)); break;
-    case 1: bottom = int16_t(bottom + (widen ? 1 : -1)); break;
-    default: return;
+    case 0:
+      top = int16_t(top + (widen ? -1 : 1));
+      break;
+    case 1:
+      bottom = int16_t(bottom + (widen ? 1 : -1));
+      break;
+    default:
+      return;
   }
   SetArea(int16_t(s.left), top, int16_t(s.right), bottom);
 }
@@ -471,8 +477,6 @@ int SwitchLineMode(LineMode mode) {
   return result;
 }
 
-uint16_t ToggleLineMode() {
-  return uint16_t(SwitchLineMode(S().rows > 25 ? kLines25 : kLines43));
-}
+uint16_t ToggleLineMode() { return uint16_t(SwitchLineMode(S().rows > 25 ? kLines25 : kLines43)); }
 uint16_t SetLineMode43() { return uint16_t(SwitchLineMode(kLines43)); }
 uint16_t SetLineMode25() { return uint16_t(SwitchLineMode(kLines25)); }

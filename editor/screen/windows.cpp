@@ -130,9 +130,14 @@ void LayoutWindow(WindowRecord& w) {
 
 void UnlayoutWindow(WindowRecord& w) {
   switch (ed::Cfg().StatusLinePosition) {
-    case 0: --w.top; break;
-    case 1: ++w.bottom; break;
-    default: break;
+    case 0:
+      --w.top;
+      break;
+    case 1:
+      ++w.bottom;
+      break;
+    default:
+      break;
   }
 }
 

@@ -74,7 +74,8 @@ class ScreenFixture : public EditorFixture {
     const ScreenState& s = D().screen;
     for (int row = 1; row <= s.rows; ++row) {
       for (int c = 1; c <= s.columns; ++c) {
-        pc.mem.wb(s.videoBase.advanced(uint32_t(((row - 1) * s.columns + c - 1) * 2 + 1)), sentinel);
+        pc.mem.wb(s.videoBase.advanced(uint32_t(((row - 1) * s.columns + c - 1) * 2 + 1)),
+                  sentinel);
       }
     }
   }

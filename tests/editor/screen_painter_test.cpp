@@ -52,7 +52,8 @@ TEST_F(Painter, TheStatusLineLaysOutItsFields) {
   };
   const Case cases[] = {
       {"defaults", [](EditorData&) {}, "IA   ", ' '},
-      {"all off", [](EditorData& d) { d.config.InsertMode = d.config.AutoIndent = 0; }, "     ", ' '},
+      {"all off", [](EditorData& d) { d.config.InsertMode = d.config.AutoIndent = 0; }, "     ",
+       ' '},
       {"wrap, recording, box",
        [](EditorData& d) {
          d.config.WordWrap = 1;
@@ -60,7 +61,8 @@ TEST_F(Painter, TheStatusLineLaysOutItsFields) {
          d.paint.boxDrawing = 1;
        },
        "IAWRB", ' '},
-      {"paused wins", [](EditorData& d) { d.keys.macro.recording = d.keys.macro.paused = 1; }, "IA P ", ' '},
+      {"paused wins", [](EditorData& d) { d.keys.macro.recording = d.keys.macro.paused = 1; },
+       "IA P ", ' '},
       {"fill character",
        [](EditorData& d) {
          d.config.StatusFillChar = '-';
@@ -123,8 +125,10 @@ TEST_F(Painter, OnlyChangedPartsAreWritten) {
          ed::D().files.current.columnInLine = 40;
        },
        [] { return join(span(3, 15, 1), join(span(1, 80, 3), span(1, 80, 4))); }},
-      {"first change", [](Painter&) { ed::D().files.current.modified = 1; }, [] { return span(1, 80, 1); }},
-      {"less memory", [](Painter&) { rt::FarAlloc(ed::prog(), 4096); }, [] { return span(1, 80, 1); }},
+      {"first change", [](Painter&) { ed::D().files.current.modified = 1; },
+       [] { return span(1, 80, 1); }},
+      {"less memory", [](Painter&) { rt::FarAlloc(ed::prog(), 4096); },
+       [] { return span(1, 80, 1); }},
       {"nothing", [](Painter&) {}, [] { return Cells{}; }},
   };
   start(30);
@@ -142,7 +146,8 @@ TEST_F(Painter, OnlyChangedPartsAreWritten) {
     }
     // The text itself is not rewritten between keys.
     std::vector<uint16_t> after = snapshot();
-    for (size_t i = 80; i < after.size(); ++i) ASSERT_EQ(uint8_t(after[i]), uint8_t(before[i])) << i;
+    for (size_t i = 80; i < after.size(); ++i)
+      ASSERT_EQ(uint8_t(after[i]), uint8_t(before[i])) << i;
   }
   EXPECT_EQ(status().substr(0, 15), "L 3       C 40 ");
   EXPECT_EQ(status()[33], '*');
@@ -214,14 +219,24 @@ class Blocks : public Painter, public ::testing::WithParamInterface<BlockCase> {
 
 TEST_P(Blocks, AreHighlightedWithTheScroll) {
   const BlockCase& c = GetParam();
-  addFile("c:\\b.txt", {"abcdefghijklmnop", "abcdefghijklmnop", "ab", "abcdefghijklmnop", "abcdefghijklmnop"});
+  addFile("c:\\b.txt",
+          {"abcdefghijklmnop", "abcdefghijklmnop", "ab", "abcdefghijklmnop", "abcdefghijklmnop"});
   popUpWithWindow();
   MoveToLine(2);
   file().rowInWindow = 2;
   file().horizontalScroll = c.scroll;
   if (c.type != kNoBlock) {
-    D().block = BlockState{file().fileNumber, 1, c.type, c.beginLine, c.beginColumn, c.endLine, c.endColumn,
-                           c.beginLine, c.beginColumn, 0, 0};
+    D().block = BlockState{file().fileNumber,
+                           1,
+                           c.type,
+                           c.beginLine,
+                           c.beginColumn,
+                           c.endLine,
+                           c.endColumn,
+                           c.beginLine,
+                           c.beginColumn,
+                           0,
+                           0};
   }
   fullPaint();
   uint8_t blockColour = uint8_t(cfg().BlockColour);
@@ -230,7 +245,9 @@ TEST_P(Blocks, AreHighlightedWithTheScroll) {
     int row = line + 1;
     for (int col = 1; col <= 80; ++col) {
       bool inBlock = col >= c.first[line - 1] && col <= c.last[line - 1];
-      uint8_t want = inBlock ? blockColour : line == 2 && c.type == kNoBlock ? cursorColour() : textColour();
+      uint8_t want = inBlock                           ? blockColour
+                     : line == 2 && c.type == kNoBlock ? cursorColour()
+                                                       : textColour();
       ASSERT_EQ(attr(col, row), want) << "column " << col;
     }
     std::string line3 = line == 3 ? "ab" : "abcdefghijklmnop";
@@ -243,14 +260,19 @@ INSTANTIATE_TEST_SUITE_P(
     Painter, Blocks,
     ::testing::Values(
         BlockCase{"none", kNoBlock, 0, 0, 0, 0, 0, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
-        BlockCase{"character on one line", kCharBlock, 1, 5, 1, 10, 0, {5, 0, 0, 0, 0}, {9, 0, 0, 0, 0}},
-        BlockCase{"character scrolled", kCharBlock, 1, 5, 1, 10, 6, {1, 0, 0, 0, 0}, {3, 0, 0, 0, 0}},
-        BlockCase{"character scrolled out", kCharBlock, 1, 5, 1, 10, 9, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
-        BlockCase{"character over lines", kCharBlock1, 1, 5, 3, 3, 0, {5, 1, 1, 0, 0}, {80, 80, 2, 0, 0}},
+        BlockCase{
+            "character on one line", kCharBlock, 1, 5, 1, 10, 0, {5, 0, 0, 0, 0}, {9, 0, 0, 0, 0}},
+        BlockCase{
+            "character scrolled", kCharBlock, 1, 5, 1, 10, 6, {1, 0, 0, 0, 0}, {3, 0, 0, 0, 0}},
+        BlockCase{
+            "character scrolled out", kCharBlock, 1, 5, 1, 10, 9, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        BlockCase{
+            "character over lines", kCharBlock1, 1, 5, 3, 3, 0, {5, 1, 1, 0, 0}, {80, 80, 2, 0, 0}},
         BlockCase{"line", kLineBlock, 2, 1, 3, 513, 4, {0, 1, 1, 0, 0}, {0, 80, 80, 0, 0}},
         BlockCase{"column", kColumnBlock, 2, 3, 4, 6, 0, {0, 3, 3, 3, 0}, {0, 5, 5, 5, 0}},
         BlockCase{"column scrolled", kColumnBlock, 2, 3, 4, 6, 3, {0, 1, 1, 1, 0}, {0, 2, 2, 2, 0}},
-        BlockCase{"column scrolled out", kColumnBlock, 2, 3, 4, 6, 5, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}),
+        BlockCase{
+            "column scrolled out", kColumnBlock, 2, 3, 4, 6, 5, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& x : n) {
@@ -285,10 +307,11 @@ TEST_F(Painter, TheEndOfFileMarkerFollowsTheLastLine) {
 TEST_F(Painter, TheViewEndsAtTheCursorRowAndTheCursorIsPlaced) {
   struct Case {
     int16_t line, row, column;
-    int16_t shownRow;   // after clamping
-    int firstShown;     // line at the first text row
+    int16_t shownRow;  // after clamping
+    int firstShown;    // line at the first text row
   };
-  const Case cases[] = {{20, 5, 7, 5, 16}, {20, 30, 1, 20, 1}, {3, 10, 80, 3, 1}, {40, 24, 2, 24, 17}};
+  const Case cases[] = {
+      {20, 5, 7, 5, 16}, {20, 30, 1, 20, 1}, {3, 10, 80, 3, 1}, {40, 24, 2, 24, 17}};
   start(40);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

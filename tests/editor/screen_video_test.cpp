@@ -90,13 +90,16 @@ TEST_P(OnAdapter, SavesAndRestoresTheProgramsCursor) {
   EXPECT_EQ(biosShape(), c.mode == 7 ? 0x0C0D : 0x0607);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Adapters, OnAdapter,
-    ::testing::Values(AdapterCase{"vga", bios::Adapter::Vga, 0xB800, 3, false, true, false, 0x0307, 0x0607, 0x0607},
-                      AdapterCase{"ega", bios::Adapter::Ega, 0xB800, 3, true, false, false, 0x0307, 0x0607, 0x0607},
-                      AdapterCase{"cga", bios::Adapter::Cga, 0xB800, 3, false, false, true, 0x0307, 0x0607, 0x0607},
-                      AdapterCase{"mda", bios::Adapter::Mda, 0xB000, 7, false, false, true, 0x090D, 0x0C0D, 0x0C0D}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Adapters, OnAdapter,
+                         ::testing::Values(AdapterCase{"vga", bios::Adapter::Vga, 0xB800, 3, false,
+                                                       true, false, 0x0307, 0x0607, 0x0607},
+                                           AdapterCase{"ega", bios::Adapter::Ega, 0xB800, 3, true,
+                                                       false, false, 0x0307, 0x0607, 0x0607},
+                                           AdapterCase{"cga", bios::Adapter::Cga, 0xB800, 3, false,
+                                                       false, true, 0x0307, 0x0607, 0x0607},
+                                           AdapterCase{"mda", bios::Adapter::Mda, 0xB000, 7, false,
+                                                       false, true, 0x090D, 0x0C0D, 0x0C0D}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // On a CGA the cursor of another page is found from that page's start.
 class OnCga : public ScreenFixture {
@@ -133,7 +136,8 @@ TEST_F(OnCga, SnowWaitingFollowsTheStatusPortAndTheMultitasker) {
   const Case cases[] = {
       {"display toggling", false, [](int n) { return uint8_t(n & 1); }, 10, 40},
       {"retrace at once", false, [](int) { return uint8_t(0x08); }, 1, 1},
-      {"retrace on the fifth read", false, [](int n) { return uint8_t(n == 4 ? 0x08 : n & 1); }, 5, 5},
+      {"retrace on the fifth read", false, [](int n) { return uint8_t(n == 4 ? 0x08 : n & 1); }, 5,
+       5},
       {"multitasker", true, [](int n) { return uint8_t(n & 1); }, 0, 0},
   };
   FarPtr dos = pc.vector(0x21);
@@ -150,7 +154,8 @@ TEST_F(OnCga, SnowWaitingFollowsTheStatusPortAndTheMultitasker) {
     DetectDisplay();
     FullScreenArea();
     int reads = 0;
-    pc.mapPort(0x3DA, [&] { return c.status(reads++); }, nullptr);
+    pc.mapPort(
+        0x3DA, [&] { return c.status(reads++); }, nullptr);
     GotoXY(3, 2);
     WriteString("snow-free!");
     EXPECT_GE(reads, c.minReads);
@@ -222,12 +227,8 @@ TEST_F(Video, WriteFieldCutsAndPads) {
     const char* shown;  // the 8 cells from the output position
   };
   const Case cases[] = {
-      {"abcdef", 6, 4, "abcd####"},
-      {"ab", 2, 5, "ab   ###"},
-      {"xyz", 0, 3, "   #####"},
-      {"xyz", -2, 2, "  ######"},
-      {"xyz", 3, 0, "########"},
-      {"xyz", 3, 3, "xyz#####"},
+      {"abcdef", 6, 4, "abcd####"}, {"ab", 2, 5, "ab   ###"},  {"xyz", 0, 3, "   #####"},
+      {"xyz", -2, 2, "  ######"},   {"xyz", 3, 0, "########"}, {"xyz", 3, 3, "xyz#####"},
   };
   DetectDisplay();
   SetArea(11, 5, 40, 10);
@@ -269,7 +270,8 @@ TEST_F(Video, AreaPositionAndPrimitives) {
   WriteColumn('|', 3);
   EXPECT_EQ(D().screen.column, 10);
   EXPECT_EQ(D().screen.row, 2);
-  for (int row = 3; row <= 7; ++row) EXPECT_EQ(ch(30, row), row >= 4 && row <= 6 ? '|' : ' ') << row;
+  for (int row = 3; row <= 7; ++row)
+    EXPECT_EQ(ch(30, row), row >= 4 && row <= 6 ? '|' : ' ') << row;
   GotoXY(1, 4);
   PaintAttribute(0x4F, 2);
   EXPECT_EQ(D().screen.column, 1);
@@ -296,7 +298,8 @@ TEST_F(Video, FramesOfEveryStyle) {
     DrawFrame(style, true, 0x1F, nullptr);
     EXPECT_EQ(text(2, 5, 4), (std::string{f[0], f[1], f[1], f[3]}));
     EXPECT_EQ(text(5, 5, 4), (std::string{f[4], f[2], f[2], f[5]}));
-    for (int row = 3; row <= 4; ++row) EXPECT_EQ(text(row, 5, 4), (std::string{f[6], ' ', ' ', f[7]}));
+    for (int row = 3; row <= 4; ++row)
+      EXPECT_EQ(text(row, 5, 4), (std::string{f[6], ' ', ' ', f[7]}));
     EXPECT_EQ(attr(5, 2), 0x1F);
     EXPECT_EQ(attr(6, 3), 0x1F);  // cleared in the frame's attribute
     EXPECT_EQ(Attribute(), 0x07);
@@ -342,7 +345,9 @@ TEST_F(Video, FourBoxesStackAndTheFifthFailsWithNothingChanged) {
   uint32_t freeBefore = rt::FarTotal(ed::prog());
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    ASSERT_EQ(OpenBox(int16_t(10 + i), int16_t(3 + i), int16_t(40 + i), int16_t(12 + i), i % 2 ? 6 : 1, "box"), 1);
+    ASSERT_EQ(OpenBox(int16_t(10 + i), int16_t(3 + i), int16_t(40 + i), int16_t(12 + i),
+                      i % 2 ? 6 : 1, "box"),
+              1);
     GotoXY(1, 1);
     WriteString("inside");
   }
@@ -399,7 +404,8 @@ TEST_F(Video, PopUpSavesTheProgramsScreenAndLeavingRestoresIt) {
   r.ax = 0x0200;
   r.dx = 0x0A14;  // row 10, column 20
   pc.Int(0x10, r);
-  for (int i = 0; i < 80 * 25; ++i) pc.mem.ww(FarPtr(0xB800, uint16_t(i * 2)), uint16_t(0x1700 | ('0' + i % 10)));
+  for (int i = 0; i < 80 * 25; ++i)
+    pc.mem.ww(FarPtr(0xB800, uint16_t(i * 2)), uint16_t(0x1700 | ('0' + i % 10)));
   std::vector<uint16_t> program(80 * 25);
   for (int i = 0; i < 80 * 25; ++i) program[i] = pc.mem.rw(FarPtr(0xB800, uint16_t(i * 2)));
   ASSERT_EQ(PopUpScreen(), 1);

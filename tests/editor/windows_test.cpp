@@ -35,7 +35,8 @@ class Windows : public ScreenFixture {
     std::vector<uint16_t> out;
     StoreWindow();
     FarPtr p = D().windows.currentRecord;
-    for (uint16_t i = 0; i < D().windows.count; ++i, p = windowAt(p).next) out.push_back(windowAt(p).fileId);
+    for (uint16_t i = 0; i < D().windows.count; ++i, p = windowAt(p).next)
+      out.push_back(windowAt(p).fileId);
     return out;
   }
 };
