@@ -89,7 +89,9 @@ TEST_F(KeyReader, CommandsOfSingleKeys) {
     Keys(c.script);
     EXPECT_EQ(ReadCommand(c.mode), c.command);
     EXPECT_EQ(D().keys.current.command, c.command);
-    if (c.ch >= 0) EXPECT_EQ(D().keys.current.keyWord & 0xFF, c.ch);
+    if (c.ch >= 0) {
+      EXPECT_EQ(D().keys.current.keyWord & 0xFF, c.ch);
+    }
     // Every key of the script was taken.
     EXPECT_EQ(ReadCommand(kBoxMode), cmd::Escape);
     EXPECT_TRUE(D().keys.inputEnded);
