@@ -159,7 +159,6 @@ int ProgramMain() {
   uint8_t swapLetter = rt::ToUpper(uint8_t(cfg.SwapDrive));
   SelectDrive(uint8_t(swapLetter - 'A'));
   if (uint8_t('A' + CurrentDrive()) != swapLetter) {
-    SelectDrive(startDrive);
     Print("Swap drive '");
     char letter[2] = {cfg.SwapDrive, 0};
     Print(letter);
