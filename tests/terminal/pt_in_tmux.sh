@@ -31,13 +31,16 @@ await() {
 count() { screen | grep -cF -- "$1"; }
 
 printf 'hello\r\n' >"$work/notes.txt"
-tm new-session -d -s t -x 80 -y 25 "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='$ ' bash --norc --noprofile"
-tm send-keys -t t "cd $work && stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo BEFORE" Enter
+shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='$ ' bash --norc --noprofile"
+modes="stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '"
+tm new-session -d -s t -x 80 -y 25 "$shell"
+tm send-keys -t t "cd $work && $modes; echo BEFORE" Enter
 await "icanon echo BEFORE"
 tm send-keys -t t "PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
 
 await 'c:\notes.txt'
-[ "$(tm display -p -t t '#{alternate_on}')" = 1 ] || fail "the editor is not on the alternate screen"
+[ "$(tm display -p -t t '#{alternate_on}')" = 1 ] ||
+  fail "the editor is not on the alternate screen"
 screen | head -1 | grep -qE '^L [0-9]+ +C 1 ' || fail "no status line at the top"
 
 tm send-keys -t t C-o h
@@ -51,7 +54,8 @@ kill -TERM "$ptpid"
 await "EXIT=143"
 [ "$(tm display -p -t t '#{alternate_on}')" = 0 ] || fail "the alternate screen stayed on"
 screen | grep -qF "BEFORE" || fail "the normal screen was not given back"
-screen | grep -qF "Going resident.  Hotkey is <Alt Q>" || fail "the start-up lines are not on the normal screen"
-tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo AFTER" Enter
+screen | grep -qF "Going resident.  Hotkey is <Alt Q>" ||
+  fail "the start-up lines are not on the normal screen"
+tm send-keys -t t "clear; $modes; echo AFTER" Enter
 await "icanon echo AFTER"
 echo "1 passed, 0 failed"
