@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editor/core/program.h"
+#include "pupdate/pupdate.h"
 #include "platform/bios/bios.h"
 #include "platform/boot.h"
 #include "platform/dos/dos.h"
@@ -107,7 +108,10 @@ int main(int argc, char** argv) {
   Pc pc(host);
   bootPc(pc, settings);
   dos::Dos& dos = *pc.dos();
-  registerPt(dos, selfPath(argc > 0 ? argv[0] : nullptr));
+  std::string self = selfPath(argc > 0 ? argv[0] : nullptr);
+  registerPt(dos, self);
+  // The transfer utility lives on the system drive beside the editor.
+  pupdate::registerPupdate(dos, (std::filesystem::path(self).parent_path() / "pupdate").string());
 
   // The PC's screen has the terminal's rows; each pop-up takes the size the terminal has.
   if (int rows = terminalRows()) pc.bios()->setScreenRows(uint16_t(rows));

@@ -58,8 +58,14 @@ void loadData(Memory& m, uint16_t dataSeg) {
     s.extraBytes = kVersionTable[i].extraBytes;
     s.versionCode = kVersionTable[i].versionCode;
   }
-  const uint8_t marker[4] = {0x03, 'V', 'O', 'V'};
-  std::memcpy(d.marker, marker, 4);
+  // Byte by byte through a volatile: the marker's four bytes must not stand together anywhere
+  // in an executable that carries a configuration area too (pt links this program), or the
+  // area would no longer be the marker's only occurrence.
+  volatile uint8_t* marker = d.marker;
+  marker[0] = 0x03;
+  marker[1] = 'V';
+  marker[2] = 'O';
+  marker[3] = 'V';
 }
 
 PupdateData& data(rt::Program& p) { return p.dataAs<PupdateData>(); }

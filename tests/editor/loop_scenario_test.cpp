@@ -211,7 +211,9 @@ TEST_F(Loop, GoBackAsksWhenConfiguredTo) {
     EXPECT_EQ(stayed, !c.leaves);
     // Leaving at GoBack: no wait after it, where the input would have ended instead.
     EXPECT_EQ(waits(), (c.answer ? 2 : 1) + (c.leaves ? 0 : 1));
-    if (c.leaves) EXPECT_EQ(screenText(), before);
+    if (c.leaves) {
+      EXPECT_EQ(screenText(), before);
+    }
     host.clearOutput();
   }
 }

@@ -299,3 +299,39 @@ TEST_F(PupdateCommandTest, BadSettingIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the marker stands in a file, every time.
+std::vector<size_t> markerPlaces(const std::vector<uint8_t>& bytes) {
+  std::vector<size_t> at;
+  for (size_t i = 0; i + 4 <= bytes.size(); ++i) {
+    if (bytes[i] == 3 && bytes[i + 1] == 'V' && bytes[i + 2] == 'O' && bytes[i + 3] == 'V') {
+      at.push_back(i);
+    }
+  }
+  return at;
+}
+
+// The built editor carries its configuration once where the utility looks, and a user's
+// changes to one copy reach another copy with nothing else of the file touched.
+TEST_F(PupdateCommandTest, CarriesTheConfigurationBetweenTwoCopiesOfTheEditor) {
+  std::vector<uint8_t> pt = readFile(PT_BINARY);
+  std::vector<size_t> places = markerPlaces(pt);
+  ASSERT_EQ(places.size(), 1u);
+  ASSERT_GE(places[0], 3100u);
+  ASSERT_LT(places[0], 65520u);
+  size_t block = places[0] - 3014;  // the copied block starts at the area's colours
+  std::vector<uint8_t> old = pt;
+  old[block + 4] = 0x1E;       // TextColour: yellow on blue
+  old[block + 0xA0 - 0x56] = 0;  // QuitToPrompt off
+  old[block + 0xC31 - 0x56] = 'X';  // a letter of HotkeyName, behind the marker
+  writeFile(path("old.exe"), old);
+  writeFile(path("new.exe"), pt);
+  Outcome r = run({"old.exe", "new.exe"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, kSuccess);
+  EXPECT_EQ(readFile(path("new.exe")), old);
+}
+
+}  // namespace
