@@ -46,9 +46,8 @@ void ActivateWindowFile() {
   LoadLine();
 }
 
-// A window takes a file at the position the file's record keeps.
-void ShowFile(WindowRecord& w, FarPtr file) {
-  const FileRecord& f = FileAt(file);
+// A window takes a file at the position f gives (the file's record, or the current-file state).
+void TakePosition(WindowRecord& w, FarPtr file, const FileRecord& f) {
   w.file = file;
   w.fileId = f.fileNumber;
   w.columnOnScreen = f.columnOnScreen;
@@ -58,6 +57,9 @@ void ShowFile(WindowRecord& w, FarPtr file) {
   w.lineNumber = f.lineNumber;
   w.currentLine = f.currentLine;
 }
+
+// A window takes a file at the position the file's record keeps.
+void ShowFile(WindowRecord& w, FarPtr file) { TakePosition(w, file, FileAt(file)); }
 
 // Takes a window out of the ring; the one below a top window, else the one above, gets its
 // rows. A current window's neighbour becomes current (its file is the caller's business).
@@ -150,16 +152,7 @@ void MoveEdges(WindowRecord& w, int16_t topChange, int16_t bottomChange) {
 
 void SavePosition() {
   const FileRingState& files = ed::D().files;
-  const FileRecord& f = files.current;
-  WindowRecord& w = Cur();
-  w.file = files.currentRecord;
-  w.fileId = f.fileNumber;
-  w.columnOnScreen = f.columnOnScreen;
-  w.rowInWindow = f.rowInWindow;
-  w.columnInLine = f.columnInLine;
-  w.horizontalScroll = f.horizontalScroll;
-  w.lineNumber = f.lineNumber;
-  w.currentLine = f.currentLine;
+  TakePosition(Cur(), files.currentRecord, files.current);
 }
 
 void StoreWindow() {
