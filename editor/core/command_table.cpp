@@ -5,6 +5,7 @@
 #include "editor/core/commands.h"
 #include "editor/core/editing_loop.h"
 #include "editor/files/edit_files.h"
+#include "editor/files/file_commands.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
 
@@ -31,6 +32,11 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::SetLineMode43] = SetLineMode43;
   t[cmd::SetLineMode25] = SetLineMode25;
   t[cmd::EditFile] = EditFile;
+  t[cmd::GlobalQuit] = GlobalQuit;
+  t[cmd::NextFile] = NextFile;
+  t[cmd::QuitFile] = QuitFile;
+  t[cmd::PrevFile] = PrevFile;
+  t[cmd::AbandonFile] = AbandonFile;
   t[cmd::PasteUserScreen] = PasteUserScreen;
   t[cmd::GoBack] = LeaveEditor;
   t[cmd::PurgeFromMemory] = PurgeFromMemory;
