@@ -65,7 +65,8 @@ TEST_F(FileKeys, NextAndPrevFileGoRoundTheFilesOnly) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"a.txt", {{"<Alt-N>", "c:\\a.txt"}, {"<Ctrl-K> n", "c:\\a.txt"}, {"<Ctrl-K> p", "c:\\a.txt"}}},
+      {"a.txt",
+       {{"<Alt-N>", "c:\\a.txt"}, {"<Ctrl-K> n", "c:\\a.txt"}, {"<Ctrl-K> p", "c:\\a.txt"}}},
       {"a.txt b.txt c.txt",
        {{"<Alt-N>", "c:\\b.txt"}, {"<Alt-N>", "c:\\c.txt"}, {"<Ctrl-K> n", "c:\\a.txt"},
         {"<Ctrl-K> p", "c:\\c.txt"}, {"<Ctrl-K> p", "c:\\b.txt"}, {"<Ctrl-K> p", "c:\\a.txt"}}},
@@ -311,8 +312,8 @@ void PrintTo(const OnlyFileCase& c, std::ostream* o) { *o << c.what; }
 
 class QuittingTheOnlyFile : public Quitting, public ::testing::WithParamInterface<OnlyFileCase> {};
 
-// Two windows on the last file, one of them zoomed: one plain window is left, and the loop is told to ask for a file
-// only when QuitToPrompt is on and no global command runs.
+// Two windows on the last file, one of them zoomed: one plain window is left, and the loop
+// is told to ask for a file only when QuitToPrompt is on and no global command runs.
 TEST_P(QuittingTheOnlyFile, LeavesOneWindowAndMayAskForAnother) {
   const OnlyFileCase& c = GetParam();
   cfg().CloseWindowsOnQuit = 0;
