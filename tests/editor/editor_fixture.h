@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/core/editor_data.h"
+#include "platform/bios/bios.h"
 #include "platform/boot.h"
 #include "platform/dos/file_system.h"
 #include "platform/host/headless_host.h"
@@ -17,29 +18,38 @@
 class EditorFixture : public ::testing::Test {
  protected:
   static constexpr uint16_t kHeapParagraphs = 0x2000;  // 128 KB
+  static constexpr uint16_t kCodeParagraphs = 0x20;    // the code area in front of the data
 
+  // The display adapter of the PC; a fixture may choose another.
+  virtual bios::Adapter adapter() const { return bios::Adapter::Vga; }
+
+  // Code area, data segment and far heap in one DOS block, as the program has them.
   void SetUp() override {
     char pattern[] = "/tmp/pt-editor-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     PcSettings s;
+    s.bios.adapter = adapter();
     s.dos.drives.roots = {{'C', dir}, {'D', "/"}};
     bootPc(pc, s);
     ASSERT_TRUE(pc.dos()->files().setCurrentFromHost(dir));
     uint16_t dataParas = uint16_t((sizeof(EditorData) + 15) / 16);
     Regs r;
     r.ax = 0x4800;
-    r.bx = uint16_t(dataParas + kHeapParagraphs);
+    r.bx = uint16_t(kCodeParagraphs + dataParas + kHeapParagraphs);
     pc.Int(0x21, r);
     ASSERT_FALSE(r.cf) << "no memory for the editor's data";
-    dataSeg = r.ax;
-    pc.mem.fill(FarPtr(dataSeg, 0).linear(), 0, size_t(dataParas) * 16);
+    uint16_t codeSeg = r.ax;
+    dataSeg = uint16_t(codeSeg + kCodeParagraphs);
+    pc.mem.fill(FarPtr(codeSeg, 0).linear(), 0, size_t(kCodeParagraphs + dataParas) * 16);
     ed::Attach(pc, dataSeg);
     EditorData& d = ed::D();
     d.rt.psp = pc.dos()->currentPsp();
+    d.rt.codeSeg = codeSeg;  // the run time's critical-error record lies there
     LoadConfigArea(d.config);
     d.line.adjustBlock = 1;
     rt::FarHeapFormat(ed::prog(), uint16_t(dataSeg + dataParas), kHeapParagraphs);
+    area = CodeArea{codeSeg, 0x40, uint16_t(kCodeParagraphs * 16)};
   }
 
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -65,4 +75,5 @@ class EditorFixture : public ::testing::Test {
   Pc pc{host};
   std::string dir;
   uint16_t dataSeg = 0;
+  CodeArea area;  // for routines of the tests
 };

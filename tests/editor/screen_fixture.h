@@ -10,36 +10,8 @@
 
 class ScreenFixture : public EditorFixture {
  protected:
-  virtual bios::Adapter adapter() const { return bios::Adapter::Vga; }
-
-  // As the editor fixture, on the adapter of the test, with a code area for the run time's
-  // critical-error record and for routines of the test.
   void SetUp() override {
-    char pattern[] = "/tmp/pt-screen-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    PcSettings s;
-    s.bios.adapter = adapter();
-    s.dos.drives.roots = {{'C', dir}, {'D', "/"}};
-    bootPc(pc, s);
-    ASSERT_TRUE(pc.dos()->files().setCurrentFromHost(dir));
-    uint16_t dataParas = uint16_t((sizeof(EditorData) + 15) / 16);
-    Regs r;
-    r.ax = 0x4800;
-    r.bx = uint16_t(dataParas + kHeapParagraphs + kCodeParagraphs);
-    pc.Int(0x21, r);
-    ASSERT_FALSE(r.cf) << "no memory for the editor's data";
-    uint16_t codeSeg = r.ax;
-    dataSeg = uint16_t(codeSeg + kCodeParagraphs);
-    pc.mem.fill(FarPtr(codeSeg, 0).linear(), 0, size_t(dataParas + kCodeParagraphs) * 16);
-    ed::Attach(pc, dataSeg);
-    EditorData& d = ed::D();
-    d.rt.psp = pc.dos()->currentPsp();
-    d.rt.codeSeg = codeSeg;
-    LoadConfigArea(d.config);
-    d.line.adjustBlock = 1;
-    rt::FarHeapFormat(ed::prog(), uint16_t(dataSeg + dataParas), kHeapParagraphs);
-    area = CodeArea{codeSeg, 0x40, uint16_t(kCodeParagraphs * 16)};
+    EditorFixture::SetUp();
     ClearBlockMarks();
   }
 
@@ -132,8 +104,6 @@ class ScreenFixture : public EditorFixture {
     PaintWindow();
   }
 
-  static constexpr uint16_t kCodeParagraphs = 0x20;
-  CodeArea area;
   FarPtr scratch;
 };
 
