@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "editor/block/block.h"
 #include "editor/core/commands.h"
 #include "editor/core/editing_loop.h"
+#include "editor/core/key_reader.h"
 #include "editor/files/edit_files.h"
 #include "editor/files/file_commands.h"
 #include "editor/screen/video.h"
@@ -19,6 +21,8 @@ uint16_t NoCommand() { return 0; }
 constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   std::array<CommandHandler, cmd::kCount> t{};
   for (auto& h : t) h = NoCommand;
+  t[cmd::UnmarkBlock] = UnmarkBlock;
+  t[cmd::MacroPause] = PauseMacro;
   t[cmd::CloseWindow] = CloseWindow;
   t[cmd::ResizeWindow] = ResizeWindow;
   t[cmd::ResizeWindowAlt] = ResizeWindow;
