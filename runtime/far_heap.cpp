@@ -102,6 +102,8 @@ uint16_t FarHeapInit(const Program& p, uint16_t reserve) {
   }
   if (r.ax != dos::kErrInsufficientMemory) return r.ax;
   uint16_t size = r.bx;
+  // An empty block has no room for the free-block header.
+  if (size == 0) return dos::kErrInsufficientMemory;
   if (size > reserve && size - reserve > 0x1000) size = uint16_t(size - reserve);
   r = Regs();
   r.ax = 0x4800;

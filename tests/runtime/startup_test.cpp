@@ -159,4 +159,24 @@ TEST_F(StartUpTest, HeapInABlockOfItsOwn) {
   }
 }
 
+TEST_F(StartUpTest, HeapInABlockOfItsOwnRefusesAnEmptyBlock) {
+  // Behind the shrunk program DOS keeps a free block of no paragraphs: a heap there would
+  // write its free-block header into memory that is not its own.
+  const uint16_t program = 0x10 + 6 + (sizeof(rt::RuntimeData) + 2048) / 16 + 1;
+  uint16_t filler = giveProgram("HEAP3.EXE", uint16_t(program + 1));
+  uint16_t result = 0, largest = 0xFFFF;
+  run(describe("HEAP3.EXE", [&](rt::Program& p) {
+    Regs r;
+    r.ax = 0x4800;
+    r.bx = 0xFFFF;
+    p.pc().Int(0x21, r);
+    largest = r.bx;
+    result = rt::FarHeapInit(p, 0);
+    return 0;
+  }));
+  EXPECT_EQ(largest, 0);
+  EXPECT_EQ(result, dos::kErrInsufficientMemory);
+  release(filler);
+}
+
 }  // namespace
