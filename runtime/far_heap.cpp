@@ -118,9 +118,10 @@ FarPtr FarAlloc(const Program& p, uint32_t bytes) {
   RuntimeData& rd = p.rt();
   Memory& m = p.mem();
   rd.statsStale = 1;
+  // No block is larger than FFFFh paragraphs and 8 bytes; beyond that the rounding would wrap.
+  if (bytes > 0xFFFF8) return FarPtr();
   uint32_t want = rounded(bytes);
   uint16_t wantParagraphs = uint16_t(want >> 4), wantBytes = uint16_t(want & 15);
-  if ((want >> 4) > 0xFFFF) return FarPtr();
   uint32_t link = headAddress(p);  // the far pointer that leads to the block
   for (FarPtr b = m.rfar(link); !b.isNull(); link = b.linear(), b = m.rfar(link)) {
     FreeBlock block{m, b.linear()};

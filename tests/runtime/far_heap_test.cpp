@@ -65,6 +65,14 @@ TEST_F(FarHeapTest, SplitLeavesTheRestInPlaceOfTheBlock) {
   EXPECT_TRUE(rt::FarAlloc(program, 1).isNull());
 }
 
+TEST_F(FarHeapTest, RequestsBeyondAnyHeapFail) {
+  format(0x10);
+  for (uint32_t bytes : {0x100000u, 0xFFFFFFF9u, 0xFFFFFFFFu}) {
+    EXPECT_TRUE(rt::FarAlloc(program, bytes).isNull()) << bytes;
+    EXPECT_EQ(freeList(), (List{{0, 256}})) << bytes;
+  }
+}
+
 TEST_F(FarHeapTest, FirstFitInAddressOrder) {
   format(0x10);  // 256 bytes
   FarPtr a = alloc(32), b = alloc(16), c = alloc(64), d = alloc(16);
