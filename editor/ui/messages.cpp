@@ -88,7 +88,8 @@ const char* ComposeMessage(std::initializer_list<const char*> pieces) {
 uint16_t PromptBoxTop(uint16_t height) {
   const EditorData& d = ed::D();
   if (d.files.fileCount == 0) return 1;
-  int cursorRow = d.windows.current.top + d.files.current.rowInWindow - 1;
+  // Window rows count in the windows' area, which a screen frame moves off row 1.
+  int cursorRow = d.screen.top + d.windows.current.top + d.files.current.rowInWindow - 2;
   int boxRows = height + 2;
   if (cursorRow - boxRows > 0) return uint16_t(cursorRow - boxRows);
   if (cursorRow + boxRows <= d.screen.rows) return uint16_t(cursorRow + 1);

@@ -130,4 +130,22 @@ TEST_F(Messages, PromptBoxTopAvoidsTheCursorLine) {
   }
 }
 
+TEST_F(Messages, PromptBoxTopCountsScreenRowsInAFramedScreen) {
+  // The frame moves the windows down a row: the cursor line on area row 1 is screen row 2.
+  cfg().ScreenFrame = 1;
+  cfg().StatusLinePosition = 1;
+  FrameScreen();
+  WidenForStatus(true);
+  WindowRecord& w = D().windows.current;
+  w.left = 1;
+  w.top = 1;
+  w.right = 78;
+  w.bottom = 24;
+  LayoutWindow(w);
+  D().files.current.rowInWindow = 1;
+  EXPECT_EQ(PromptBoxTop(2), 3);  // just below screen row 2, not over it
+  D().files.current.rowInWindow = 20;
+  EXPECT_EQ(PromptBoxTop(2), 17);  // ends on screen row 20, above the cursor on 21
+}
+
 }  // namespace
