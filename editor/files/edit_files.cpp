@@ -172,7 +172,10 @@ int16_t EditFiles(char* list, bool fromPrompt) {
   if (first == 0) return outOfMemory ? kEditFilesNoMemory : kEditFilesNoFile;
   SelectRecord(first);
   // Loading the file that became current, and the "-N" line, come with the loading code of
-  // the files issue; its load status will be the result.
+  // the files issue; its load status will be the result. Its first step repaints, which the
+  // file shown needs already.
+  d.paint.statusRepaint = 1;
+  d.paint.windowRepaint = 1;
   return 0;
 }
 

@@ -151,6 +151,22 @@ TEST_F(FileKeys, AbandonFileQuitsAModifiedFileWithoutAQuestion) {
   EXPECT_EQ(waits(), 2);
 }
 
+// EditFile with a name the ring holds switches to that file, and the screen shows it.
+TEST_F(FileKeys, EditFileWithANameInTheRingSwitchesToIt) {
+  atIdle([&] { type("<Alt-E>"); });
+  atIdle([&] {
+    ASSERT_TRUE(onScreen("File to edit:")) << screenText();
+    type("A.TXT<Enter>");
+  });
+  atIdle([&] {
+    EXPECT_EQ(D().loop.lastResult, 1);
+    EXPECT_EQ(D().files.fileCount, 2);
+    EXPECT_EQ(current(), "c:\\a.txt");
+    EXPECT_EQ(nameOnRow(1), "c:\\a.txt") << screenText();
+  });
+  EXPECT_EQ(run("b.txt a.txt"), 0);
+}
+
 // Two windows, the lower one (current) on b.txt after the split; b.txt is quit.
 TEST_F(FileKeys, WindowsOfAQuitFileCloseOrShowThePreviousFile) {
   const int lower = (1 + 25) / 2 + 1;
