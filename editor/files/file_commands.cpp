@@ -74,6 +74,8 @@ uint16_t PrevFile() {
 }
 
 uint16_t QuitFile() {
+  // An edit of the cursor line not yet written back is a change too.
+  CommitLine();
   if (Ring().current.modified) {
     RepaintCurrent();
     if (AskYesNo(kLoseChanges) != 0) return 0;

@@ -319,6 +319,22 @@ TEST_F(Quitting, AnotherFileGoesQuietlyAndTheCurrentOneStays) {
   EXPECT_EQ(file().lineCount, 2);
 }
 
+// Text typed on the cursor line and not yet written back is a change: QuitFile asks, and
+// No keeps the file with that text.
+TEST_F(Quitting, AnEditOfTheCursorLineIsAChangeToAsk) {
+  std::memcpy(D().line.text, "b1 typed", 8);
+  D().line.length = 8;
+  D().line.dirty = 1;
+  ASSERT_EQ(file().modified, 0);
+  for (const KeyEvent& k : bios::keysFromScript("n")) host.queueKey(k);
+  EXPECT_EQ(QuitFile(), 0);
+  EXPECT_EQ(D().files.fileCount, 2);
+  EXPECT_EQ(file().fileNumber, b);
+  EXPECT_EQ(file().modified, 1);
+  LoadLine();
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(D().line.text), D().line.length), "b1 typed");
+}
+
 struct OnlyFileCase {
   const char* what;
   uint8_t option, global;
