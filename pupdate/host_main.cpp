@@ -42,7 +42,17 @@ int main(int argc, char** argv) {
   pupdate::registerPupdate(dos, selfPath(argc > 0 ? argv[0] : nullptr));
 
   std::string tail;
-  for (int i = 1; i < argc; ++i) tail += " " + dos.files().hostArgumentToDos(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    // The program splits its tail at blanks and tabs: a path that is not one word there
+    // would shift the others, and another file than the one named could be rewritten.
+    std::string name = dos.files().hostArgumentToDos(argv[i]);
+    if (name.empty() || name.find_first_of(" \t") != std::string::npos) {
+      std::fprintf(stderr, "pupdate: \"%s\" does not make one word of a DOS command line\n",
+                   argv[i]);
+      return 2;
+    }
+    tail += " " + name;
+  }
   if (tail.size() > kMaxTail) {
     std::fprintf(stderr,
                  "pupdate: the paths are too long for a DOS command line (%zu characters, at "

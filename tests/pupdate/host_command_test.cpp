@@ -291,6 +291,24 @@ TEST_F(PupdateCommandTest, TooLongCommandLineIsRefused) {
   EXPECT_NE(r.err.find("too long"), std::string::npos);
 }
 
+// A path that cannot stand as one word of the command tail would shift the paths: the wrong
+// file could be read or rewritten.
+TEST_F(PupdateCommandTest, PathsThatAreNotOneWordAreRefused) {
+  Executable a = makeExecutable(kV21, 1), b = makeExecutable(kTsr, 2);
+  writeFile(path("a"), a.bytes);
+  writeFile(path("b.exe"), b.bytes);
+  const std::vector<std::string> cases[] = {
+      {"a b.exe", "c.exe"}, {"a\tb.exe", "c.exe"}, {"", "b.exe"}, {"a", ""}};
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args[0] + " | " + args[1]);
+    Outcome r = run(args, "a\nb.exe\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("one word"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(path("b.exe")), b.bytes);
+  }
+}
+
 TEST_F(PupdateCommandTest, BadSettingIsRefused) {
   Outcome r = run({"a.exe", "b.exe"}, "", {"PT_ADAPTER=teletype"});
   EXPECT_EQ(r.exitCode, 2);
