@@ -20,13 +20,12 @@
 #include "platform/boot.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
+#include "platform/host/command_line.h"
 #include "platform/host/terminal_host.h"
 #include "platform/pc.h"
 #include "platform/settings.h"
 
 namespace {
-
-constexpr size_t kMaxTail = 126;
 
 // The terminal is taken when the editor first waits for a key, so that what DOS prints
 // before that lands on the normal screen; DOS output while the editor holds the screen is
@@ -69,13 +68,6 @@ class PtTerminal : public TerminalHost {
 };
 
 // Z:\PT.EXE reads as this very executable.
-std::string selfPath(const char* argv0) {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return argv0 ? argv0 : "";
-  return std::string(buf, size_t(n));
-}
-
 // Rows of the terminal pt runs in, 0 when it has none.
 int terminalRows() {
   for (int fd : {1, 0, 2}) {
@@ -108,7 +100,7 @@ int main(int argc, char** argv) {
   Pc pc(host);
   bootPc(pc, settings);
   dos::Dos& dos = *pc.dos();
-  std::string self = selfPath(argc > 0 ? argv[0] : nullptr);
+  std::string self = hostSelfPath(argc > 0 ? argv[0] : nullptr);
   registerPt(dos, self);
   // The transfer utility lives on the system drive beside the editor.
   pupdate::registerPupdate(dos, (std::filesystem::path(self).parent_path() / "pupdate").string());
@@ -117,15 +109,8 @@ int main(int argc, char** argv) {
   if (int rows = terminalRows()) pc.bios()->setScreenRows(uint16_t(rows));
 
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    tail += " " + (isOption(arg) ? arg : dos.files().hostArgumentToDos(arg));
-  }
-  if (tail.size() > kMaxTail) {
-    std::fprintf(stderr,
-                 "pt: the arguments are too long for a DOS command line (%zu characters, at "
-                 "most %zu)\n",
-                 tail.size(), kMaxTail);
+  if (!buildCommandTail(dos.files(), argc, argv, isOption, tail, error)) {
+    std::fprintf(stderr, "pt: %s\n", error.c_str());
     return 2;
   }
   int code = runProgram(pc, "Z:\\PT.EXE", tail);
