@@ -74,10 +74,16 @@ void Pc::removeRoutines(uint32_t start, uint32_t end) {
   routines_.erase(routines_.lower_bound(start), routines_.lower_bound(end));
 }
 
-void Pc::dispatch(FarPtr target, Regs& r, const char* how) {
+void Pc::dispatch(FarPtr target, Regs& r, int intNumber) {
   auto it = routines_.find(target.linear());
   if (it == routines_.end() || !hasRoutine(target)) {
     char buf[96];
+    char how[16];
+    if (intNumber < 0) {
+      std::snprintf(how, sizeof how, "far call");
+    } else {
+      std::snprintf(how, sizeof how, "INT %02Xh", intNumber);
+    }
     std::snprintf(buf, sizeof buf, "%s to %04X:%04X, where no routine is", how, target.seg,
                   target.off);
     fault(buf);
@@ -106,14 +112,12 @@ void Pc::Int(uint8_t n, Regs& r) {
   r.iflag = if_;
   FlagsFrame frame(*this, r);
   if_ = false;
-  char how[16];
-  std::snprintf(how, sizeof how, "INT %02Xh", n);
-  dispatch(vector(n), r, how);
+  dispatch(vector(n), r, n);
 }
 
 void Pc::callFar(FarPtr target, Regs& r) {
   if (if_) deliverHardwareInterrupts();
-  dispatch(target, r, "far call");
+  dispatch(target, r, -1);
 }
 
 void Pc::mapPort(uint16_t port, PortReader reader, PortWriter writer) {

@@ -136,7 +136,7 @@ class Pc {
     std::vector<uint8_t> code;
     NativeRoutine fn;
   };
-  void dispatch(FarPtr target, Regs& r, const char* how);
+  void dispatch(FarPtr target, Regs& r, int intNumber);  // -1 for a far call
   void pollTimer();
   void feedNextKey();
 
