@@ -31,18 +31,22 @@ void RepaintSoon() {
   ed::D().paint.statusRepaint = 1;
 }
 
-// The current window's file becomes the current file, at the window's position.
-void ActivateWindowFile() {
-  const WindowRecord& w = Cur();
-  if (w.file.isNull()) return;
-  MakeRecordCurrent(w.file);
-  FileRecord& f = ed::D().files.current;
+// The file's position becomes the one the window left it at.
+void GivePosition(FileRecord& f, const WindowRecord& w) {
   f.columnOnScreen = w.columnOnScreen;
   f.rowInWindow = w.rowInWindow;
   f.columnInLine = w.columnInLine;
   f.horizontalScroll = w.horizontalScroll;
   f.lineNumber = w.lineNumber;
   f.currentLine = w.currentLine;
+}
+
+// The current window's file becomes the current file, at the window's position.
+void ActivateWindowFile() {
+  const WindowRecord& w = Cur();
+  if (w.file.isNull()) return;
+  MakeRecordCurrent(w.file);
+  GivePosition(ed::D().files.current, w);
   LoadLine();
 }
 
