@@ -69,8 +69,8 @@ struct Editor {
   ~Editor() { std::filesystem::remove_all(dir); }
 
   void fullPaint() {
-    ed::D().paint.windowRepaint = 1;
-    ed::D().paint.statusRepaint = 1;
+    RequestRepaint(Repaint::Window);
+    RequestRepaint(Repaint::Status);
     PaintWindow();
   }
   size_t frame() {
@@ -84,13 +84,13 @@ struct Editor {
     if (!LineDown()) {
       MoveToLine(1);
       f.rowInWindow = 1;
-      ed::D().paint.windowRepaint = 1;
+      RequestRepaint(Repaint::Window);
       return;
     }
     if (f.rowInWindow < ed::D().windows.current.height) {
       ++f.rowInWindow;
     } else {
-      ed::D().paint.windowRepaint = 1;
+      RequestRepaint(Repaint::Window);
     }
   }
 };

@@ -54,6 +54,24 @@ void BlockSpanInLine(int16_t* first, int16_t* last) {
 
 void BlockSpanFull(int16_t* first, int16_t* last) { Span(Cur().lineNumber, 512, first, last); }
 
+FarPtr LineText(bool block, uint16_t* length) {
+  if (block) {
+    LoadLine();
+    const BlockState& k = K();
+    int16_t line = Cur().lineNumber;
+    bool whole = k.type == kLineBlock ||
+                 (k.type != kColumnBlock && line > k.beginLine && line < k.endLine);
+    if (!whole) {
+      int16_t first, last;
+      BlockSpanInLine(&first, &last);
+      if (first < 1) first = 1;
+      *length = last >= first ? uint16_t(last - first + 1) : 0;
+      return ed::Near(&ed::D().line.text[first - 1]);
+    }
+  }
+  return CurrentLineText(length);
+}
+
 void ClearBlockMarks() {
   BlockState& k = K();
   k = BlockState{};
@@ -62,7 +80,39 @@ void ClearBlockMarks() {
 
 void RemoveBlock() {
   ClearBlockMarks();
-  ed::D().paint.windowRepaint = 1;
+  RequestRepaint(Repaint::Window);
+}
+
+void BlockFollowText(const TextEvent& e) {
+  BlockState& k = K();
+  if (k.fileId == 0 || e.fileRecord.isNull() || k.fileId != FileRecordAt(e.fileRecord).fileNumber)
+    return;
+  int16_t l = e.line;
+  if (e.change == TextChange::LinesInserted) {
+    if (k.beginLine > l) k.beginLine = int16_t(k.beginLine + e.count);
+    if (k.endLine > l) k.endLine = int16_t(k.endLine + e.count);
+    return;
+  }
+  if (e.change != TextChange::LineDeleted || !ed::D().line.adjustBlock) return;
+  if (l == k.beginLine && l == k.endLine) {
+    RemoveBlock();
+    return;
+  }
+  bool column = k.type == kColumnBlock;
+  bool anchorMoved = false;
+  if (l == k.beginLine && !column) k.beginColumn = 1;
+  if (l < k.beginLine) {
+    if (k.anchorLine == k.beginLine) {
+      --k.anchorLine;
+      anchorMoved = true;
+    }
+    --k.beginLine;
+  }
+  if (l == k.endLine && !column) k.endColumn = 512;
+  if (l <= k.endLine) {
+    if (!anchorMoved && k.anchorLine == k.endLine) --k.anchorLine;
+    --k.endLine;
+  }
 }
 
 uint16_t UnmarkBlock() {
@@ -111,9 +161,8 @@ void BlockFollowCursor() {
   if (!k.extending || k.fileId == 0 || k.fileId != Cur().fileNumber) return;
   if (Cur().lineNumber > Cur().lineCount) MaterializeLine();
   int16_t line = Cur().lineNumber, column = Cur().columnInLine;
-  PaintState& paint = ed::D().paint;
-  paint.lineRepaint = 1;
-  if (line != k.beginLine || line != k.endLine) paint.windowRepaint = 1;
+  RequestRepaint(Repaint::CursorLine);
+  if (line != k.beginLine || line != k.endLine) RequestRepaint(Repaint::Window);
   if (k.type == kColumnBlock) {
     k.beginLine = line < k.anchorLine ? line : k.anchorLine;
     k.endLine = line < k.anchorLine ? k.anchorLine : line;

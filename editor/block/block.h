@@ -1,7 +1,10 @@
 #pragma once
-// The one marked block: which file holds it, its kind and corners. Marking commands come
-// later; the text store and the painter ask it through these.
+// The one marked block: which file holds it, its kind and corners. The painter and the
+// commands ask it through these; its marks follow the lines the text store inserts and deletes.
 #include <cstdint>
+
+#include "editor/text/text_events.h"
+#include "platform/far_ptr.h"
 
 #pragma pack(push, 1)
 struct BlockState {
@@ -37,6 +40,10 @@ bool BlockSpanInLine(int16_t line, int16_t* first, int16_t* last);
 void BlockSpanInLine(int16_t* first, int16_t* last);
 // The cursor line's covered part including the virtual space behind the text.
 void BlockSpanFull(int16_t* first, int16_t* last);
+// The current line's text for block copies: the record's, or with block the block's part.
+FarPtr LineText(bool block, uint16_t* length);
+// The marks follow lines inserted or deleted in the block's file: a text listener.
+void BlockFollowText(const TextEvent& event);
 // No block: file 0, corners and anchor 0, kind none, marking off. Repaints nothing.
 void ClearBlockMarks();
 // ClearBlockMarks and a window repaint: a block that is gone from the screen.

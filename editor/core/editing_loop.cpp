@@ -204,12 +204,11 @@ void EditingLoop() {
   // 8.
   if (FileCount() == 0) {
     EditFile();
+    RequestRepaint(Repaint::Status);
+    RequestRepaint(Repaint::Window);
   } else {
-    d.paint.keepMessage = 0;
+    RequestRepaint(Repaint::Everything);
   }
-  // 9.
-  d.paint.statusRepaint = 1;
-  d.paint.windowRepaint = 1;
   // 10. Commands while files are loaded.
   for (;;) {
     loop.rememberedCount = kCountUnknown;
@@ -309,6 +308,6 @@ uint16_t PasteUserScreen() {
   }
   rt::FarFree(P(), row, columns);
   if (inserted) MoveToLine(first);
-  d.paint.windowRepaint = 1;
+  RequestRepaint(Repaint::Window);
   return 1;
 }

@@ -2,7 +2,12 @@
 
 #include <optional>
 
+#include "editor/block/block.h"
 #include "editor/core/editor_data.h"
+#include "editor/screen/painter.h"
+#include "editor/screen/windows.h"
+#include "editor/text/text_events.h"
+#include "editor/ui/messages.h"
 
 namespace ed {
 
@@ -16,6 +21,10 @@ void Attach(Pc& pc, uint16_t dataSeg) {
   gPc = &pc;
   gDataSeg = dataSeg;
   gProgram.emplace(pc, dataSeg);
+  ListenToText(BlockFollowText);
+  ListenToText(WindowsFollowText);
+  ListenToText(PaintFollowText);
+  ListenToText(MessagesFollowText);
 }
 
 bool Attached() { return gPc != nullptr; }

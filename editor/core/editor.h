@@ -1,7 +1,8 @@
 #pragma once
 // The running editor. Its state lives in its data segment in PC memory; the host side only
 // knows where that is. Every entry into the editor (the program entry, the editing loop
-// called by the kernel) attaches first.
+// called by the kernel) attaches first, which also connects the parts that follow the text
+// store's changes.
 #include <cstdint>
 
 #include "platform/pc.h"

@@ -173,7 +173,7 @@ uint16_t ReadCommand(ReadMode mode) {
       }
     }
     if (m.paused && (command == cmd::Escape || command == cmd::Return)) {
-      ed::D().paint.statusRepaint = 1;
+      RequestRepaint(Repaint::Status);
       m.paused = 0;
       if (command == cmd::Escape) {
         m.recording = 0;
@@ -241,7 +241,7 @@ uint16_t EndMacroRecording() {
   if (!m.recording) return 0;
   m.recording = 0;
   if (m.scrapLength > 0) --m.scrapLength;
-  d.paint.statusRepaint = 1;
+  RequestRepaint(Repaint::Status);
   if (loop.macroTable.isNull() || m.recordKey == kScrapKey) return 1;
   uint8_t* table = ed::mem().at(loop.macroTable.linear(), kMacroTableBytes);
   int at = FindEntry(table, kMacroTableBytes, m.recordKey);
@@ -267,6 +267,6 @@ uint16_t PauseMacro() {
   MacroState& m = M();
   if (!(m.playing || m.recording) || m.paused) return 0;
   m.paused = 1;
-  ed::D().paint.statusRepaint = 1;
+  RequestRepaint(Repaint::Status);
   return 1;
 }

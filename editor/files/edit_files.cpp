@@ -174,8 +174,8 @@ int16_t EditFiles(char* list, bool fromPrompt) {
   // Loading the file that became current, and the "-N" line, come with the loading code of
   // the files issue; its load status will be the result. Its first step repaints, which the
   // file shown needs already.
-  d.paint.statusRepaint = 1;
-  d.paint.windowRepaint = 1;
+  RequestRepaint(Repaint::Status);
+  RequestRepaint(Repaint::Window);
   return 0;
 }
 

@@ -26,14 +26,14 @@ FarPtr RecordOf(uint16_t fileNumber) {
 // A file has become current.
 void FileBecameCurrent() {
   // EnsureLoaded (comes with the loading code) reads the file here; its first step repaints.
-  ed::D().paint.statusRepaint = 1;
-  ed::D().paint.windowRepaint = 1;
+  RequestRepaint(Repaint::Status);
+  RequestRepaint(Repaint::Window);
 }
 
 // After a question the loop's next paint shows whatever is current then.
 void RepaintCurrent() {
-  ed::D().paint.statusRepaint = 1;
-  ed::D().paint.windowRepaint = 1;
+  RequestRepaint(Repaint::Status);
+  RequestRepaint(Repaint::Window);
   PaintWindow();
 }
 

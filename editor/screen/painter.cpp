@@ -95,6 +95,25 @@ void PaintBlankRow(int16_t row, uint8_t attribute, const char* text) {
 
 }  // namespace
 
+void RequestRepaint(Repaint what) {
+  PaintState& p = P();
+  switch (what) {
+    case Repaint::Window: p.windowRepaint = 1; break;
+    case Repaint::CursorLine: p.lineRepaint = 1; break;
+    case Repaint::Status: p.statusRepaint = 1; break;
+    case Repaint::KeepMessage: p.keepMessage = 1; break;
+    case Repaint::Everything:
+      p.keepMessage = 0;
+      p.statusRepaint = 1;
+      p.windowRepaint = 1;
+      break;
+  }
+}
+
+void PaintFollowText(const TextEvent& event) {
+  if (event.change == TextChange::LeftVirtualLine) RequestRepaint(Repaint::Window);
+}
+
 void ClampCursorRow() {
   FileRecord& f = Cur();
   int16_t row = f.rowInWindow;

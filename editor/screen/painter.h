@@ -1,9 +1,10 @@
 #pragma once
 // Painting of the current window: its status line, text rows, the cursor line, the block and
-// the end-of-file marker, driven by repaint flags that any command may set.
+// the end-of-file marker, driven by the repaints that commands request.
 #include <cstdint>
 
 #include "editor/text/line_store.h"
+#include "editor/text/text_events.h"
 
 #pragma pack(push, 1)
 struct PaintState {
@@ -23,6 +24,18 @@ struct PaintState {
 #pragma pack(pop)
 
 inline constexpr char kEndOfFileMarker[] = "<*** End of File ***>";
+
+enum class Repaint : uint8_t {
+  Window,       // every text row of the current window
+  CursorLine,   // the cursor line's row
+  Status,       // the whole status line
+  KeepMessage,  // the next status paint leaves the message on the status line standing
+  Everything,   // the status line and every text row; a message kept so far goes
+};
+// Noted for the next PaintWindow.
+void RequestRepaint(Repaint what);
+// The window is repainted when the cursor leaves the virtual line: a text listener.
+void PaintFollowText(const TextEvent& event);
 
 // Brings the current window up to date: its status line, then what the repaint flags name
 // (every text row, or the cursor line, or only the cursor-line highlight), then the cursor.

@@ -16,19 +16,14 @@ WindowRecord& Cur() { return ed::D().windows.current; }
 WindowRecord& Rec(FarPtr p) {
   return p == WS().currentRecord ? WS().current : ed::Far<WindowRecord>(p);
 }
-// A file record, likewise.
-FileRecord& FileAt(FarPtr p) {
-  FileRingState& f = ed::D().files;
-  return p == f.currentRecord ? f.current : ed::Far<FileRecord>(p);
-}
 
 // The ring runs downwards: the top window's previous one lies below it.
 bool IsTop(FarPtr p) { return Rec(Rec(p).prev).top > Rec(p).top; }
 bool IsBottom(FarPtr p) { return Rec(Rec(p).next).top < Rec(p).top; }
 
 void RepaintSoon() {
-  ed::D().paint.windowRepaint = 1;
-  ed::D().paint.statusRepaint = 1;
+  RequestRepaint(Repaint::Window);
+  RequestRepaint(Repaint::Status);
 }
 
 // The file's position becomes the one the window left it at.
@@ -63,7 +58,7 @@ void TakePosition(WindowRecord& w, FarPtr file, const FileRecord& f) {
 }
 
 // A window takes a file at the position the file's record keeps.
-void ShowFile(WindowRecord& w, FarPtr file) { TakePosition(w, file, FileAt(file)); }
+void ShowFile(WindowRecord& w, FarPtr file) { TakePosition(w, file, FileRecordAt(file)); }
 
 // Takes a window out of the ring; the one below a top window, else the one above, gets its
 // rows. A current window's neighbour becomes current (its file is the caller's business).
@@ -253,13 +248,13 @@ void WindowsLeaveFile(uint16_t fileId) {
   if (!files.currentRecord.isNull()) {
     FarPtr p = files.currentRecord;
     do {
-      if (FileAt(p).fileNumber == fileId) quit = p;
-      p = FileAt(p).next;
+      if (FileRecordAt(p).fileNumber == fileId) quit = p;
+      p = FileRecordAt(p).next;
     } while (quit.isNull() && p != files.currentRecord);
   }
   if (!quit.isNull()) {
-    for (FarPtr p = FileAt(quit).prev; p != quit; p = FileAt(p).prev) {
-      if (FileAt(p).kind == kFileKind) {
+    for (FarPtr p = FileRecordAt(quit).prev; p != quit; p = FileRecordAt(p).prev) {
+      if (FileRecordAt(p).kind == kFileKind) {
         previous = p;
         break;
       }
@@ -419,6 +414,36 @@ uint16_t ResizeWindow() {
     if (command == cmd::CursorUp) ResizeStep(true);
     if (command == cmd::CursorDown) ResizeStep(false);
   }
-  ed::D().paint.statusRepaint = 1;
+  RequestRepaint(Repaint::Status);
   return 1;
+}
+
+void WindowsFollowText(const TextEvent& e) {
+  WindowState& ws = WS();
+  if (ws.count < 2 || ws.currentRecord.isNull() || e.fileRecord.isNull()) return;
+  const FileRecord& f = FileRecordAt(e.fileRecord);
+  int16_t l = e.line;
+  FarPtr w = ed::Far<WindowRecord>(ws.currentRecord).next;
+  for (uint16_t i = 1; i < ws.count; ++i, w = ed::Far<WindowRecord>(w).next) {
+    WindowRecord& r = ed::Far<WindowRecord>(w);
+    if (r.fileId != f.fileNumber) continue;
+    switch (e.change) {
+      case TextChange::LinesInserted:
+        if (r.lineNumber > l) r.lineNumber = int16_t(r.lineNumber + e.count);
+        break;
+      case TextChange::LineDeleted:
+        if (r.lineNumber > l) {
+          --r.lineNumber;
+        } else if (r.lineNumber == l) {
+          r.currentLine = f.currentLine;
+        }
+        break;
+      case TextChange::LineReplaced:
+        if (r.lineNumber == l) r.currentLine = f.currentLine;
+        break;
+      case TextChange::LeftVirtualLine:
+      case TextChange::OutOfMemory:
+        break;
+    }
+  }
 }

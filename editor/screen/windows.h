@@ -3,6 +3,7 @@
 // a copy in the data segment.
 #include <cstdint>
 
+#include "editor/text/text_events.h"
 #include "platform/far_ptr.h"
 
 #pragma pack(push, 1)
@@ -55,6 +56,9 @@ void RepaintAllWindows();
 // Every window that shows the file is closed or given the previous normal file; the current
 // window stays current while it exists. Called before the file's record goes.
 void WindowsLeaveFile(uint16_t fileId);
+// The saved positions of the other windows on a file follow its inserted, deleted and
+// replaced lines: a text listener.
+void WindowsFollowText(const TextEvent& event);
 // One step of ResizeWindow: the current window's boundary up (true) or down; false when the
 // window that would shrink has 3 rows or fewer. Both windows are repainted.
 bool ResizeStep(bool up);

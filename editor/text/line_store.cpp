@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/core/editor_data.h"
+#include "editor/text/text_events.h"
 #include "runtime/far_heap.h"
 
 namespace {
@@ -12,13 +13,11 @@ LineBuffer& Buf() { return ed::D().line; }
 LineRecord& Rec(FarPtr p) { return ed::Far<LineRecord>(p); }
 uint8_t* TextAt(FarPtr p, uint16_t n) { return ed::mem().at(p.linear(), n); }
 
-// The record a far pointer names, read through the current-file copy when it is current.
-FileRecord& FileOf(FarPtr record) {
-  FileRingState& f = ed::D().files;
-  return record == f.currentRecord ? f.current : ed::Far<FileRecord>(record);
-}
-
 bool OnVirtualLine() { return Cur().lineNumber > Cur().lineCount; }
+
+void Report(TextChange change, int16_t line, int16_t count = 1) {
+  ReportTextEvent(TextEvent{change, ed::D().files.currentRecord, line, count});
+}
 
 void LinkAfter(FarPtr at, FarPtr rec) {
   FarPtr next = Rec(at).next;
@@ -48,10 +47,15 @@ void ReloadBuffer() {
 
 }  // namespace
 
+FileRecord& FileRecordAt(FarPtr record) {
+  FileRingState& f = ed::D().files;
+  return record == f.currentRecord ? f.current : ed::Far<FileRecord>(record);
+}
+
 FarPtr AllocLine(uint16_t length) {
   FarPtr rec = rt::FarAlloc(ed::prog(), LineRecordBytes(length));
   if (rec.isNull()) {
-    ReportOutOfMemory();
+    ReportTextEvent(TextEvent{TextChange::OutOfMemory, FarPtr(), 0, 0});
     return rec;
   }
   Rec(rec) = LineRecord{FarPtr(), FarPtr(), length};
@@ -152,7 +156,7 @@ bool CommitLine() {
     }
     rec = fresh;
     f.currentLine = rec;
-    AdjustOtherWindows(kLineReplaced, ed::D().files.currentRecord, 0);
+    Report(TextChange::LineReplaced, f.lineNumber);
   }
   Rec(rec).length = length;
   std::memcpy(TextAt(LineTextOf(rec), length), text, length);
@@ -164,7 +168,7 @@ bool CommitLine() {
 bool MaterializeLine() {
   if (!OnVirtualLine()) return true;
   Buf().dirty = 1;
-  ed::D().paint.windowRepaint = 1;
+  Report(TextChange::LeftVirtualLine, Cur().lineNumber);
   return CommitLine();
 }
 
@@ -189,7 +193,7 @@ bool PrevLine() {
   if (f.lineNumber <= 1) return false;
   if (OnVirtualLine()) {
     f.currentLine = Rec(f.head).prev;
-    ed::D().paint.windowRepaint = 1;
+    Report(TextChange::LeftVirtualLine, f.lineNumber);
   } else {
     f.currentLine = Rec(f.currentLine).prev;
   }
@@ -206,7 +210,7 @@ bool GotoLineNumber(int16_t n) {
   FileRecord& f = Cur();
   if (n == f.lineNumber || f.lineCount == 0) return false;
   int16_t was = f.lineNumber;
-  if (OnVirtualLine()) ed::D().paint.windowRepaint = 1;
+  if (OnVirtualLine()) Report(TextChange::LeftVirtualLine, f.lineNumber);
   if (n <= 1) {
     f.lineNumber = 1;
     f.currentLine = Rec(f.head).next;
@@ -248,13 +252,8 @@ bool InsertLineAfter(FarPtr text, uint16_t length) {
   FileRecord& f = Cur();
   if (NewLineAfter(f.currentLine, text, length).isNull()) return false;
   ++f.lineCount;
-  BlockState& k = ed::D().block;
-  if (k.fileId != 0 && k.fileId == f.fileNumber) {
-    if (k.beginLine > f.lineNumber) ++k.beginLine;
-    if (k.endLine > f.lineNumber) ++k.endLine;
-  }
-  AdjustOtherWindows(kLinesInsertedAfter, ed::D().files.currentRecord, 1);
   f.modified = 1;
+  Report(TextChange::LinesInserted, f.lineNumber);
   return true;
 }
 
@@ -271,7 +270,7 @@ bool InsertLineBefore(FarPtr text, uint16_t length) {
 }
 
 bool AppendLineTo(FarPtr fileRecord, FarPtr text, uint16_t length) {
-  FileRecord& f = FileOf(fileRecord);
+  FileRecord& f = FileRecordAt(fileRecord);
   if (f.kind == kCompanionKind) {
     uint16_t keep = ed::Cfg().MaxKillLines;
     if (keep == 0) return true;
@@ -305,30 +304,7 @@ bool DeleteLine() {
   f.modified = 1;
   --f.lineCount;
   if (f.lineNumber > f.lineCount) f.currentLine = FarPtr();
-  BlockState& k = ed::D().block;
-  if (k.fileId != 0 && k.fileId == f.fileNumber && Buf().adjustBlock) {
-    int16_t l = f.lineNumber;
-    if (l == k.beginLine && l == k.endLine) {
-      RemoveBlock();
-    } else {
-      bool column = k.type == kColumnBlock;
-      bool anchorMoved = false;
-      if (l == k.beginLine && !column) k.beginColumn = 1;
-      if (l < k.beginLine) {
-        if (k.anchorLine == k.beginLine) {
-          --k.anchorLine;
-          anchorMoved = true;
-        }
-        --k.beginLine;
-      }
-      if (l == k.endLine && !column) k.endColumn = 512;
-      if (l <= k.endLine) {
-        if (!anchorMoved && k.anchorLine == k.endLine) --k.anchorLine;
-        --k.endLine;
-      }
-    }
-  }
-  AdjustOtherWindows(kLineDeleted, ed::D().files.currentRecord, 1);
+  Report(TextChange::LineDeleted, f.lineNumber);
   return true;
 }
 
@@ -346,55 +322,12 @@ void FreeAllLinesOf(FileRecord& f) {
 
 void FreeAllLines() { FreeAllLinesOf(Cur()); }
 
-FarPtr LineText(bool block, uint16_t* length) {
-  FileRecord& f = Cur();
-  if (block) {
-    LoadLine();
-    const BlockState& k = ed::D().block;
-    bool whole = k.type == kLineBlock ||
-                 (k.type != kColumnBlock && f.lineNumber > k.beginLine && f.lineNumber < k.endLine);
-    if (!whole) {
-      int16_t first, last;
-      BlockSpanInLine(&first, &last);
-      if (first < 1) first = 1;
-      *length = last >= first ? uint16_t(last - first + 1) : 0;
-      return ed::Near(&Buf().text[first - 1]);
-    }
-  }
+FarPtr CurrentLineText(uint16_t* length) {
+  const FileRecord& f = Cur();
   if (f.currentLine.isNull() || f.lineNumber < 1) {
     *length = 0;
     return ed::Near(Buf().text);
   }
   *length = Rec(f.currentLine).length;
   return LineTextOf(f.currentLine);
-}
-
-void AdjustOtherWindows(AdjustKind kind, FarPtr fileRecord, int16_t n) {
-  WindowState& ws = ed::D().windows;
-  if (ws.count < 2 || ws.currentRecord.isNull()) return;
-  const FileRecord& f = FileOf(fileRecord);
-  int16_t l = f.lineNumber;
-  FarPtr w = ed::Far<WindowRecord>(ws.currentRecord).next;
-  for (uint16_t i = 1; i < ws.count; ++i, w = ed::Far<WindowRecord>(w).next) {
-    WindowRecord& r = ed::Far<WindowRecord>(w);
-    if (r.fileId != f.fileNumber) continue;
-    switch (kind) {
-      case kLinesInsertedAfter:
-        if (r.lineNumber > l) r.lineNumber = int16_t(r.lineNumber + n);
-        break;
-      case kLineDeleted:
-        if (r.lineNumber > l) {
-          --r.lineNumber;
-        } else if (r.lineNumber == l) {
-          r.currentLine = f.currentLine;
-        }
-        break;
-      case kLineReplaced:
-        if (r.lineNumber == l) r.currentLine = f.currentLine;
-        break;
-      case kLineInsertedAt:
-        if (r.lineNumber >= l) ++r.lineNumber;
-        break;
-    }
-  }
 }

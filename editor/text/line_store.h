@@ -34,7 +34,7 @@ inline constexpr uint32_t LineRecordBytes(uint16_t n) {
 inline FarPtr LineTextOf(FarPtr record) { return record.advanced(sizeof(LineRecord)); }
 
 // All operate on the current file unless a record is named; texts are far.
-FarPtr AllocLine(uint16_t length);  // null after "Out of memory"
+FarPtr AllocLine(uint16_t length);  // null when memory ran out, which is reported
 void FreeLine(FarPtr record);       // null is ignored
 void UnlinkLine(FarPtr record);     // joins its neighbours, then frees it
 // Writes the buffer back when dirty: in place while the rounded size stays, else into a new
@@ -58,18 +58,10 @@ bool DeleteLine();  // false on the virtual line
 void FreeAllLines();
 struct FileRecord;
 void FreeAllLinesOf(FileRecord& file);  // the same for a named record
-// The current line's text for block copies: the record's, or with block the block's part.
-FarPtr LineText(bool block, uint16_t* length);
-
-// Kinds for AdjustOtherWindows.
-enum AdjustKind : uint8_t {
-  kLinesInsertedAfter = 0,
-  kLineDeleted = 1,
-  kLineReplaced = 2,
-  kLineInsertedAt = 3,
-};
-// The saved positions of the other windows on the file follow a change at its current line.
-void AdjustOtherWindows(AdjustKind kind, FarPtr fileRecord, int16_t n);
+// The current line's stored text; on the head or the virtual line the line buffer, empty.
+FarPtr CurrentLineText(uint16_t* length);
+// The record a far pointer names, read through the current-file copy when it is current.
+FileRecord& FileRecordAt(FarPtr record);
 
 // Tab expansion of the line buffer's rules: into out (at most 512 bytes), returns the length.
 // With TabsExpand off the text is copied as it is.

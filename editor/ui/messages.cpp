@@ -24,21 +24,20 @@ StatusPlace StatusLinePlace() {
   const WindowRecord& w = d.windows.current;
   if (w.statusRow != 0) return {w.left, w.statusRow, w.width};
   // A window without a status row lends its first text row for the message.
-  d.paint.windowRepaint = 1;
+  RequestRepaint(Repaint::Window);
   return {w.left, w.top, w.width};
 }
 
 }  // namespace ui
 
 void ShowMessage(const char* text) {
-  EditorData& d = ed::D();
   ui::StatusPlace at = ui::StatusLinePlace();
   uint8_t kept = Attribute();
   GotoXY(at.column, at.row);
   SetAttribute(uint8_t(ed::Cfg().PromptColour));
   WriteField(Bytes(text), int16_t(std::strlen(text)), at.width);
   SetAttribute(kept);
-  d.paint.statusRepaint = 1;
+  RequestRepaint(Repaint::Status);
 }
 
 void ShowError(const char* text) {
@@ -64,12 +63,16 @@ void ShowError(const char* text) {
   if (boxed) {
     CloseBox();
   } else {
-    d.paint.statusRepaint = 1;
+    RequestRepaint(Repaint::Status);
   }
   SetAttribute(kept);
 }
 
 void ReportOutOfMemory() { ShowError("Out of memory"); }
+
+void MessagesFollowText(const TextEvent& event) {
+  if (event.change == TextChange::OutOfMemory) ReportOutOfMemory();
+}
 
 const char* ComposeMessage(std::initializer_list<const char*> pieces) {
   char* buffer = ed::D().ui.message;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "editor/text/text_events.h"
 #include "platform/far_ptr.h"
 
 #pragma pack(push, 1)
@@ -36,6 +37,8 @@ void ShowMessage(const char* text);
 void ShowError(const char* text);
 // "Out of memory" through ShowError.
 void ReportOutOfMemory();
+// A line the text store could not allocate is reported: a text listener.
+void MessagesFollowText(const TextEvent& event);
 // The pieces one after another in the shared message buffer, cut at 79 characters; valid
 // until the next composition. A piece may be the buffer itself.
 const char* ComposeMessage(std::initializer_list<const char*> pieces);

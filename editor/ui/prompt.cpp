@@ -52,7 +52,7 @@ int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t
     max = std::min(max, int(s.width));
   } else {
     // 3. No box: the status line, the field right behind the prompt.
-    d.paint.statusRepaint = 1;
+    RequestRepaint(Repaint::Status);
     ui::StatusPlace at = ui::StatusLinePlace();
     promptColumn = at.column;
     promptRow = fieldRow = at.row;
@@ -121,7 +121,7 @@ int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t
       case cmd::ToggleInsert:
         c.InsertMode ^= 1;
         SetCursorShape(1);
-        d.paint.statusRepaint = 1;
+        RequestRepaint(Repaint::Status);
         break;
       case cmd::Paste: PasteScrapLine(); counts = false; break;
       case cmd::MacroPlay: PlayMacroOfKey(d.keys.current.code); counts = false; break;

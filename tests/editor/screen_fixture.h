@@ -99,8 +99,8 @@ class ScreenFixture : public EditorFixture {
   }
 
   void fullPaint() {
-    D().paint.windowRepaint = 1;
-    D().paint.statusRepaint = 1;
+    RequestRepaint(Repaint::Window);
+    RequestRepaint(Repaint::Status);
     PaintWindow();
   }
 

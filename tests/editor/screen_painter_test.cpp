@@ -77,7 +77,7 @@ TEST_F(Painter, TheStatusLineLaysOutItsFields) {
     D().keys.macro = MacroState{};
     D().paint.boxDrawing = 0;
     c.set(D());
-    D().paint.statusRepaint = 1;
+    RequestRepaint(Repaint::Status);
     PaintStatusLine();
     std::string want(80, ' ');
     want.replace(0, 1, "L");
@@ -159,7 +159,7 @@ TEST_F(Painter, AKeptMessageSurvivesOneUpdate) {
   start(3);
   GotoXY(1, 1);
   WriteString("message");
-  D().paint.keepMessage = 1;
+  RequestRepaint(Repaint::KeepMessage);
   file().columnInLine = 5;
   PaintStatusLine();
   EXPECT_EQ(text(1, 1, 7), "message");
@@ -335,7 +335,7 @@ TEST_F(Painter, TheLineRepaintFlagPaintsOnlyTheCursorLine) {
   std::memcpy(D().line.text, "edited", 6);
   D().line.length = 6;
   markAttributes(kSentinel);
-  D().paint.lineRepaint = 1;
+  RequestRepaint(Repaint::CursorLine);
   PaintWindow();
   EXPECT_EQ(written(), span(1, 80, 2));
   EXPECT_EQ(text(2, 1, 8), "edited  ");

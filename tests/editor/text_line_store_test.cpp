@@ -362,6 +362,49 @@ TEST_F(LineStore, OtherWindowsOnTheFileFollowInsertsAndDeletes) {
   }
 }
 
+// What a listener hears: the store reports its changes and nothing else does its part.
+std::vector<TextEvent>* gHeard = nullptr;
+void Hear(const TextEvent& e) {
+  if (gHeard) gHeard->push_back(e);
+}
+
+TEST_F(LineStore, ListenersHearEveryChangeWithItsFileAndLine) {
+  enum Op { kInsert, kDelete, kGrow, kLeaveVirtual };
+  struct Case {
+    Op op;
+    TextChange change;
+    int16_t line;
+  } cases[] = {
+      {kInsert, TextChange::LinesInserted, 2},
+      {kDelete, TextChange::LineDeleted, 2},
+      {kGrow, TextChange::LineReplaced, 2},
+      {kLeaveVirtual, TextChange::LeftVirtualLine, 3},
+  };
+  ListenToText(Hear);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.op));
+    AddFile("c:\a.txt", {"1", "2", "3"});
+    MoveToLine(c.op == kLeaveVirtual ? 3 : 2);
+    if (c.op == kLeaveVirtual) DeleteLine();  // the cursor stays, on the virtual line
+    std::vector<TextEvent> heard;
+    gHeard = &heard;
+    switch (c.op) {
+      case kInsert: EXPECT_TRUE(InsertLineAfter(Far("x"), 1)); break;
+      case kDelete: EXPECT_TRUE(DeleteLine()); break;
+      case kGrow: Type("a longer line"); EXPECT_TRUE(CommitLine()); break;
+      case kLeaveVirtual: EXPECT_TRUE(PrevLine()); break;
+    }
+    gHeard = nullptr;
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].change, c.change);
+    EXPECT_EQ(heard[0].line, c.line);
+    EXPECT_EQ(heard[0].fileRecord, D().files.currentRecord);
+    if (c.op == kInsert) {
+      EXPECT_EQ(heard[0].count, 1);
+    }
+  }
+}
+
 TEST_F(LineStore, LineTextGivesTheBlocksPartOfTheLine) {
   struct Case {
     uint8_t type;

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "tests/editor/ui_fixture.h"
 
@@ -68,6 +69,19 @@ TEST_F(Messages, ShowErrorWaitsForEscapeInABox) {
     EXPECT_EQ(Attribute(), 0x07);
     EXPECT_EQ(D().screen.depth, 0);
   }
+}
+
+TEST_F(Messages, ALineTheStoreCannotAllocateIsReported) {
+  cfg().ErrorBeep = 0;
+  std::vector<FarPtr> taken;
+  while (rt::FarLargest(ed::prog()) >= 64) taken.push_back(rt::FarAlloc(ed::prog(), 64));
+  std::string status;
+  host.setIdle([&] {
+    status = rowText(1);  // no memory for a box either: the status line
+    Keys("<Esc>");
+  });
+  EXPECT_TRUE(AllocLine(100).isNull());
+  EXPECT_EQ(status.substr(0, 27), "Out of memory - Press <Esc>");
 }
 
 TEST_F(Messages, ShowErrorWithoutRoomForABoxUsesTheStatusLine) {
