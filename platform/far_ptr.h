@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 
-// A real-mode address: segment and offset, as it lies in memory (offset word first).
+#include "platform/little_endian.h"
+
+// A real-mode address: segment and offset, as it lies in memory (offset word first, any
+// alignment).
 struct FarPtr {
-  uint16_t off = 0;
-  uint16_t seg = 0;
+  Le16 off{0};
+  Le16 seg{0};
 
   constexpr FarPtr() = default;
   constexpr FarPtr(uint16_t segment, uint16_t offset) : off(offset), seg(segment) {}
@@ -25,3 +28,4 @@ struct FarPtr {
   // Compares the (segment, offset) pairs, not the addresses.
   friend constexpr bool operator==(FarPtr a, FarPtr b) { return a.seg == b.seg && a.off == b.off; }
 };
+static_assert(alignof(FarPtr) == 1 && sizeof(FarPtr) == 4);

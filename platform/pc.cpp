@@ -84,8 +84,8 @@ void Pc::dispatch(FarPtr target, Regs& r, int intNumber) {
     } else {
       std::snprintf(how, sizeof how, "INT %02Xh", intNumber);
     }
-    std::snprintf(buf, sizeof buf, "%s to %04X:%04X, where no routine is", how, target.seg,
-                  target.off);
+    std::snprintf(buf, sizeof buf, "%s to %04X:%04X, where no routine is", how,
+                  unsigned(target.seg), unsigned(target.off));
     fault(buf);
   }
   // The routine may be replaced while it runs (a program that hooks from inside a hook).

@@ -46,10 +46,10 @@ struct PupdateData {
   FarPtr fileBuffer;
   FarPtr sourceName;
   FarPtr destName;
-  uint16_t bytesRead;
-  uint16_t areaStart;
-  uint16_t areaLength;
-  uint16_t versionCode;
+  Le16 bytesRead;
+  Le16 areaStart;
+  Le16 areaLength;
+  Le16 versionCode;
   char tail[128];
   uint8_t sourceInput[68];  // DOS buffered input: size, count, 64 characters and the CR
   uint8_t destInput[68];

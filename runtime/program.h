@@ -35,21 +35,21 @@ inline constexpr char kAbnormalTermination[] = "Abnormal program termination";
 // initialised data of the load image; the rest starts as zeros in that image.
 struct RuntimeData {
   // Initialised.
-  uint16_t stackSize;
+  Le16 stackSize;
   char abnormalText[32];  // the start-up's message for INT 21h AH=09h, ending in "$"
   // Recorded by the start-up.
-  uint16_t psp;
-  uint16_t codeSeg;
-  uint16_t programSize;  // paragraphs from the PSP to the top of the stack
+  Le16 psp;
+  Le16 codeSeg;
+  Le16 programSize;      // paragraphs from the PSP to the top of the stack
   // Far heap.
   FarPtr heapHead;
-  uint16_t heapStart;  // segment
-  uint16_t heapEnd;    // segment behind the heap
-  uint16_t heapSize;   // paragraphs
+  Le16 heapStart;      // segment
+  Le16 heapEnd;        // segment behind the heap
+  Le16 heapSize;       // paragraphs
   uint8_t statsStale;
   uint8_t reserved1;
-  uint16_t largestFree;  // paragraphs
-  uint16_t totalFree;    // paragraphs
+  Le16 largestFree;      // paragraphs
+  Le16 totalFree;        // paragraphs
   // The editor's handlers and the Ctrl-Break state.
   FarPtr savedInt23;
   FarPtr savedInt24;

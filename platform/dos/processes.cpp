@@ -324,7 +324,8 @@ void Processes::exec(Regs& r) {
   uint16_t parent = dos_.currentPsp();
   Psp* pp = m.as<Psp>(FarPtr(parent, 0));
   uint16_t env = 0;
-  if (uint16_t e = buildEnvironment(envSource ? envSource : pp->environment, resolved.name, env)) {
+  uint16_t source = envSource ? envSource : uint16_t(pp->environment);
+  if (uint16_t e = buildEnvironment(source, resolved.name, env)) {
     dos_.fail(r, e);
     return;
   }

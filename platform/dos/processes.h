@@ -16,22 +16,22 @@ namespace dos {
 // The program segment prefix, laid over memory at PSP:0000.
 struct Psp {
   uint8_t int20[2];         // CD 20
-  uint16_t memoryTop;       // segment behind the program's block
+  Le16 memoryTop;           // segment behind the program's block
   uint8_t reserved04;
   uint8_t callDos;          // 9A: far call to DOS's CP/M-style entry
   FarPtr callDosTarget;
   FarPtr terminateVector;   // INT 22h, 23h, 24h as they were when the program started
   FarPtr breakVector;
   FarPtr criticalVector;
-  uint16_t parent;
+  Le16 parent;
   uint8_t jft[20];          // job file table: system file numbers, FFh = closed
-  uint16_t environment;
+  Le16 environment;
   FarPtr stack;             // SS:SP saved at the last EXEC
-  uint16_t jftSize;
+  Le16 jftSize;
   FarPtr jftPointer;
   FarPtr previousPsp;
   uint8_t reserved3C[4];
-  uint16_t version;         // the version DOS reports to this program (major in the low byte)
+  Le16 version;             // the version DOS reports to this program (major in the low byte)
   uint8_t reserved42[14];
   uint8_t dosCall[3];       // CD 21 CB
   uint8_t reserved53[9];

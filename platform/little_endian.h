@@ -1,0 +1,75 @@
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// An integer as the PC's memory holds it: little-endian bytes of alignment 1, so a field of a
+// structure laid over that memory may lie at any address and every access is defined.
+// It converts to the integer and assigns from it, so fields read and assign like plain
+// integers; the constructor is explicit so that `c ? field : n` is an integer, not ambiguous.
+template <class T>
+class LittleEndian {
+  static_assert(std::is_integral_v<T>);
+  using Bits = std::make_unsigned_t<T>;
+
+ public:
+  LittleEndian() = default;
+  constexpr explicit LittleEndian(T v) { set(v); }
+
+  constexpr operator T() const {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!std::is_constant_evaluated()) {
+        T v;
+        std::memcpy(&v, bytes_, sizeof v);
+        return v;
+      }
+    }
+    Bits v = 0;
+    for (size_t i = sizeof(T); i-- > 0;) v = Bits(v << 8 | bytes_[i]);
+    return T(v);
+  }
+
+  constexpr LittleEndian& operator=(T v) {
+    set(v);
+    return *this;
+  }
+  constexpr LittleEndian& operator+=(T v) { return *this = T(*this + v); }
+  constexpr LittleEndian& operator-=(T v) { return *this = T(*this - v); }
+  constexpr LittleEndian& operator*=(T v) { return *this = T(*this * v); }
+  constexpr LittleEndian& operator/=(T v) { return *this = T(*this / v); }
+  constexpr LittleEndian& operator%=(T v) { return *this = T(*this % v); }
+  constexpr LittleEndian& operator&=(T v) { return *this = T(*this & v); }
+  constexpr LittleEndian& operator|=(T v) { return *this = T(*this | v); }
+  constexpr LittleEndian& operator^=(T v) { return *this = T(*this ^ v); }
+  constexpr LittleEndian& operator<<=(int n) { return *this = T(*this << n); }
+  constexpr LittleEndian& operator>>=(int n) { return *this = T(*this >> n); }
+  constexpr LittleEndian& operator++() { return *this += 1; }
+  constexpr LittleEndian& operator--() { return *this -= 1; }
+  constexpr T operator++(int) {
+    T old = *this;
+    ++*this;
+    return old;
+  }
+  constexpr T operator--(int) {
+    T old = *this;
+    --*this;
+    return old;
+  }
+
+ private:
+  constexpr void set(T v) {
+    Bits b = Bits(v);
+    for (size_t i = 0; i < sizeof(T); ++i, b = Bits(b >> 8)) bytes_[i] = uint8_t(b);
+  }
+  uint8_t bytes_[sizeof(T)];
+};
+
+using Le16 = LittleEndian<uint16_t>;
+using LeS16 = LittleEndian<int16_t>;
+using Le32 = LittleEndian<uint32_t>;
+using LeS32 = LittleEndian<int32_t>;
+
+static_assert(alignof(Le16) == 1 && sizeof(Le16) == 2 && alignof(Le32) == 1 && sizeof(Le32) == 4);
+static_assert(std::is_trivially_copyable_v<Le16> && std::is_standard_layout_v<Le16>);
