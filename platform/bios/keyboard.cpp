@@ -1,6 +1,6 @@
 // INT 09h (keys from the keyboard controller into the ring) and INT 16h (keys out of it).
 #include "platform/bios/bios.h"
-#include "platform/bios/key_names.h"
+#include "platform/bios/keyboard_table.h"
 
 namespace bios {
 
@@ -26,31 +26,6 @@ std::optional<uint16_t> oldKeyWord(uint16_t word) {
   if (ch == 0xE0 && scan != 0) ch = 0;
   if (ch == 0 && !oldExtendedScan(scan)) return std::nullopt;
   return uint16_t(scan << 8 | ch);
-}
-
-int keypadDigit(uint8_t make) {
-  switch (make) {
-    case 0x47: return 7;
-    case 0x48: return 8;
-    case 0x49: return 9;
-    case 0x4B: return 4;
-    case 0x4C: return 5;
-    case 0x4D: return 6;
-    case 0x4F: return 1;
-    case 0x50: return 2;
-    case 0x51: return 3;
-    case 0x52: return 0;
-    default: return -1;
-  }
-}
-
-bool isShiftKey(uint8_t make) {
-  switch (make) {
-    case 0x1D: case 0x2A: case 0x36: case 0x38: case 0x3A: case 0x45: case 0x46:
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -92,13 +67,14 @@ void Bios::int09(Regs&) {
     pc_.Int(0x1B, b);
     return;
   }
-  int digit = keypadDigit(make);
+  const KeyDef* key = keyOfMake(make, ev.extended);
+  int digit = key ? key->keypadDigit : -1;
   if ((ev.shifts & bda::kAlt) && !(ev.shifts & bda::kCtrl) && !ev.extended && digit >= 0) {
     setBda(bda::kAltKeypad, uint8_t(bda(bda::kAltKeypad) * 10 + digit));
     eoi();
     return;
   }
-  if (!isShiftKey(make)) {
+  if (!key || !key->shiftKey) {
     setBda(bda::kAltKeypad, 0);
     // A full ring drops the key.
     if (uint16_t word = keyWordOf(ev)) storeKey(word);

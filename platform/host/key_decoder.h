@@ -1,9 +1,10 @@
 #pragma once
-// Turns the bytes a terminal sends for keys into the key events of a PC keyboard: the make
-// code of the key, the character byte of the key word an enhanced BIOS stores for it (E0h
-// for a grey key), the shift state of 0040:0017/0018 and the E0h prefix of the grey keys.
-// Characters that are on no key (code page 437 letters) come with make code 0, as the BIOS
-// gives a character typed with Alt and the keypad.
+// Turns the bytes a terminal sends for keys into the key events of a PC keyboard, as the
+// BIOS's keyboard table knows them: the make code of the key, the character byte of the key
+// word an enhanced BIOS stores for it (E0h for a grey key), the shift state of
+// 0040:0017/0018 and the E0h prefix of the grey keys. Characters that are on no key (code
+// page 437 letters) come with make code 0, as the BIOS gives a character typed with Alt and
+// the keypad. A pure function of the bytes and the times they came: no terminal needed.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -12,31 +13,37 @@
 
 #include "platform/host.h"
 
-namespace keyshift {
-inline constexpr uint16_t kRightShift = 0x0001;
-inline constexpr uint16_t kLeftShift = 0x0002;
-inline constexpr uint16_t kCtrl = 0x0004;
-inline constexpr uint16_t kAlt = 0x0008;
-inline constexpr uint16_t kLeftCtrlDown = 0x0100;  // 0040:0018 bit 0
-inline constexpr uint16_t kLeftAltDown = 0x0200;   // 0040:0018 bit 1
-}  // namespace keyshift
+// One piece of terminal input: the bytes as the terminal sent them, and the PC key they
+// stand for. A reply to a query, a key the PC lacks or a broken sequence has no key.
+struct TerminalKey {
+  std::string raw;
+  std::optional<KeyEvent> key;
+  bool reply = false;  // the terminal's answer to a query, not typed
+};
 
 class KeyDecoder {
  public:
   // How long an Esc waits for the rest of a sequence.
   static constexpr uint64_t kEscTimeoutMicros = 25000;
 
+  // erase is the terminal's erase character (termios VERASE): byte 08h is Backspace only
+  // when it is the erase character, else Ctrl-H.
+  explicit KeyDecoder(uint8_t erase = 0x7F) : erase_(erase) {}
+
   // Decodes every key the bytes complete; an unfinished sequence waits for more bytes or
   // for flush().
   void feed(std::string_view bytes, uint64_t nowMicros);
   // Once the timeout has passed since the last bytes: a pending Esc is the Esc key (ESC [
-  // and ESC O are Alt+[ and Alt+O), anything else unfinished is dropped.
+  // and ESC O are Alt+[ and Alt+O), anything else unfinished is given up.
   void flush(uint64_t nowMicros);
   // When flush() has work to do, or nullopt.
   std::optional<uint64_t> deadline() const;
 
-  bool hasKey() const { return !keys_.empty(); }
-  std::optional<KeyEvent> next();
+  bool hasInput() const { return !input_.empty(); }
+  // The next piece of input, a key or not.
+  std::optional<TerminalKey> next();
+  // The next key, passing over the pieces that are none.
+  std::optional<KeyEvent> nextKey();
 
   // Replies to the terminal's queries: CSI ? flags u (kitty keyboard protocol) and the
   // device attributes CSI ? ... c.
@@ -48,13 +55,20 @@ class KeyDecoder {
   size_t decodeText(std::string_view s, uint16_t mods, bool timedOut);
   size_t decodeSequence(std::string_view s, uint16_t mods, bool timedOut);
   void interpret(char intro, std::string_view params, char final, uint16_t mods);
-  void emit(uint8_t make, uint8_t ch, uint16_t shifts, bool extended);
+  void kittyKey(int code, int shiftedCode, uint16_t mods);
+  void control(uint8_t b, uint16_t mods);
+  void character(char32_t c, uint16_t mods);
+  void named(std::string_view name, uint16_t mods);
+  // Decodes what pending_ holds from its start; with timedOut, to its end.
+  void decodePending(bool timedOut);
 
+  uint8_t erase_;
   std::string pending_;
   uint64_t since_ = 0;
-  std::deque<KeyEvent> keys_;
+  std::deque<TerminalKey> input_;
+  // What the piece being decoded stands for.
+  std::optional<KeyEvent> key_;
+  bool reply_ = false;
   std::optional<int> kittyFlags_;
   bool deviceAttributes_ = false;
-
-  friend struct KeyEmitter;
 };

@@ -232,7 +232,7 @@ bool TerminalHost::enter() {
   });
   active_ = true;
   gone_ = false;
-  decoder_ = KeyDecoder();
+  decoder_ = KeyDecoder(saved.c_cc[VERASE]);
   writeOut(kScreenModes);
 
   // Does the terminal speak the kitty keyboard protocol? Its answer to CSI ? u comes before
@@ -356,7 +356,7 @@ bool TerminalHost::wait(Pc& pc, int timeoutMs) {
   uint64_t start = monotonicMicros();
   for (;;) {
     bool delivered = false;
-    while (auto ev = decoder_.next()) {
+    while (auto ev = decoder_.nextKey()) {
       pc.pressKey(*ev);
       delivered = true;
     }
@@ -390,9 +390,9 @@ void TerminalHost::write(const uint8_t* bytes, size_t n) {
 }
 
 bool TerminalHost::inputReady() {
-  if (!consoleInput_.empty() || decoder_.hasKey()) return true;
+  if (!consoleInput_.empty() || decoder_.hasInput()) return true;
   if (!pump(0, nullptr)) return false;
-  return decoder_.hasKey();
+  return decoder_.hasInput();
 }
 
 int TerminalHost::readByte() {
@@ -402,7 +402,7 @@ int TerminalHost::readByte() {
       consoleInput_.pop_front();
       return c;
     }
-    if (auto ev = decoder_.next()) {
+    if (auto ev = decoder_.nextKey()) {
       if (ev->ch == 0 || (ev->ch == 0xE0 && ev->scan != 0)) {
         consoleInput_.push_back(0);
         consoleInput_.push_back(ev->scan);

@@ -1,4 +1,5 @@
 #include "platform/bios/key_names.h"
+#include "platform/bios/keyboard_table.h"
 
 #include <gtest/gtest.h>
 

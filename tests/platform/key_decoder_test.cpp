@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/bios/key_names.h"
+#include "platform/bios/keyboard_table.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ KeyEvent expected(const std::string& name) {
 
 std::vector<KeyEvent> drain(KeyDecoder& d) {
   std::vector<KeyEvent> out;
-  while (auto ev = d.next()) out.push_back(*ev);
+  while (auto ev = d.nextKey()) out.push_back(*ev);
   return out;
 }
 
@@ -46,167 +47,234 @@ bool same(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {
 
 struct Case {
   const char* bytes;
-  std::vector<std::string> keys;  // empty: swallowed
-  std::vector<uint16_t> words;    // the key words the BIOS stores for them
+  std::vector<uint16_t> words;  // the key words the BIOS stores for the keys; empty: none
+  const char* what;
+  uint8_t erase = 0x7F;         // the terminal's erase character
 };
 
 const Case kCases[] = {
     // Plain characters and control characters.
-    {"a", {"a"}, {0x1E61}},
-    {"A", {"A"}, {0x1E41}},
-    {"~", {"~"}, {0x297E}},
-    {" ", {"Space"}, {0x3920}},
-    {"\x01", {"Ctrl-A"}, {0x1E01}},
-    {"\x03", {"Ctrl-C"}, {0x2E03}},
-    {"\x0b", {"Ctrl-K"}, {0x250B}},
-    {"\x1d", {"Ctrl-]"}, {0x1B1D}},
-    {"\x00", {"Ctrl-2"}, {0x0300}},
-    {"\r", {"Enter"}, {0x1C0D}},
-    {"\t", {"Tab"}, {0x0F09}},
-    {"\x7f", {"Backspace"}, {0x0E08}},
-    {"\x08", {"Backspace"}, {0x0E08}},
+    {"a", {0x1E61}, "a"},
+    {"A", {0x1E41}, "A"},
+    {"~", {0x297E}, "~"},
+    {" ", {0x3920}, "Space"},
+    {"\x01", {0x1E01}, "Ctrl-A"},
+    {"\x03", {0x2E03}, "Ctrl-C"},
+    {"\x0b", {0x250B}, "Ctrl-K"},
+    {"\x1d", {0x1B1D}, "Ctrl-]"},
+    {"\x00", {0x0300}, "Ctrl-2"},
+    {"\r", {0x1C0D}, "Enter"},
+    {"\t", {0x0F09}, "Tab"},
+    {"\x7f", {0x0E08}, "Backspace"},
+    {"\x08", {0x2308}, "Ctrl-H"},
+    {"\x08", {0x0E08}, "Backspace", 0x08},
+    {"\x7f", {0x0E08}, "Backspace", 0x08},
+    {"\x1b\x08", {0x2300}, "Alt-Ctrl-H"},
     // xterm cursor and editing keys, with modifiers.
-    {"\x1b[A", {"Up"}, {0x48E0}},
-    {"\x1bOB", {"Down"}, {0x50E0}},
-    {"\x1b[1;5D", {"Ctrl-Left"}, {0x73E0}},
-    {"\x1b[1;5C", {"Ctrl-Right"}, {0x74E0}},
-    {"\x1b[1;2A", {"Shift-Up"}, {0x48E0}},
-    {"\x1b[1;3C", {"Alt-Right"}, {0x9D00}},
-    {"\x1b[H", {"Home"}, {0x47E0}},
-    {"\x1b[1~", {"Home"}, {0x47E0}},
-    {"\x1b[1;5H", {"Ctrl-Home"}, {0x77E0}},
-    {"\x1b[F", {"End"}, {0x4FE0}},
-    {"\x1b[8~", {"End"}, {0x4FE0}},
-    {"\x1b[2~", {"Ins"}, {0x52E0}},
-    {"\x1b[3~", {"Del"}, {0x53E0}},
-    {"\x1b[5~", {"PgUp"}, {0x49E0}},
-    {"\x1b[6;5~", {"Ctrl-PgDn"}, {0x76E0}},
-    {"\x1b[Z", {"Shift-Tab"}, {0x0F00}},
+    {"\x1b[A", {0x48E0}, "Up"},
+    {"\x1bOB", {0x50E0}, "Down"},
+    {"\x1b[1;5D", {0x73E0}, "Ctrl-Left"},
+    {"\x1b[1;5C", {0x74E0}, "Ctrl-Right"},
+    {"\x1b[1;2A", {0x48E0}, "Shift-Up"},
+    {"\x1b[1;3C", {0x9D00}, "Alt-Right"},
+    {"\x1b[H", {0x47E0}, "Home"},
+    {"\x1b[1~", {0x47E0}, "Home"},
+    {"\x1b[1;5H", {0x77E0}, "Ctrl-Home"},
+    {"\x1b[F", {0x4FE0}, "End"},
+    {"\x1b[8~", {0x4FE0}, "End"},
+    {"\x1b[2~", {0x52E0}, "Ins"},
+    {"\x1b[3~", {0x53E0}, "Del"},
+    {"\x1b[5~", {0x49E0}, "PgUp"},
+    {"\x1b[6;5~", {0x76E0}, "Ctrl-PgDn"},
+    {"\x1b[Z", {0x0F00}, "Shift-Tab"},
     // Function keys.
-    {"\x1bOP", {"F1"}, {0x3B00}},
-    {"\x1b[11~", {"F1"}, {0x3B00}},
-    {"\x1b[[A", {"F1"}, {0x3B00}},
-    {"\x1b[1;2P", {"Shift-F1"}, {0x5400}},
-    {"\x1b[1;5R", {"Ctrl-F3"}, {0x6000}},
-    {"\x1b[13~", {"F3"}, {0x3D00}},
-    {"\x1b[15;3~", {"Alt-F5"}, {0x6C00}},
-    {"\x1b[21~", {"F10"}, {0x4400}},
-    {"\x1b[23;2~", {"Shift-F11"}, {0x8700}},
-    {"\x1b[24;5~", {"Ctrl-F12"}, {0x8A00}},
+    {"\x1bOP", {0x3B00}, "F1"},
+    {"\x1b[11~", {0x3B00}, "F1"},
+    {"\x1b[[A", {0x3B00}, "F1"},
+    {"\x1b[1;2P", {0x5400}, "Shift-F1"},
+    {"\x1b[1;5R", {0x6000}, "Ctrl-F3"},
+    {"\x1b[13~", {0x3D00}, "F3"},
+    {"\x1b[15;3~", {0x6C00}, "Alt-F5"},
+    {"\x1b[21~", {0x4400}, "F10"},
+    {"\x1b[23;2~", {0x8700}, "Shift-F11"},
+    {"\x1b[24;5~", {0x8A00}, "Ctrl-F12"},
     // modifyOtherKeys.
-    {"\x1b[27;5;104~", {"Ctrl-H"}, {0x2308}},
-    {"\x1b[27;3;113~", {"Alt-Q"}, {0x1000}},
-    {"\x1b[27;5;13~", {"Ctrl-Enter"}, {0x1C0A}},
-    {"\x1b[27;5;9~", {"Ctrl-Tab"}, {0x9400}},
-    {"\x1b[27;5;50~", {"Ctrl-2"}, {0x0300}},
-    {"\x1b[27;5;49~", {}, {}},  // Ctrl-1: the BIOS gives nothing
+    {"\x1b[27;5;104~", {0x2308}, "Ctrl-H"},
+    {"\x1b[27;3;113~", {0x1000}, "Alt-Q"},
+    {"\x1b[27;5;13~", {0x1C0A}, "Ctrl-Enter"},
+    {"\x1b[27;5;9~", {0x9400}, "Ctrl-Tab"},
+    {"\x1b[27;5;50~", {0x0300}, "Ctrl-2"},
+    {"\x1b[27;5;49~", {}, "none"},  // Ctrl-1: the BIOS gives nothing
     // The kitty keyboard protocol.
-    {"\x1b[113;3u", {"Alt-Q"}, {0x1000}},
-    {"\x1b[120;3u", {"Alt-X"}, {0x2D00}},
-    {"\x1b[27u", {"Esc"}, {0x011B}},
-    {"\x1b[99;5u", {"Ctrl-C"}, {0x2E03}},
-    {"\x1b[107;5u", {"Ctrl-K"}, {0x250B}},
-    {"\x1b[97;2u", {"A"}, {0x1E41}},
-    {"\x1b[49:33;2u", {"!"}, {0x0221}},
-    {"\x1b[61;3u", {"Alt-="}, {0x8300}},
-    {"\x1b[13;5u", {"Ctrl-Enter"}, {0x1C0A}},
-    {"\x1b[127;3u", {"Alt-Backspace"}, {0x0E00}},
-    {"\x1b[57414u", {"GreyEnter"}, {0xE00D}},
-    {"\x1b[57413u", {"Grey+"}, {0x4E2B}},
-    {"\x1b[57410;5u", {"Ctrl-Grey/"}, {0x9500}},
-    {"\x1b[57419u", {"KpUp"}, {0x4800}},
-    {"\x1b[113;3:3u", {}, {}},   // a release
-    {"\x1b[57441;2u", {}, {}},   // the shift key itself
-    {"\x1b[57376u", {}, {}},     // F13: no such key
-    {"\x1b[233u", {"#82"}, {0x0082}},
+    {"\x1b[113;3u", {0x1000}, "Alt-Q"},
+    {"\x1b[120;3u", {0x2D00}, "Alt-X"},
+    {"\x1b[27u", {0x011B}, "Esc"},
+    {"\x1b[99;5u", {0x2E03}, "Ctrl-C"},
+    {"\x1b[107;5u", {0x250B}, "Ctrl-K"},
+    {"\x1b[97;2u", {0x1E41}, "A"},
+    {"\x1b[49:33;2u", {0x0221}, "!"},
+    {"\x1b[61;3u", {0x8300}, "Alt-="},
+    {"\x1b[13;5u", {0x1C0A}, "Ctrl-Enter"},
+    {"\x1b[127;3u", {0x0E00}, "Alt-Backspace"},
+    {"\x1b[57414u", {0xE00D}, "GreyEnter"},
+    {"\x1b[57413u", {0x4E2B}, "Grey+"},
+    {"\x1b[57410;5u", {0x9500}, "Ctrl-Grey/"},
+    {"\x1b[57419u", {0x4800}, "KpUp"},
+    {"\x1b[113;3:3u", {}, "none"},   // a release
+    {"\x1b[57441;2u", {}, "none"},   // the shift key itself
+    {"\x1b[57376u", {}, "none"},     // F13: no such key
+    {"\x1b[233u", {0x0082}, "#82"},
     // The keypad in application mode.
-    {"\x1bOk", {"Grey+"}, {0x4E2B}},
-    {"\x1bOm", {"Grey-"}, {0x4A2D}},
-    {"\x1bOj", {"Grey*"}, {0x372A}},
-    {"\x1bOo", {"Grey/"}, {0xE02F}},
-    {"\x1bOM", {"GreyEnter"}, {0xE00D}},
+    {"\x1bOk", {0x4E2B}, "Grey+"},
+    {"\x1bOm", {0x4A2D}, "Grey-"},
+    {"\x1bOj", {0x372A}, "Grey*"},
+    {"\x1bOo", {0xE02F}, "Grey/"},
+    {"\x1bOM", {0xE00D}, "GreyEnter"},
+    {"\x1bOp", {0x5230}, "Num0"},
+    {"\x1b[57404u", {0x4C35}, "Num5"},
     // Alt as an Esc prefix.
-    {"\x1bx", {"Alt-X"}, {0x2D00}},
-    {"\x1b" "1", {"Alt-1"}, {0x7800}},
-    {"\x1b=", {"Alt-="}, {0x8300}},
-    {"\x1bX", {"Alt-Shift-X"}, {0x2D00}},
-    {"\x1b\x7f", {"Alt-Backspace"}, {0x0E00}},
-    {"\x1b\r", {"Alt-Enter"}, {0x1C00}},
-    {"\x1b\x1b[A", {"Alt-Up"}, {0x9800}},
+    {"\x1bx", {0x2D00}, "Alt-X"},
+    {"\x1b" "1", {0x7800}, "Alt-1"},
+    {"\x1b=", {0x8300}, "Alt-="},
+    {"\x1bX", {0x2D00}, "Alt-Shift-X"},
+    {"\x1b\x7f", {0x0E00}, "Alt-Backspace"},
+    {"\x1b\r", {0x1C00}, "Alt-Enter"},
+    {"\x1b\x1b[A", {0x9800}, "Alt-Up"},
     // UTF-8 into code page 437; what it lacks is dropped.
-    {"\xc3\xa9", {"#82"}, {0x0082}},
-    {"\xe2\x94\x80", {"#C4"}, {0x00C4}},
-    {"\xe2\x98\xba", {"#01"}, {0x0001}},
-    {"\xe2\x82\xac", {}, {}},
-    {"\x80z", {"z"}, {0x2C7A}},
+    {"\xc3\xa9", {0x0082}, "#82"},
+    {"\xe2\x94\x80", {0x00C4}, "#C4"},
+    {"\xe2\x98\xba", {0x0001}, "#01"},
+    {"\xe2\x82\xac", {}, "none"},
+    {"\x80z", {0x2C7A}, "z"},
     // Several keys in one burst.
-    {"ab\x1b[Ac\x1b[1;5D", {"a", "b", "Up", "c", "Ctrl-Left"}, {0x1E61, 0x3062, 0x48E0, 0x2E63, 0x73E0}},
+    {"ab\x1b[Ac\x1b[1;5D", {0x1E61, 0x3062, 0x48E0, 0x2E63, 0x73E0}, "a_b_Up_c_Ctrl-Left"},
     // Unknown and malformed sequences are swallowed whole.
-    {"\x1b[99X" "z", {"z"}, {0x2C7A}},
-    {"\x1b[>1;2c", {}, {}},
-    {"\x1b[200~", {}, {}},
-    {"\x1b[1;5E", {}, {}},
-    {"\x1b[ q", {}, {}},
-    {"\x1b[12;40R", {}, {}},
-    {"\x1bOz", {}, {}},
-    {"\x1b[1;\x1b[B", {"Down"}, {0x50E0}},
+    {"\x1b[99X" "z", {0x2C7A}, "z"},
+    {"\x1b[>1;2c", {}, "none"},
+    {"\x1b[200~", {}, "none"},
+    {"\x1b[1;5E", {}, "none"},
+    {"\x1b[ q", {}, "none"},
+    {"\x1b[12;40R", {}, "none"},
+    {"\x1bOz", {}, "none"},
+    {"\x1b[1;\x1b[B", {0x50E0}, "Down"},
 };
 
-void PrintTo(const Case& c, std::ostream* os) {
-  for (const char* p = c.bytes; *p; ++p) {
-    if (uint8_t(*p) < 0x20 || uint8_t(*p) >= 0x7F) {
+std::string printable(const std::string& bytes) {
+  std::string s;
+  for (char ch : bytes) {
+    if (uint8_t(ch) < 0x20 || uint8_t(ch) >= 0x7F) {
       char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", uint8_t(*p));
-      *os << buf;
+      std::snprintf(buf, sizeof buf, "\\x%02x", uint8_t(ch));
+      s += buf;
     } else {
-      *os << *p;
+      s.push_back(ch);
     }
   }
+  return s;
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << printable(c.bytes); }
+
+std::string bytesOf(const Case& c) {
+  // "\x00" has to be counted by hand.
+  return c.bytes[0] ? std::string(c.bytes) : std::string(1, '\0');
+}
+
+std::vector<uint16_t> wordsOf(const std::vector<KeyEvent>& keys) {
+  std::vector<uint16_t> words;
+  for (const KeyEvent& k : keys) words.push_back(bios::keyWordOf(k));
+  return words;
 }
 
 class KeyDecoderTable : public ::testing::TestWithParam<Case> {};
 
+// Every byte belongs to one piece of input, key or not: the pieces' bytes are the input.
 TEST_P(KeyDecoderTable, DecodesWholeAndSplit) {
   const Case& c = GetParam();
-  // "\x00" has to be counted by hand.
-  std::string bytes = c.bytes[0] ? std::string(c.bytes) : std::string(1, '\0');
-  std::vector<KeyEvent> want;
-  for (const auto& name : c.keys) want.push_back(expected(name));
+  std::string bytes = bytesOf(c);
 
-  KeyDecoder whole;
+  KeyDecoder whole(c.erase);
   whole.feed(bytes, 1000);
-  std::vector<KeyEvent> got = drain(whole);
-  EXPECT_TRUE(same(got, want)) << "got " << describe(got) << " want " << describe(want);
-  std::vector<uint16_t> words;
-  for (const KeyEvent& k : got) words.push_back(bios::keyWordOf(k));
-  EXPECT_EQ(words, c.words);
+  std::vector<KeyEvent> got;
+  std::string raw;
+  while (auto piece = whole.next()) {
+    raw += piece->raw;
+    if (piece->key) got.push_back(*piece->key);
+  }
+  EXPECT_EQ(wordsOf(got), c.words) << describe(got);
+  EXPECT_EQ(printable(raw), printable(bytes));
   EXPECT_FALSE(whole.deadline().has_value()) << "nothing may stay pending";
 
   // The same bytes one read at a time, within the Esc timeout.
-  KeyDecoder split;
+  KeyDecoder split(c.erase);
   std::vector<KeyEvent> pieces;
+  raw.clear();
   for (size_t i = 0; i < bytes.size(); ++i) {
     split.feed(bytes.substr(i, 1), 1000 + i);
-    for (const KeyEvent& k : drain(split)) pieces.push_back(k);
+    while (auto piece = split.next()) {
+      raw += piece->raw;
+      if (piece->key) pieces.push_back(*piece->key);
+    }
   }
-  EXPECT_TRUE(same(pieces, want)) << "split: got " << describe(pieces);
+  EXPECT_TRUE(same(pieces, got)) << "split: got " << describe(pieces);
+  EXPECT_EQ(printable(raw), printable(bytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, ::testing::ValuesIn(kCases));
+// "Ctrl-]" becomes CtrlRBracket_7: the case's keys in letters, then its place in the table.
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  static const std::pair<char, const char*> kWords[] = {
+      {'+', "Plus"}, {'#', "Char"}, {'~', "Tilde"}, {'!', "Bang"}, {'=', "Equals"},
+      {']', "RBracket"}, {'/', "Slash"}, {'*', "Star"}, {'_', "And"}};
+  std::string n;
+  for (const char* p = info.param.what; *p; ++p) {
+    if (isalnum(uint8_t(*p))) {
+      n.push_back(*p);
+    } else if (*p == '-') {
+      if (p[1] == 0) n += "Minus";
+    } else {
+      for (const auto& [ch, word] : kWords) {
+        if (ch == *p) n += word;
+      }
+    }
+  }
+  return n + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, ::testing::ValuesIn(kCases), caseName);
+
+// The shift state a key comes with, as 0040:0017/0018 hold it.
+TEST(KeyDecoderTest, KeysCarryTheirShiftState) {
+  const struct {
+    const char* bytes;
+    uint16_t shifts;
+  } cases[] = {
+      {"a", 0}, {"A", 0x0002}, {"\x1b[1;2A", 0x0002}, {"\x1b[1;5D", 0x0104},
+      {"\x1b[1;3C", 0x0208}, {"\x1bX", 0x020A}, {"\x1b[27;7;120~", 0x030C},
+      {"\x1b[Z", 0x0002}, {"\x0b", 0x0104},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    d.feed(c.bytes, 0);
+    auto key = d.nextKey();
+    ASSERT_TRUE(key.has_value()) << printable(c.bytes);
+    EXPECT_EQ(key->shifts, c.shifts) << printable(c.bytes);
+  }
+}
 
 // What an unfinished sequence becomes once the Esc timeout has passed.
 struct TimeoutCase {
+  const char* name;
   const char* bytes;
   std::vector<std::string> keys;
 };
 
 const TimeoutCase kTimeoutCases[] = {
-    {"\x1b", {"Esc"}},
-    {"\x1b\x1b", {"Esc", "Esc"}},
-    {"\x1b[", {"Alt-["}},
-    {"\x1b[1;5", {}},
-    {"\xc3", {}},
-    {"x\x1b", {"x", "Esc"}},
+    {"Esc", "\x1b", {"Esc"}},
+    {"TwoEsc", "\x1b\x1b", {"Esc", "Esc"}},
+    {"CsiIntroducer", "\x1b[", {"Alt-["}},
+    {"UnfinishedCsi", "\x1b[1;5", {}},
+    {"UnfinishedUtf8", "\xc3", {}},
+    {"KeyThenEsc", "x\x1b", {"x", "Esc"}},
 };
 
 class KeyDecoderTimeout : public ::testing::TestWithParam<TimeoutCase> {};
@@ -233,7 +301,8 @@ TEST_P(KeyDecoderTimeout, PendingBytesResolveAtTheDeadline) {
   EXPECT_TRUE(same(drain(d), {expected("q")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTimeout, ::testing::ValuesIn(kTimeoutCases));
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTimeout, ::testing::ValuesIn(kTimeoutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyDecoderTest, EscFollowedInTimeIsASequenceNotEsc) {
   KeyDecoder d;
@@ -256,7 +325,14 @@ TEST(KeyDecoderTest, RecordsTheTerminalsReplies) {
   kitty.feed("a\x1b[?1;2c", 0);
   EXPECT_TRUE(kitty.deviceAttributesSeen());
   // A key typed in between is kept; the replies are no keys.
-  EXPECT_TRUE(same(drain(kitty), {expected("a")}));
+  std::vector<std::pair<std::string, bool>> pieces;
+  while (auto piece = kitty.next()) {
+    EXPECT_NE(piece->key.has_value(), piece->reply) << piece->raw;
+    pieces.emplace_back(piece->raw, piece->reply);
+  }
+  const std::vector<std::pair<std::string, bool>> want = {
+      {"\x1b[?0u", true}, {"a", false}, {"\x1b[?1;2c", true}};
+  EXPECT_EQ(pieces, want);
 }
 
 }  // namespace
