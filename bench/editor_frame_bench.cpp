@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "platform/boot.h"
 #include "platform/dos/file_system.h"

@@ -1,11 +1,15 @@
 #include "editor/block/block.h"
 
-#include "editor/core/editor_data.h"
+#include "editor/core/editor.h"
+#include "editor/screen/painter.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
+#include "editor/text/text_events.h"
 
 namespace {
 
-BlockState& K() { return ed::D().block; }
-const FileRecord& Cur() { return ed::D().files.current; }
+BlockState& K() { return ed::Block(); }
+const FileRecord& Cur() { return ed::CurrentFile(); }
 bool Column() { return K().type == kColumnBlock; }
 
 // First and last covered column of a line, with `open` as the last column of an open end.
@@ -47,7 +51,7 @@ bool BlockSpanInLine(int16_t line, int16_t* first, int16_t* last) {
 }
 
 void BlockSpanInLine(int16_t* first, int16_t* last) {
-  int16_t length = int16_t(ed::D().line.length);
+  int16_t length = int16_t(ed::Line().length);
   Span(Cur().lineNumber, length, first, last);
   if (*last > length) *last = length;
 }
@@ -66,7 +70,7 @@ FarPtr LineText(bool block, uint16_t* length) {
       BlockSpanInLine(&first, &last);
       if (first < 1) first = 1;
       *length = last >= first ? uint16_t(last - first + 1) : 0;
-      return ed::Near(&ed::D().line.text[first - 1]);
+      return ed::Near(&ed::Line().text[first - 1]);
     }
   }
   return CurrentLineText(length);
@@ -93,7 +97,7 @@ void BlockFollowText(const TextEvent& e) {
     if (k.endLine > l) k.endLine = int16_t(k.endLine + e.count);
     return;
   }
-  if (e.change != TextChange::LineDeleted || !ed::D().line.adjustBlock) return;
+  if (e.change != TextChange::LineDeleted || !ed::Line().adjustBlock) return;
   if (l == k.beginLine && l == k.endLine) {
     RemoveBlock();
     return;

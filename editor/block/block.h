@@ -19,6 +19,10 @@ struct BlockState {
 };
 #pragma pack(pop)
 
+namespace ed {
+BlockState& Block();  // in the data segment
+}  // namespace ed
+
 enum BlockType : uint8_t {
   kCharBlock = 0,    // inclusive: the character under the cursor belongs to the block
   kCharBlock1 = 1,   // exclusive

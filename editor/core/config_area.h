@@ -111,6 +111,11 @@ struct ConfigArea {
 
 #pragma pack(pop)
 
+namespace ed {
+// The configuration area in the data segment: what the toggle commands change.
+ConfigArea& Cfg();
+}  // namespace ed
+
 inline constexpr size_t kConfigAreaSize = 3165;
 // The block the transfer utility copies, and where its marker lies in it.
 inline constexpr size_t kConfigBlockOffset = 0x056;

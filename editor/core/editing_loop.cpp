@@ -3,10 +3,20 @@
 
 #include <cstring>
 
+#include "editor/block/block.h"
 #include "editor/core/command_table.h"
 #include "editor/core/commands.h"
-#include "editor/core/editor_data.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editor.h"
+#include "editor/core/key_reader.h"
 #include "editor/files/edit_files.h"
+#include "editor/files/file_ring.h"
+#include "editor/screen/painter.h"
+#include "editor/screen/video.h"
+#include "editor/screen/windows.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
+#include "editor/ui/messages.h"
 #include "kernel/service.h"
 #include "runtime/runtime.h"
 
@@ -17,8 +27,8 @@ constexpr uint16_t kCountUnknown = 32767;
 constexpr char kSaveChanged[] = "Save Changed Files?";
 
 const rt::Program& P() { return ed::prog(); }
-LoopState& L() { return ed::D().loop; }
-uint16_t FileCount() { return ed::D().files.fileCount; }
+LoopState& L() { return ed::Loop(); }
+uint16_t FileCount() { return ed::Files().fileCount; }
 
 uint8_t CurrentDrive() {
   Regs r;
@@ -69,16 +79,15 @@ void QuitToPromptBanner() {
 // One command: paint, read, dispatch with its repetitions. True when the loop is to return
 // to the kernel.
 bool CommandCycle() {
-  EditorData& d = ed::D();
-  LoopState& loop = d.loop;
-  KeyState& keys = d.keys;
+  LoopState& loop = ed::Loop();
+  KeyState& keys = ed::Keys();
   rt::RuntimeData& rd = P().rt();
   // 1.
-  loop.savedLine = d.files.current.lineNumber;
-  loop.savedColumn = d.files.current.columnInLine;
-  loop.savedRow = d.files.current.rowInWindow;
+  loop.savedLine = ed::CurrentFile().lineNumber;
+  loop.savedColumn = ed::CurrentFile().columnInLine;
+  loop.savedRow = ed::CurrentFile().rowInWindow;
   // 2.
-  if (d.block.extending) BlockFollowCursor();
+  if (ed::Block().extending) BlockFollowCursor();
   // 3. A file went away (or the pop-up began): every window shows what it has now.
   if (FileCount() < loop.rememberedCount) RepaintAllWindows();
   loop.rememberedCount = FileCount();
@@ -131,7 +140,7 @@ bool CommandCycle() {
     return true;
   }
   // 12. A command that moved the cursor leaves the old place as the previous position.
-  FileRecord& f = d.files.current;
+  FileRecord& f = ed::CurrentFile();
   if (f.lineNumber != loop.savedLine || f.columnInLine != loop.savedColumn ||
       f.rowInWindow != loop.savedRow) {
     f.prevLine = loop.savedLine;
@@ -169,8 +178,7 @@ void TakePopupDirectory() {
 }
 
 void EditingLoop() {
-  EditorData& d = ed::D();
-  LoopState& loop = d.loop;
+  LoopState& loop = ed::Loop();
   // 1.
   loop.leave = 0;
   loop.quittingAll = 0;
@@ -180,15 +188,15 @@ void EditingLoop() {
   // 3.
   InstallPopupHandlers();
   // 4. The interrupted program changed the screen's size: one window over all of it.
-  ScreenState& s = d.screen;
-  if (d.windows.count != 0 &&
+  ScreenState& s = ed::Screen();
+  if (ed::Windows().count != 0 &&
       (s.rows != s.recordedRows || s.columns != s.recordedColumns)) {
     ResetWindows();
   }
   s.recordedRows = s.rows;
   s.recordedColumns = s.columns;
-  d.windows.seenRows = s.rows;
-  d.windows.seenColumns = s.columns;
+  ed::Windows().seenRows = s.rows;
+  ed::Windows().seenColumns = s.columns;
   loop.popupRows = s.rows;
   loop.popupColumns = s.columns;
   // 5.
@@ -196,8 +204,8 @@ void EditingLoop() {
   TakePopupDirectory();
   // 6. A start-up macro plays before the first key.
   if (loop.startupMacro) {
-    d.keys.reissue = 1;
-    d.keys.current.command = cmd::MacroPlayScrap;
+    ed::Keys().reissue = 1;
+    ed::Keys().current.command = cmd::MacroPlayScrap;
   }
   // 7.
   SetCursorShape(1);
@@ -216,7 +224,7 @@ void EditingLoop() {
       if (CommandCycle()) return;
     }
     // 13. The last file was quit and QuitToPrompt asks for another.
-    if (!loop.quitToPrompt || d.keys.inputEnded) break;
+    if (!loop.quitToPrompt || ed::Keys().inputEnded) break;
     loop.quitToPrompt = 0;
     QuitToPromptBanner();
   }
@@ -226,8 +234,7 @@ void EditingLoop() {
 }
 
 uint16_t LeaveEditor() {
-  EditorData& d = ed::D();
-  LoopState& loop = d.loop;
+  LoopState& loop = ed::Loop();
   // 1.
   if (loop.leave) return 1;
   // 2.
@@ -240,7 +247,7 @@ uint16_t LeaveEditor() {
   if (FileCount() != 0) CommitLine();
   kernel::SetStatusWord(AnyFileModified() ? 1 : 0);
   // 4. The line mode of the pop-up's start comes back.
-  ScreenState& s = d.screen;
+  ScreenState& s = ed::Screen();
   if (s.rows != loop.popupRows || s.columns != loop.popupColumns) {
     SwitchLineMode(s.rows < 26 ? kLines43 : kLines25);
   }
@@ -271,19 +278,18 @@ uint16_t PurgeFromMemory() {
   Dispatch(cmd::GlobalExit);
   if (FileCount() != 0) return 0;
   loop.quitToPrompt = 0;
-  ed::D().files.fileCount = 0;
+  ed::Files().fileCount = 0;
   kernel::RequestPurge();
   return 1;
 }
 
 uint16_t PasteUserScreen() {
-  EditorData& d = ed::D();
   CommitLine();
   ClearBlockMarks();
   // The interrupted program's screen is the image of the bottom box.
-  const BoxEntry& bottom = d.screen.boxes[0];
-  uint16_t columns = d.screen.columns, rows = d.screen.rows;
-  if (d.screen.depth == 0 || bottom.image.isNull() ||
+  const BoxEntry& bottom = ed::Screen().boxes[0];
+  uint16_t columns = ed::Screen().columns, rows = ed::Screen().rows;
+  if (ed::Screen().depth == 0 || bottom.image.isNull() ||
       bottom.imageBytes < uint32_t(columns) * rows * 2) {
     return 1;
   }
@@ -293,7 +299,7 @@ uint16_t PasteUserScreen() {
     return 1;
   }
   Memory& m = ed::mem();
-  int16_t first = int16_t(d.files.current.lineNumber + 1);
+  int16_t first = int16_t(ed::CurrentFile().lineNumber + 1);
   bool inserted = false;
   for (uint16_t y = 0; y < rows; ++y) {
     uint16_t length = 0;

@@ -39,6 +39,10 @@ struct LoopState {
 };
 #pragma pack(pop)
 
+namespace ed {
+LoopState& Loop();  // in the data segment
+}  // namespace ed
+
 // The program entry's main routine (start-up): runs once, ends by going resident.
 int ProgramMain();
 // The editing loop: called by the kernel for each pop-up.

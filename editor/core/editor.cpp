@@ -39,4 +39,6 @@ FarPtr Near(const void* inDataSegment) {
   return FarPtr(gDataSeg, uint16_t(off));
 }
 
+uint8_t* AtNear(uint16_t offset) { return reinterpret_cast<uint8_t*>(&D()) + offset; }
+
 }  // namespace ed

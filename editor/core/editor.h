@@ -28,5 +28,7 @@ T& Far(FarPtr p) {
 
 // The segment:offset of a byte of the data segment (for DOS calls made with DS:DX).
 FarPtr Near(const void* inDataSegment);
+// The byte a near pointer (an offset in the data segment) names.
+uint8_t* AtNear(uint16_t offset);
 
 }  // namespace ed

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's data segment: one POD laid over PC memory at offset 0 of its segment. The run
 // time's data and the configuration area are initialised data; everything behind them starts
-// as zeros.
+// as zeros. Each unit reaches its own part through its accessor (ed::Files(), ed::Paint(), ...).
 #include <cstddef>
 #include <type_traits>
 
@@ -34,10 +34,3 @@ struct EditorData {
 
 static_assert(std::is_standard_layout_v<EditorData> && std::is_trivially_copyable_v<EditorData>);
 inline constexpr size_t kEditorZeroFrom = offsetof(EditorData, loop);
-
-#include "editor/core/editor.h"
-
-namespace ed {
-// The configuration area in memory: what the toggle commands change.
-inline ConfigArea& Cfg() { return D().config; }
-}  // namespace ed

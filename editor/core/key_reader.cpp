@@ -3,14 +3,18 @@
 #include <cstring>
 
 #include "editor/core/commands.h"
-#include "editor/core/editor_data.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editing_loop.h"
+#include "editor/core/editor.h"
 #include "editor/core/key_codes.h"
+#include "editor/screen/painter.h"
+#include "editor/ui/messages.h"
 #include "runtime/keyboard.h"
 
 namespace {
 
-KeyState& K() { return ed::D().keys; }
-MacroState& M() { return ed::D().keys.macro; }
+KeyState& K() { return ed::Keys(); }
+MacroState& M() { return ed::Keys().macro; }
 
 constexpr uint16_t kEscWord = 0x011B;
 constexpr uint16_t kEnterWord = 0x1C0D;
@@ -186,7 +190,7 @@ uint16_t ReadCommand(ReadMode mode) {
 }
 
 FarPtr FindMacro(uint16_t code, uint16_t* length) {
-  const LoopState& loop = ed::D().loop;
+  const LoopState& loop = ed::Loop();
   if (!loop.macroTable.isNull()) {
     const uint8_t* table = ed::mem().at(loop.macroTable.linear(), kMacroTableBytes);
     int at = FindEntry(table, kMacroTableBytes, code);
@@ -235,9 +239,8 @@ uint16_t PlayMacroOfKey(uint16_t code) {
 }
 
 uint16_t EndMacroRecording() {
-  EditorData& d = ed::D();
-  MacroState& m = d.keys.macro;
-  LoopState& loop = d.loop;
+  MacroState& m = ed::Keys().macro;
+  LoopState& loop = ed::Loop();
   if (!m.recording) return 0;
   m.recording = 0;
   if (m.scrapLength > 0) --m.scrapLength;

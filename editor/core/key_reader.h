@@ -41,6 +41,10 @@ struct KeyState {
 };
 #pragma pack(pop)
 
+namespace ed {
+KeyState& Keys();  // in the data segment
+}  // namespace ed
+
 enum ReadMode : uint16_t { kEditMode = 0, kPromptMode = 1, kBoxMode = 2, kHelpMode = 3 };
 
 // The next command (and the current KeyRecord filled): a reissued record, the literal queue,

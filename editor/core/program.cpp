@@ -1,5 +1,8 @@
 #include "editor/core/program.h"
 
+#include "editor/core/config_area.h"
+#include "editor/core/editing_loop.h"
+#include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "kernel/service.h"
 

@@ -1,8 +1,17 @@
 // The start-up of PT.EXE: runs once from the DOS command line and ends by going resident.
 #include <cstring>
 
+#include "editor/block/block.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editing_loop.h"
+#include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "editor/files/edit_files.h"
+#include "editor/files/file_ring.h"
+#include "editor/screen/video.h"
+#include "editor/screen/windows.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
 #include "kernel/service.h"
 #include "runtime/runtime.h"
 
@@ -29,7 +38,7 @@ void Print(const char* text, size_t max = 0xFFFF) {
 }
 
 void EndLine() {
-  LoopState& L = ed::D().loop;
+  LoopState& L = ed::Loop();
   std::memcpy(L.crlf, "\r\n$", 3);
   FarPtr at = ed::Near(L.crlf);
   Regs r;
@@ -64,7 +73,7 @@ void BuildTempName() {
   Regs r;
   r.ax = 0x2C00;
   ed::pc().Int(0x21, r);
-  char* out = ed::D().loop.tempName;
+  char* out = ed::Loop().tempName;
   for (uint8_t v : {r.ch(), r.cl(), r.dh(), r.dl()}) {
     char digits[4];
     int n = 0;
@@ -79,7 +88,7 @@ void BuildTempName() {
 
 // The command tail of the PSP, zero-terminated.
 void TakeCommandTail() {
-  LoopState& L = ed::D().loop;
+  LoopState& L = ed::Loop();
   Memory& m = ed::mem();
   uint16_t psp = P().psp();
   uint8_t length = m.rb(FarPtr(psp, 0x80));
@@ -101,7 +110,7 @@ bool OnlyBlanks(const char* s) {
 int ProgramMain() {
   EditorData& d = ed::D();
   ConfigArea& cfg = ed::Cfg();
-  LoopState& L = d.loop;
+  LoopState& L = ed::Loop();
   // The stack as the program entry had it: the kernel runs every pop-up on it.
   uint16_t entrySS = ed::pc().ss, entrySP = ed::pc().sp;
 
@@ -117,7 +126,7 @@ int ProgramMain() {
   rt::KeyboardInit(P(), cfg.EnhancedKeyboard != 0, cfg.AltKeypadScanCode);
   // 5. No block; line deletions adjust the block marks.
   ClearBlockMarks();
-  d.line.adjustBlock = 1;
+  ed::Line().adjustBlock = 1;
   // 6. The save's temporary name and the macro table.
   BuildTempName();
   L.macroTable = rt::FarAlloc(P(), kMacroTableBytes);
@@ -126,21 +135,21 @@ int ProgramMain() {
   L.macroFree = kMacroTableBytes;
   // 7. The hidden buffers: the scrap buffer and the work buffer of block copies and moves.
   if (AddRecord(kScrapName, kScrapKind) == 0) return 1;
-  d.files.scrapBuffer = d.files.currentRecord;
+  ed::Files().scrapBuffer = ed::CurrentFileRecord();
   if (AddRecord(kWorkName, kScrapKind) == 0) return 1;
-  d.files.workBuffer = d.files.currentRecord;
+  ed::Files().workBuffer = ed::CurrentFileRecord();
   // 8. The pop-up drive and directory.
   TakePopupDirectory();
   // 9. The screen, as for a pop-up.
   if (!PopUpScreen()) return 1;
-  L.popupRows = d.screen.rows;
-  L.popupColumns = d.screen.columns;
-  d.screen.recordedRows = d.screen.rows;
-  d.screen.recordedColumns = d.screen.columns;
+  L.popupRows = ed::Screen().rows;
+  L.popupColumns = ed::Screen().columns;
+  ed::Screen().recordedRows = ed::Screen().rows;
+  ed::Screen().recordedColumns = ed::Screen().columns;
   // 10.
   WidenForStatus(true);
   // 11. The first window, and the files of the command line.
-  if (CreateWindow(1, 1, int16_t(d.screen.width), int16_t(d.screen.height))) {
+  if (CreateWindow(1, 1, int16_t(ed::Screen().width), int16_t(ed::Screen().height))) {
     TakeCommandTail();
     if (!OnlyBlanks(L.tail)) EditFiles(L.tail, false);
   }

@@ -2,7 +2,12 @@
 
 #include <cstring>
 
-#include "editor/core/editor_data.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editing_loop.h"
+#include "editor/core/editor.h"
+#include "editor/files/file_ring.h"
+#include "editor/screen/painter.h"
+#include "editor/text/file_record.h"
 #include "editor/ui/messages.h"
 #include "runtime/dos_call.h"
 #include "runtime/strings.h"
@@ -25,7 +30,7 @@ bool HasExtension(const char* name) {
 // Find first for a name without wildcards: the file's attribute, or -1 when there is none.
 int FileAttribute(const char* name) {
   const rt::Program& p = ed::prog();
-  LoopState& L = ed::D().loop;
+  LoopState& L = ed::Loop();
   rt::UseOwnDta(p, ed::Near(L.dta));
   Regs r;
   r.ax = 0x4E00;
@@ -64,7 +69,7 @@ bool UsableForNewFile(const char* name) {
 uint16_t AddFile(const char* name, int attribute, bool newFile) {
   uint16_t number = FindOrAddRecord(name, kFileKind);
   if (number == 0) return 0;
-  FileRecord& f = ed::D().files.current;
+  FileRecord& f = ed::CurrentFile();
   if (newFile) {
     f.newFile = 1;
   } else {
@@ -97,8 +102,7 @@ uint16_t AddWithDefaultExtension(char* name) {
 }  // namespace
 
 int16_t EditFiles(char* list, bool fromPrompt) {
-  EditorData& d = ed::D();
-  LoopState& L = d.loop;
+  LoopState& L = ed::Loop();
   uint16_t first = 0;
   bool outOfMemory = false;
 
@@ -180,12 +184,11 @@ int16_t EditFiles(char* list, bool fromPrompt) {
 }
 
 uint16_t EditFile() {
-  EditorData& d = ed::D();
   for (;;) {
-    int16_t length = PromptLine(kEditPrompt, d.loop.answer, d.files.rememberedName,
-                                uint16_t(sizeof d.files.rememberedName), false);
+    int16_t length = PromptLine(kEditPrompt, ed::Loop().answer, ed::Files().rememberedName,
+                                uint16_t(sizeof ed::Files().rememberedName), false);
     if (length < 0) return 0;
-    int16_t result = EditFiles(d.loop.answer, true);
+    int16_t result = EditFiles(ed::Loop().answer, true);
     if (result == 0) return 1;
     if (result == kEditFilesNoMemory) return 0;
   }

@@ -1,6 +1,13 @@
 #include "editor/files/file_commands.h"
 
-#include "editor/core/editor_data.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editing_loop.h"
+#include "editor/core/editor.h"
+#include "editor/files/file_ring.h"
+#include "editor/screen/painter.h"
+#include "editor/screen/windows.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
 #include "editor/ui/messages.h"
 
 namespace {
@@ -8,7 +15,7 @@ namespace {
 constexpr char kLoseChanges[] = "Lose changes?";
 constexpr char kQuitting[] = "Quitting ";
 
-FileRingState& Ring() { return ed::D().files; }
+FileRingState& Ring() { return ed::Files(); }
 
 // The record of that number as it stands now: the current one lives in the current-file state.
 FarPtr RecordOf(uint16_t fileNumber) {
@@ -40,7 +47,6 @@ void RepaintCurrent() {
 }  // namespace
 
 void QuitFileRecord(uint16_t fileNumber) {
-  EditorData& d = ed::D();
   FarPtr rec = RecordOf(fileNumber);
   if (rec.isNull()) return;
   bool current = rec == Ring().currentRecord;
@@ -51,7 +57,7 @@ void QuitFileRecord(uint16_t fileNumber) {
     if (Ring().fileCount == 1) {
       ResetWindows();
       // A global command empties the ring on purpose: then the editor is left.
-      if (ed::Cfg().QuitToPrompt && !d.loop.quittingAll) d.loop.quitToPrompt = 1;
+      if (ed::Cfg().QuitToPrompt && !ed::Loop().quittingAll) ed::Loop().quitToPrompt = 1;
     }
     ShowMessage(ComposeMessage({kQuitting, f.name}));
   }
@@ -90,7 +96,7 @@ uint16_t AbandonFile() {
 }
 
 uint16_t GlobalQuit() {
-  LoopState& loop = ed::D().loop;
+  LoopState& loop = ed::Loop();
   CommitLine();
   loop.quittingAll = 1;
   while (Ring().fileCount != 0) {

@@ -4,14 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor_data.h"
+#include "editor/block/block.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editor.h"
+#include "editor/screen/windows.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
+#include "editor/ui/messages.h"
 #include "runtime/dos_call.h"
 #include "runtime/far_heap.h"
 #include "runtime/strings.h"
 
 namespace {
 
-FileRingState& Ring() { return ed::D().files; }
+FileRingState& Ring() { return ed::Files(); }
 FileRecord& Far(FarPtr p) { return ed::Far<FileRecord>(p); }
 // A record as it stands now: the current one lives in the current-file state.
 FileRecord& View(FarPtr p) { return p == Ring().currentRecord ? Ring().current : Far(p); }
@@ -225,9 +231,9 @@ void StepFile(int direction) {
 void RemoveRecord(uint16_t fileNumber) {
   FarPtr rec = FindByNumber(fileNumber);
   if (rec.isNull()) return;
-  if (ed::D().block.fileId == fileNumber) RemoveBlock();
+  if (ed::Block().fileId == fileNumber) RemoveBlock();
   uint16_t kind = View(rec).kind;
-  if (kind == kFileKind && ed::D().windows.count != 0) WindowsLeaveFile(fileNumber);
+  if (kind == kFileKind && ed::Windows().count != 0) WindowsLeaveFile(fileNumber);
   if (rec == Ring().currentRecord) {
     // The previous file takes over; without one, the previous record of any kind.
     FarPtr next = FarPtr();
@@ -238,7 +244,7 @@ void RemoveRecord(uint16_t fileNumber) {
       }
     }
     if (next.isNull() && kind == kFileKind && Far(rec).prev != rec) next = Far(rec).prev;
-    ed::D().line.dirty = 0;  // its text goes with it
+    ed::Line().dirty = 0;  // its text goes with it
     Far(rec) = Ring().current;
     MakeRecordCurrent(next);
     // EnsureLoaded for the file that became current comes with the loading code.
@@ -265,8 +271,8 @@ void MakeRecordCurrent(FarPtr record) {
   Ring().currentRecord = record;
   if (record.isNull()) {
     Ring().current = FileRecord{};
-    ed::D().line.length = 0;
-    ed::D().line.dirty = 0;
+    ed::Line().length = 0;
+    ed::Line().dirty = 0;
     return;
   }
   Ring().current = Far(record);

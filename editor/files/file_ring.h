@@ -3,42 +3,10 @@
 // that keeps its deleted lines. The current record is worked on as a copy in the data segment.
 #include <cstdint>
 
+#include "editor/text/file_record.h"
 #include "platform/far_ptr.h"
 
 #pragma pack(push, 1)
-struct FileRecord {
-  FarPtr next;              // 0
-  FarPtr prev;              // 4
-  FarPtr companion;         // 8: the deleted-lines record, null for other kinds
-  FarPtr head;              // 12: head of the line list
-  FarPtr currentLine;       // 16
-  int16_t lineNumber;       // 20
-  int16_t columnInLine;     // 22
-  int16_t lineCount;        // 24
-  int16_t columnOnScreen;   // 26
-  int16_t rowInWindow;      // 28
-  int16_t horizontalScroll; // 30
-  uint16_t physicalTabWidth;// 32
-  uint16_t cursorTabWidth;  // 34
-  uint16_t fileNumber;      // 36
-  int16_t prevLine;         // 38
-  int16_t prevColumn;       // 40
-  int16_t prevRow;          // 42
-  uint16_t scrapWidth;      // 44
-  uint16_t kind;            // 46
-  uint16_t scrapType;       // 48
-  uint8_t scrapFlag;        // 50
-  char name[100];           // 51
-  uint8_t modified;         // 151
-  uint8_t loaded;           // 152
-  uint8_t partial;          // 153
-  uint8_t newFile;          // 154
-  uint8_t cLike;            // 155
-  uint8_t readOnly;         // 156
-};
-static_assert(sizeof(FileRecord) == 157);
-
-enum RecordKind : uint16_t { kFileKind = 0, kScrapKind = 1, kCompanionKind = 2 };
 
 struct FileRingState {
   FileRecord current;     // the current-file state: a copy of the current record
@@ -55,6 +23,10 @@ struct FileRingState {
 #pragma pack(pop)
 
 inline constexpr uint16_t kMaxFileName = 99;
+
+namespace ed {
+FileRingState& Files();  // in the data segment
+}  // namespace ed
 
 // Ring operations; names are zero-terminated.
 // A record linked in after the current one, which it becomes; a file comes with its

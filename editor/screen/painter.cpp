@@ -3,14 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/core/editor_data.h"
+#include "editor/block/block.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editor.h"
+#include "editor/core/key_reader.h"
+#include "editor/screen/video.h"
+#include "editor/screen/windows.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
+#include "editor/text/text_events.h"
 #include "runtime/far_heap.h"
 
 namespace {
 
-PaintState& P() { return ed::D().paint; }
-const WindowRecord& Win() { return ed::D().windows.current; }
-FileRecord& Cur() { return ed::D().files.current; }
+PaintState& P() { return ed::Paint(); }
+const WindowRecord& Win() { return ed::Windows().current; }
+FileRecord& Cur() { return ed::CurrentFile(); }
 const ConfigArea& C() { return ed::Cfg(); }
 
 constexpr int kStatusWidth = 80;
@@ -51,7 +59,7 @@ void Rebuild() {
   if (c.InsertMode) t[18] = 'I';
   if (c.AutoIndent) t[19] = 'A';
   if (c.WordWrap) t[20] = 'W';
-  const MacroState& m = ed::D().keys.macro;
+  const MacroState& m = ed::Keys().macro;
   if (m.paused) {
     t[21] = 'P';
   } else if (m.recording) {
@@ -174,7 +182,7 @@ int16_t PaintTextLine(int16_t row, uint8_t attribute, const uint8_t* text, uint1
   PaintState& p = P();
   const WindowRecord& w = Win();
   const FileRecord& f = Cur();
-  const BlockState& k = ed::D().block;
+  const BlockState& k = ed::Block();
   const ConfigArea& c = C();
   p.displayLength = ExpandTabs(text, uint16_t(length & 0x7FFF), f.physicalTabWidth, p.display);
   GotoXY(w.left, row);
@@ -211,14 +219,13 @@ int16_t PaintTextLine(int16_t row, uint8_t attribute, const uint8_t* text, uint1
 }
 
 void PaintWindow() {
-  EditorData& d = ed::D();
-  if (d.windows.count == 0 || d.files.currentRecord.isNull()) return;
-  PaintState& p = d.paint;
-  FileRecord& f = d.files.current;
+  if (ed::Windows().count == 0 || ed::CurrentFileRecord().isNull()) return;
+  PaintState& p = ed::Paint();
+  FileRecord& f = ed::CurrentFile();
   const ConfigArea& c = C();
   uint8_t kept = Attribute();
   PaintStatusLine();
-  if (d.line.length != 0 && f.lineNumber > f.lineCount) MaterializeLine();
+  if (ed::Line().length != 0 && f.lineNumber > f.lineCount) MaterializeLine();
   const WindowRecord& w = Win();
   int16_t firstRow = w.top;
   if (p.windowRepaint) {
@@ -230,7 +237,7 @@ void PaintWindow() {
     bool onLine = f.lineNumber == cursorLine || (f.lineNumber >= 1 && f.lineNumber <= f.lineCount);
     while (onLine && row <= lastRow) {
       if (f.lineNumber == cursorLine) {
-        row = PaintTextLine(row, uint8_t(c.CursorLineColour), d.line.text, d.line.length);
+        row = PaintTextLine(row, uint8_t(c.CursorLineColour), ed::Line().text, ed::Line().length);
       } else {
         uint16_t n = ed::Far<LineRecord>(f.currentLine).length & 0x7FFF;
         const uint8_t* text = ed::mem().at(LineTextOf(f.currentLine).linear(), n);
@@ -248,8 +255,8 @@ void PaintWindow() {
     f.lineNumber = cursorLine;
     f.currentLine = cursorRecord;
   } else if (p.lineRepaint) {
-    PaintTextLine(int16_t(firstRow + f.rowInWindow - 1), uint8_t(c.CursorLineColour), d.line.text,
-                  d.line.length);
+    PaintTextLine(int16_t(firstRow + f.rowInWindow - 1), uint8_t(c.CursorLineColour), ed::Line().text,
+                  ed::Line().length);
   } else if (!BlockInCurrentFile() && p.prevCursorRow != 0 &&
              p.prevCursorRow != uint16_t(f.rowInWindow)) {
     GotoXY(w.left, int16_t(firstRow + p.prevCursorRow - 1));

@@ -23,6 +23,10 @@ struct PaintState {
 };
 #pragma pack(pop)
 
+namespace ed {
+PaintState& Paint();  // in the data segment
+}  // namespace ed
+
 inline constexpr char kEndOfFileMarker[] = "<*** End of File ***>";
 
 enum class Repaint : uint8_t {

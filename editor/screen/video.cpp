@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/core/editor_data.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editor.h"
+#include "editor/screen/windows.h"
 #include "runtime/dos_call.h"
 #include "runtime/far_heap.h"
 
 namespace {
 
-ScreenState& S() { return ed::D().screen; }
+ScreenState& S() { return ed::Screen(); }
 const ConfigArea& C() { return ed::Cfg(); }
 
 constexpr uint16_t kStatusPort = 0x3DA;

@@ -40,6 +40,10 @@ struct ScreenState {
 };
 #pragma pack(pop)
 
+namespace ed {
+ScreenState& Screen();  // in the data segment
+}  // namespace ed
+
 // Display: rows, columns, mode, page, adapter flags, video base and snow flag from the BIOS.
 void DetectDisplay();
 // The output area (1-based screen coordinates, values below 1 count as 1); position 1, 1.

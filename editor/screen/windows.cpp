@@ -2,15 +2,26 @@
 
 #include "editor/core/command_table.h"
 #include "editor/core/commands.h"
-#include "editor/core/editor_data.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editor.h"
+#include "editor/core/key_reader.h"
+#include "editor/files/edit_files.h"
+#include "editor/files/file_commands.h"
+#include "editor/files/file_ring.h"
+#include "editor/screen/painter.h"
+#include "editor/screen/video.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
+#include "editor/text/text_events.h"
+#include "editor/ui/messages.h"
 #include "runtime/far_heap.h"
 
 namespace {
 
 constexpr uint32_t kWindowBytes = sizeof(WindowRecord);
 
-WindowState& WS() { return ed::D().windows; }
-WindowRecord& Cur() { return ed::D().windows.current; }
+WindowState& WS() { return ed::Windows(); }
+WindowRecord& Cur() { return ed::Windows().current; }
 
 // A window of the ring: the working copy for the current one.
 WindowRecord& Rec(FarPtr p) {
@@ -41,7 +52,7 @@ void ActivateWindowFile() {
   const WindowRecord& w = Cur();
   if (w.file.isNull()) return;
   MakeRecordCurrent(w.file);
-  GivePosition(ed::D().files.current, w);
+  GivePosition(ed::CurrentFile(), w);
   LoadLine();
 }
 
@@ -101,7 +112,7 @@ void Unzoom() {
 
 // The whole editing area.
 void WholeArea(WindowRecord& w) {
-  const ScreenState& s = ed::D().screen;
+  const ScreenState& s = ed::Screen();
   w.left = 1;
   w.top = 1;
   w.right = int16_t(s.width);
@@ -150,7 +161,7 @@ void MoveEdges(WindowRecord& w, int16_t topChange, int16_t bottomChange) {
 }
 
 void SavePosition() {
-  const FileRingState& files = ed::D().files;
+  const FileRingState& files = ed::Files();
   TakePosition(Cur(), files.currentRecord, files.current);
 }
 
@@ -230,7 +241,7 @@ void ResetWindows() {
 
 void RepaintAllWindows() {
   WindowState& ws = WS();
-  if (ed::D().files.fileCount == 0) return;
+  if (ed::Files().fileCount == 0) return;
   for (uint16_t i = 0, n = ws.count; i < n; ++i) {
     RepaintSoon();
     PaintWindow();
@@ -240,7 +251,7 @@ void RepaintAllWindows() {
 
 void WindowsLeaveFile(uint16_t fileId) {
   WindowState& ws = WS();
-  FileRingState& files = ed::D().files;
+  FileRingState& files = ed::Files();
   if (ws.count == 0 || ws.currentRecord.isNull()) return;
   if (!files.currentRecord.isNull()) SavePosition();
   // The previous normal file of the ring, counted from the quit one.
@@ -410,7 +421,7 @@ uint16_t ResizeWindow() {
   for (;;) {
     ShowMessage(" Press \x18\x19 to expand window up/down, ESCape to quit.");
     uint16_t command = ReadCommand(kBoxMode);
-    if (command == cmd::Escape || ed::D().keys.inputEnded) break;
+    if (command == cmd::Escape || ed::Keys().inputEnded) break;
     if (command == cmd::CursorUp) ResizeStep(true);
     if (command == cmd::CursorDown) ResizeStep(false);
   }

@@ -35,6 +35,10 @@ struct WindowState {
 };
 #pragma pack(pop)
 
+namespace ed {
+WindowState& Windows();  // in the data segment
+}  // namespace ed
+
 // The status row out of the rectangle (by StatusLinePosition), the sizes from what is left.
 void LayoutWindow(WindowRecord& w);
 // The status row back into the rectangle.

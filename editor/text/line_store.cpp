@@ -2,21 +2,23 @@
 
 #include <cstring>
 
-#include "editor/core/editor_data.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editor.h"
+#include "editor/text/file_record.h"
 #include "editor/text/text_events.h"
 #include "runtime/far_heap.h"
 
 namespace {
 
-FileRecord& Cur() { return ed::D().files.current; }
-LineBuffer& Buf() { return ed::D().line; }
+FileRecord& Cur() { return ed::CurrentFile(); }
+LineBuffer& Buf() { return ed::Line(); }
 LineRecord& Rec(FarPtr p) { return ed::Far<LineRecord>(p); }
 uint8_t* TextAt(FarPtr p, uint16_t n) { return ed::mem().at(p.linear(), n); }
 
 bool OnVirtualLine() { return Cur().lineNumber > Cur().lineCount; }
 
 void Report(TextChange change, int16_t line, int16_t count = 1) {
-  ReportTextEvent(TextEvent{change, ed::D().files.currentRecord, line, count});
+  ReportTextEvent(TextEvent{change, ed::CurrentFileRecord(), line, count});
 }
 
 void LinkAfter(FarPtr at, FarPtr rec) {
@@ -46,11 +48,6 @@ void ReloadBuffer() {
 }
 
 }  // namespace
-
-FileRecord& FileRecordAt(FarPtr record) {
-  FileRingState& f = ed::D().files;
-  return record == f.currentRecord ? f.current : ed::Far<FileRecord>(record);
-}
 
 FarPtr AllocLine(uint16_t length) {
   FarPtr rec = rt::FarAlloc(ed::prog(), LineRecordBytes(length));
@@ -118,7 +115,7 @@ uint16_t CompressTabs(uint8_t* text, uint16_t length, uint16_t tabWidth) {
 bool CommitLine() {
   LineBuffer& b = Buf();
   FileRecord& f = Cur();
-  if (!b.dirty || ed::D().files.currentRecord.isNull()) return true;
+  if (!b.dirty || ed::CurrentFileRecord().isNull()) return true;
   b.dirty = 0;
   if (f.lineNumber < 1) return true;  // on the head: there is no line to write to
   bool real = !OnVirtualLine();

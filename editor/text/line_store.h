@@ -3,6 +3,7 @@
 // through a head record, and the current line buffer in which the cursor line is edited.
 #include <cstdint>
 
+#include "editor/text/file_record.h"
 #include "platform/far_ptr.h"
 
 #pragma pack(push, 1)
@@ -24,6 +25,10 @@ struct LineBuffer {
   uint8_t adjustBlock;  // line deletions adjust the block marks (on from start-up)
 };
 #pragma pack(pop)
+
+namespace ed {
+LineBuffer& Line();  // in the data segment
+}  // namespace ed
 
 // Bytes a record for n text bytes takes: the header and the text, in 8-byte units.
 inline constexpr uint32_t LineRecordBytes(uint16_t n) {
@@ -56,12 +61,10 @@ bool InsertLineBefore(FarPtr text, uint16_t length);  // the cursor stays on its
 bool AppendLineTo(FarPtr fileRecord, FarPtr text, uint16_t length);
 bool DeleteLine();  // false on the virtual line
 void FreeAllLines();
-struct FileRecord;
+
 void FreeAllLinesOf(FileRecord& file);  // the same for a named record
 // The current line's stored text; on the head or the virtual line the line buffer, empty.
 FarPtr CurrentLineText(uint16_t* length);
-// The record a far pointer names, read through the current-file copy when it is current.
-FileRecord& FileRecordAt(FarPtr record);
 
 // Tab expansion of the line buffer's rules: into out (at most 512 bytes), returns the length.
 // With TabsExpand off the text is copied as it is.

@@ -2,14 +2,17 @@
 #include <cstring>
 
 #include "editor/core/commands.h"
-#include "editor/core/editor_data.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editor.h"
+#include "editor/core/key_reader.h"
+#include "editor/screen/video.h"
 #include "editor/ui/messages.h"
 
 namespace {
 
 // A zero-terminated text of the data segment by its near pointer.
 const char* NearText(uint16_t offset) {
-  return offset == 0 ? nullptr : reinterpret_cast<const char*>(&ed::D()) + offset;
+  return offset == 0 ? nullptr : reinterpret_cast<const char*>(ed::AtNear(offset));
 }
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 0x20) : c; }
@@ -45,14 +48,13 @@ void DrawItem(const ChoiceList& list, int i, int16_t row, uint8_t attribute) {
   GotoXY(1, row);
   SetAttribute(attribute);
   WriteChar(' ');
-  WriteField(item.text, item.text ? item.length : 0, int16_t(ed::D().screen.width - 1));
+  WriteField(item.text, item.text ? item.length : 0, int16_t(ed::Screen().width - 1));
 }
 
 }  // namespace
 
 uint16_t ChooseFromList(ChoiceList& list) {
-  EditorData& d = ed::D();
-  const ScreenState& s = d.screen;
+  const ScreenState& s = ed::Screen();
   const ConfigArea& c = ed::Cfg();
   const char* title = NearText(list.title);
   const char* hot = NearText(list.hotLetters);
@@ -145,7 +147,7 @@ uint16_t ChooseFromList(ChoiceList& list) {
         break;
       case cmd::Escape: leave = true; break;
       case cmd::TypeChar: {
-        uint8_t ch = Upper(uint8_t(d.keys.current.keyWord));
+        uint8_t ch = Upper(uint8_t(ed::Keys().current.keyWord));
         if (ch == ' ') {
           move = 1;
         } else if (hot) {
@@ -184,7 +186,7 @@ uint16_t ChooseFromList(ChoiceList& list) {
 }
 
 int AskYesNo(const char* question) {
-  UiState& u = ed::D().ui;
+  UiState& u = ed::Ui();
   ChoiceList& list = u.yesNo;
   static constexpr uint8_t kItems[] = {3, 'Y', 'e', 's', 2, 'N', 'o'};
   if (list.items.isNull()) list.lastCommand = cmd::NoCommand;

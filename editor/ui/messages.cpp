@@ -4,7 +4,14 @@
 #include <cstring>
 
 #include "editor/core/commands.h"
-#include "editor/core/editor_data.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editor.h"
+#include "editor/core/key_reader.h"
+#include "editor/files/file_ring.h"
+#include "editor/screen/painter.h"
+#include "editor/screen/video.h"
+#include "editor/screen/windows.h"
+#include "editor/text/text_events.h"
 #include "editor/ui/status_place.h"
 #include "runtime/beep.h"
 
@@ -19,9 +26,8 @@ const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>
 namespace ui {
 
 StatusPlace StatusLinePlace() {
-  EditorData& d = ed::D();
-  if (d.windows.count == 0) return {1, 1, int16_t(d.screen.width)};
-  const WindowRecord& w = d.windows.current;
+  if (ed::Windows().count == 0) return {1, 1, int16_t(ed::Screen().width)};
+  const WindowRecord& w = ed::Windows().current;
   if (w.statusRow != 0) return {w.left, w.statusRow, w.width};
   // A window without a status row lends its first text row for the message.
   RequestRepaint(Repaint::Window);
@@ -41,8 +47,7 @@ void ShowMessage(const char* text) {
 }
 
 void ShowError(const char* text) {
-  EditorData& d = ed::D();
-  const ScreenState& s = d.screen;
+  const ScreenState& s = ed::Screen();
   int16_t right = int16_t(std::min<size_t>(std::strlen(text) + 17, s.columns));
   uint8_t kept = Attribute();
   bool boxed = OpenBox(1, 1, right, 3, 1, "") != 0;
@@ -75,9 +80,9 @@ void MessagesFollowText(const TextEvent& event) {
 }
 
 const char* ComposeMessage(std::initializer_list<const char*> pieces) {
-  char* buffer = ed::D().ui.message;
+  char* buffer = ed::Ui().message;
   // Built aside first: a piece may be the buffer's previous message.
-  char out[sizeof ed::D().ui.message];
+  char out[sizeof ed::Ui().message];
   size_t n = 0;
   for (const char* p : pieces) {
     if (p == nullptr) continue;
@@ -89,12 +94,11 @@ const char* ComposeMessage(std::initializer_list<const char*> pieces) {
 }
 
 uint16_t PromptBoxTop(uint16_t height) {
-  const EditorData& d = ed::D();
-  if (d.files.fileCount == 0) return 1;
+  if (ed::Files().fileCount == 0) return 1;
   // Window rows count in the windows' area, which a screen frame moves off row 1.
-  int cursorRow = d.screen.top + d.windows.current.top + d.files.current.rowInWindow - 2;
+  int cursorRow = ed::Screen().top + ed::Windows().current.top + ed::CurrentFile().rowInWindow - 2;
   int boxRows = height + 2;
   if (cursorRow - boxRows > 0) return uint16_t(cursorRow - boxRows);
-  if (cursorRow + boxRows <= d.screen.rows) return uint16_t(cursorRow + 1);
+  if (cursorRow + boxRows <= ed::Screen().rows) return uint16_t(cursorRow + 1);
   return 1;
 }

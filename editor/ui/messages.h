@@ -29,6 +29,10 @@ struct UiState {
 };
 #pragma pack(pop)
 
+namespace ed {
+UiState& Ui();  // in the data segment
+}  // namespace ed
+
 // The text at the start of the current window's status line in PromptColour, padded to the
 // window's width; it stays until the status line is next repainted.
 void ShowMessage(const char* text);

@@ -2,7 +2,14 @@
 #include <cstring>
 
 #include "editor/core/commands.h"
-#include "editor/core/editor_data.h"
+#include "editor/core/config_area.h"
+#include "editor/core/editor.h"
+#include "editor/core/key_reader.h"
+#include "editor/files/file_ring.h"
+#include "editor/screen/painter.h"
+#include "editor/screen/video.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
 #include "editor/ui/messages.h"
 #include "editor/ui/status_place.h"
 
@@ -10,10 +17,9 @@ namespace {
 
 // The first line of the unnamed scrap buffer, typed into the prompt.
 void PasteScrapLine() {
-  EditorData& d = ed::D();
-  FarPtr scrap = d.files.scrapBuffer;
+  FarPtr scrap = ed::Files().scrapBuffer;
   if (scrap.isNull()) return;
-  const FileRecord& f = scrap == d.files.currentRecord ? d.files.current : ed::Far<FileRecord>(scrap);
+  const FileRecord& f = scrap == ed::CurrentFileRecord() ? ed::CurrentFile() : ed::Far<FileRecord>(scrap);
   if (f.lineCount < 1 || f.head.isNull()) return;
   FarPtr first = ed::Far<LineRecord>(f.head).next;
   uint16_t n = uint16_t(ed::Far<LineRecord>(first).length & ~kFragmentBit);
@@ -22,16 +28,15 @@ void PasteScrapLine() {
 }
 
 void TypeFileName() {
-  const char* name = ed::D().files.current.name;
+  const char* name = ed::CurrentFile().name;
   QueueLiteralText(reinterpret_cast<const uint8_t*>(name), uint16_t(strnlen(name, kMaxFileName + 1)));
 }
 
 }  // namespace
 
 int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t size, bool digitsOnly) {
-  EditorData& d = ed::D();
   ConfigArea& c = ed::Cfg();
-  const ScreenState& s = d.screen;
+  const ScreenState& s = ed::Screen();
   if (size == 0) return -1;
   // 1. The default answer, cut to the field.
   if (savedAnswer != nullptr) std::memmove(buffer, savedAnswer, size);
@@ -98,7 +103,7 @@ int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t
       case cmd::TypeChar: {
         // The first key that is a character replaces the default answer.
         if (keys == 0) cursor = length = 0;
-        uint8_t ch = uint8_t(d.keys.current.keyWord);
+        uint8_t ch = uint8_t(ed::Keys().current.keyWord);
         if (digitsOnly && (ch < '0' || ch > '9')) break;
         bool insert = c.InsertMode != 0;
         bool atEnd = cursor >= length;
@@ -124,7 +129,7 @@ int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t
         RequestRepaint(Repaint::Status);
         break;
       case cmd::Paste: PasteScrapLine(); counts = false; break;
-      case cmd::MacroPlay: PlayMacroOfKey(d.keys.current.code); counts = false; break;
+      case cmd::MacroPlay: PlayMacroOfKey(ed::Keys().current.code); counts = false; break;
       case cmd::MacroRecord: EndMacroRecording(); counts = false; break;
       case cmd::InsertFilename: TypeFileName(); counts = false; break;
       case cmd::MacroPause: PauseMacro(); counts = false; break;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "platform/bios/bios.h"
 #include "platform/boot.h"

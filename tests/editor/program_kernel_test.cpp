@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "editor/core/program.h"
 #include "kernel/service.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "editor/core/program.h"
 #include "platform/bios/bios.h"

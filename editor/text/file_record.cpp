@@ -1,0 +1,7 @@
+#include "editor/text/file_record.h"
+
+#include "editor/core/editor.h"
+
+FileRecord& FileRecordAt(FarPtr record) {
+  return record == ed::CurrentFileRecord() ? ed::CurrentFile() : ed::Far<FileRecord>(record);
+}
