@@ -6,6 +6,7 @@
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/processes.h"
+#include "platform/ems/ems.h"
 #include "platform/settings.h"
 
 namespace {
@@ -71,4 +72,6 @@ void bootPc(Pc& pc, const PcSettings& settings) {
   pc.bios()->install();
   pc.setDos(std::make_unique<dos::Dos>(pc, settings.dos));
   pc.dos()->install();
+  // The memory drivers load after DOS, as from CONFIG.SYS.
+  if (settings.emsKb > 0) ems::install(pc, settings.emsKb);
 }
