@@ -8,6 +8,7 @@
 #include "platform/dos/processes.h"
 #include "platform/ems/ems.h"
 #include "platform/settings.h"
+#include "platform/xms/xms.h"
 
 namespace {
 // The EXEC call's data in the root's scratch space.
@@ -72,6 +73,7 @@ void bootPc(Pc& pc, const PcSettings& settings) {
   pc.bios()->install();
   pc.setDos(std::make_unique<dos::Dos>(pc, settings.dos));
   pc.dos()->install();
-  // The memory drivers load after DOS, as from CONFIG.SYS.
+  // The memory drivers load after DOS, as from CONFIG.SYS; the XMS hook chains to DOS's INT 2Fh.
   if (settings.emsKb > 0) ems::install(pc, settings.emsKb);
+  if (settings.xmsKb > 0) xms::install(pc, settings.xmsKb);
 }

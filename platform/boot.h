@@ -11,5 +11,5 @@
 int runProgram(Pc& pc, const std::string& dosName, const std::string& tail);
 
 struct PcSettings;
-// Puts the BIOS, DOS and the EMS driver the settings ask for on the PC.
+// Puts the BIOS, DOS and the EMS and XMS drivers the settings ask for on the PC.
 void bootPc(Pc& pc, const PcSettings& settings);

@@ -127,22 +127,39 @@ TEST_F(EmsTest, HandleNamesAreKeptFoundAndUnique) {
   EXPECT_EQ(ems(0x5301, 0, b).ah(), 0);
 }
 
-TEST(EmsBoot, TheSettingDecidesWhetherTheManagerIsThere) {
-  for (uint32_t kb : {0u, 1024u}) {
-    SCOPED_TRACE(kb);
+// The drivers load with the PC when their settings give them memory.
+TEST(MemoryDriversBoot, TheSettingsDecideWhichDriversAreThere) {
+  struct Case {
+    uint32_t emsKb, xmsKb;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1024, 0}, Case{0, 2048}, Case{512, 4096}}) {
+    SCOPED_TRACE(std::to_string(c.emsKb) + " KB EMS, " + std::to_string(c.xmsKb) + " KB XMS");
     HeadlessHost host;
     Pc pc(host);
     PcSettings settings;
-    settings.emsKb = kb;
+    settings.emsKb = c.emsKb;
+    settings.xmsKb = c.xmsKb;
     bootPc(pc, settings);
     FarPtr handler = pc.vector(0x67);
     bool named = pc.mem.readString(FarPtr(handler.seg, ems::kDeviceNameOffset).linear(), 8) == "EMMXXXX0";
-    EXPECT_EQ(named, kb > 0);
-    if (kb > 0) {
-      Regs r;
+    EXPECT_EQ(named, c.emsKb > 0);
+    Regs r;
+    if (named) {
       r.ax = 0x4200;
       pc.Int(0x67, r);
-      EXPECT_EQ(r.dx, kb / 16);
+      EXPECT_EQ(r.dx, c.emsKb / 16);
+    }
+    r = Regs();
+    r.ax = 0x4300;
+    pc.Int(0x2F, r);
+    EXPECT_EQ(r.al() == 0x80, c.xmsKb > 0);
+    if (c.xmsKb > 0) {
+      r.ax = 0x4310;
+      pc.Int(0x2F, r);
+      Regs q;
+      q.ax = 0x0800;
+      pc.callFar(FarPtr(r.es, r.bx), q);
+      EXPECT_EQ(q.dx, c.xmsKb);
     }
   }
 }
