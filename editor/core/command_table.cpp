@@ -6,6 +6,17 @@
 #include "editor/core/commands.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/key_reader.h"
+#include "editor/edit/cursor_moves.h"
+#include "editor/edit/deletions.h"
+#include "editor/edit/jumps.h"
+#include "editor/edit/kill_buffer.h"
+#include "editor/edit/line_edit.h"
+#include "editor/edit/repeat_command.h"
+#include "editor/edit/return_key.h"
+#include "editor/edit/tabs.h"
+#include "editor/edit/toggles.h"
+#include "editor/edit/typing.h"
+#include "editor/edit/word_moves.h"
 #include "editor/files/edit_files.h"
 #include "editor/files/file_commands.h"
 #include "editor/screen/video.h"
@@ -21,6 +32,68 @@ uint16_t NoCommand() { return 0; }
 constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   std::array<CommandHandler, cmd::kCount> t{};
   for (auto& h : t) h = NoCommand;
+  // Cursor movement.
+  t[cmd::BegFile] = BegFile;
+  t[cmd::BegLine] = BegLine;
+  t[cmd::BegScreen] = BegScreen;
+  t[cmd::CursorDown] = CursorDown;
+  t[cmd::CursorLeft] = CursorLeft;
+  t[cmd::CursorRight] = CursorRight;
+  t[cmd::CursorUp] = CursorUp;
+  t[cmd::EndFile] = EndFile;
+  t[cmd::EndLine] = EndLine;
+  t[cmd::EndScreen] = EndScreen;
+  t[cmd::GotoBlockEnd] = GotoBlockEnd;
+  t[cmd::GotoBlockBeg] = GotoBlockBeg;
+  t[cmd::GotoLine] = GotoLine;
+  t[cmd::HalfPgDn] = HalfPgDn;
+  t[cmd::HalfPgUp] = HalfPgUp;
+  t[cmd::RollDown] = RollDown;
+  t[cmd::RollUp] = RollUp;
+  t[cmd::MakeBottom] = MakeBottom;
+  t[cmd::MakeCenter] = MakeCenter;
+  t[cmd::MakeTop] = MakeTop;
+  t[cmd::PageDown] = PageDown;
+  t[cmd::PageUp] = PageUp;
+  t[cmd::PrevPosition] = PrevPosition;
+  t[cmd::ScreenLeft] = ScreenLeft;
+  t[cmd::ScreenRight] = ScreenRight;
+  t[cmd::ScrollDown] = ScrollDown;
+  t[cmd::ScrollUp] = ScrollUp;
+  t[cmd::WordLeft] = WordLeft;
+  t[cmd::WordRight] = WordRight;
+  t[cmd::NextPara] = NextPara;
+  t[cmd::PrevPara] = PrevPara;
+  t[cmd::EndPara] = EndPara;
+  t[cmd::SetFilenameWordChars] = SetFilenameWordChars;
+  t[cmd::SetNormalWordChars] = SetNormalWordChars;
+  t[cmd::GotoColumn] = GotoColumn;
+  t[cmd::RepeatCmd] = RepeatCmd;
+  // Character and line editing.
+  t[cmd::AddLine] = AddLine;
+  t[cmd::Backspace] = Backspace;
+  t[cmd::DelCh] = DelCh;
+  t[cmd::DelLine] = DelLine;
+  t[cmd::DelLtWord] = DelLtWord;
+  t[cmd::DelRtWord] = DelRtWord;
+  t[cmd::DelToEol] = DelToEol;
+  t[cmd::DupLine] = DupLine;
+  t[cmd::CopyCharAbove] = CopyCharAbove;
+  t[cmd::TypeChar] = TypeChar;
+  t[cmd::InsertLine] = InsertLine;
+  t[cmd::JoinLine] = JoinLine;
+  t[cmd::Return] = Return;
+  t[cmd::SplitLine] = SplitLine;
+  t[cmd::UnKill] = UnKill;
+  t[cmd::UndoCursorline] = UndoCursorline;
+  t[cmd::InsertFilename] = InsertFilename;
+  t[cmd::InsertDate] = InsertDate;
+  t[cmd::InsertTime] = InsertTime;
+  t[cmd::ToggleInsert] = ToggleInsert;
+  t[cmd::ToggleEnterMatching] = ToggleEnterMatching;
+  t[cmd::ToggleBackups] = ToggleBackups;
+  t[cmd::Tab] = Tab;
+  t[cmd::TabLeft] = TabLeft;
   t[cmd::UnmarkBlock] = UnmarkBlock;
   t[cmd::MacroPause] = PauseMacro;
   t[cmd::CloseWindow] = CloseWindow;

@@ -7,6 +7,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "editor/core/key_reader.h"
+#include "editor/edit/edit_state.h"
 #include "editor/files/file_ring.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
@@ -29,5 +30,6 @@ ScreenState& Screen() { return D().screen; }
 PaintState& Paint() { return D().paint; }
 UiState& Ui() { return D().ui; }
 BlockState& Block() { return D().block; }
+EditState& Edit() { return D().edit; }
 
 }  // namespace ed

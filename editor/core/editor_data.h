@@ -9,6 +9,7 @@
 #include "editor/core/config_area.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/key_reader.h"
+#include "editor/edit/edit_state.h"
 #include "editor/files/file_ring.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
@@ -30,6 +31,7 @@ struct EditorData {
   PaintState paint;
   UiState ui;
   BlockState block;
+  EditState edit;
 };
 
 static_assert(std::is_standard_layout_v<EditorData> && std::is_trivially_copyable_v<EditorData>);

@@ -6,6 +6,7 @@
 #include "editor/core/editing_loop.h"
 #include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
+#include "editor/edit/edit_state.h"
 #include "editor/files/edit_files.h"
 #include "editor/files/file_ring.h"
 #include "editor/screen/video.h"
@@ -127,6 +128,7 @@ int ProgramMain() {
   // 5. No block; line deletions adjust the block marks.
   ClearBlockMarks();
   ed::Line().adjustBlock = 1;
+  InitEditState();
   // 6. The save's temporary name and the macro table.
   BuildTempName();
   L.macroTable = rt::FarAlloc(P(), kMacroTableBytes);

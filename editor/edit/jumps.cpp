@@ -1,0 +1,42 @@
+#include "editor/edit/jumps.h"
+
+#include <algorithm>
+
+#include "editor/edit/edit_context.h"
+#include "editor/edit/position.h"
+#include "editor/files/file_ring.h"
+
+using namespace edit;
+
+namespace {
+
+uint16_t GotoBlockCorner(bool end) {
+  const BlockState& k = ed::Block();
+  if (!BlockNonEmpty() || k.extending) return 0;
+  if (k.fileId != Cur().fileNumber) SelectRecord(k.fileId);
+  FileRecord& f = Cur();
+  int16_t line = end ? k.endLine : k.beginLine;
+  int16_t column = k.type == kLineBlock ? f.columnInLine : end ? k.endColumn : k.beginColumn;
+  int16_t row = int16_t(line - f.lineNumber + f.rowInWindow);
+  row = std::clamp<int16_t>(row, 1, std::max<int16_t>(Win().height, 1));
+  GotoLineColumn(line, column);
+  SetScreenRow(row);
+  RepaintStatus();
+  return 1;
+}
+
+}  // namespace
+
+uint16_t GotoBlockBeg() { return GotoBlockCorner(false); }
+uint16_t GotoBlockEnd() { return GotoBlockCorner(true); }
+
+uint16_t PrevPosition() {
+  FileRecord& f = Cur();
+  int16_t line = f.lineNumber, column = f.columnInLine, row = f.rowInWindow;
+  GotoLineColumn(f.prevLine, f.prevColumn);
+  SetScreenRow(f.prevRow);
+  f.prevLine = line;
+  f.prevColumn = column;
+  f.prevRow = row;
+  return 1;
+}

@@ -1,0 +1,37 @@
+#include "editor/edit/repeat_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "editor/core/commands.h"
+#include "editor/core/editing_loop.h"
+#include "editor/core/key_reader.h"
+#include "editor/edit/edit_context.h"
+#include "editor/ui/messages.h"
+
+using namespace edit;
+
+namespace {
+constexpr char kHowMany[] = "Repeat the previous command how many times?";
+constexpr uint16_t kAnswerSize = 5;  // four digits
+}  // namespace
+
+uint16_t RepeatCmd() {
+  KeyState& keys = ed::Keys();
+  LoopState& loop = ed::Loop();
+  char answer[kAnswerSize + 1];
+  std::snprintf(answer, sizeof answer, "%u", unsigned(State().repeatCount % 10000));
+  if (PromptLine(kHowMany, answer, nullptr, kAnswerSize, true) <= 0) return 0;
+  uint16_t count = uint16_t(std::atoi(answer));
+  State().repeatCount = count;
+  uint16_t previous = keys.repeat.command;
+  if (!keys.macro.playing && (previous == cmd::MacroPlay || previous == cmd::MacroPlayScrap)) {
+    loop.macroRepeatCount = count;
+    return 1;
+  }
+  // The loop runs the previous command count times, as if its key had just been read.
+  keys.current = keys.repeat;
+  loop.repeatCount = count;
+  loop.command = previous;
+  return 1;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Tab and TabLeft: the cursor to the next or previous stop of the file's cursor tab width,
+// with the smart variant that lines up with the words of the line above.
+#include <cstdint>
+
+// Columns from the cursor to the next stop.
+int16_t TabDistance(bool smartAllowed);
+uint16_t Tab();
+uint16_t TabLeft();

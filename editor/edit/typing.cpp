@@ -1,0 +1,114 @@
+#include "editor/edit/typing.h"
+
+#include <cstring>
+
+#include "editor/core/key_reader.h"
+#include "editor/edit/char_edit.h"
+#include "editor/edit/edit_context.h"
+#include "editor/edit/position.h"
+#include "editor/edit/tabs.h"
+#include "editor/edit/word_wrap.h"
+#include "runtime/dos_call.h"
+
+using namespace edit;
+
+namespace {
+
+constexpr uint16_t kPairCount = 4;  // opening characters, then their partners
+constexpr uint16_t kMaxTypedName = 100;
+constexpr char kDayNames[] = "SunMonTueWedThuFriSat";
+
+// The number as exactly `digits` decimal digits, leading zeros.
+uint8_t* PutDigits(uint8_t* at, unsigned value, int digits) {
+  for (int i = digits - 1; i >= 0; --i, value /= 10) at[i] = uint8_t('0' + value % 10);
+  return at + digits;
+}
+
+uint8_t* PutText(uint8_t* at, const char* text, size_t n) {
+  std::memcpy(at, text, n);
+  return at + n;
+}
+
+Regs DosService(uint8_t function) {
+  Regs r;
+  r.ax = uint16_t(function << 8);
+  rt::DosCall(ed::prog(), r);
+  return r;
+}
+
+}  // namespace
+
+uint16_t TypeChar() {
+  uint8_t ch = uint8_t(ed::Keys().current.keyWord & 0xFF);
+  if (OnVirtualLine()) MaterializeLine();
+  FileRecord& f = Cur();
+  if (f.cLike && ch == '}' && IsBlankLine()) TabLeft();
+  if (InsertOn()) {
+    InsertChar(ch);
+  } else {
+    OverwriteChar(ch);
+  }
+  const ConfigArea& c = Cfg();
+  if (c.EnterMatching) {
+    const uint8_t* opening = static_cast<const uint8_t*>(std::memchr(c.Pairs, ch, kPairCount));
+    if (opening && !(f.cLike && ch == '{')) {
+      InsertChar(opening[kPairCount]);
+      StepLeft();
+    }
+  }
+  if (c.WordWrap && ch != ' ' && X() > c.RightMargin + 1) {
+    State().wrapIndent = c.AutoIndent ? FirstNonBlank() : int16_t(1);
+    WrapLine();
+  }
+  return 1;
+}
+
+uint16_t CopyCharAbove() {
+  const FileRecord& f = Cur();
+  if (f.lineNumber <= 1) return 0;
+  FarPtr above = OnVirtualLine() ? ed::Far<LineRecord>(f.head).prev
+                                 : ed::Far<LineRecord>(f.currentLine).prev;
+  uint16_t n = ed::Far<LineRecord>(above).length & ~kFragmentBit;
+  EditState& s = State();
+  s.scratchLength = ExpandTabs(ed::mem().at(LineTextOf(above).linear(), n), n,
+                               f.physicalTabWidth, s.scratch);
+  if (s.scratchLength < X()) return 0;
+  uint16_t& key = ed::Keys().current.keyWord;
+  key = uint16_t((key & 0xFF00) | s.scratch[X() - 1]);
+  return TypeChar();
+}
+
+uint16_t InsertDate() {
+  Regs r = DosService(0x2A);
+  uint8_t text[20];
+  uint8_t* at = PutText(text, kDayNames + 3 * (r.al() % 7), 3);
+  at = PutText(at, "  ", 2);
+  at = PutDigits(at, r.dh(), 2);
+  at = PutText(at, "-", 1);
+  at = PutDigits(at, r.dl(), 2);
+  at = PutText(at, "-", 1);
+  at = PutDigits(at, r.cx, 4);
+  at = PutText(at, "  ", 2);
+  InsertString(text, int16_t(at - text));
+  return 1;
+}
+
+uint16_t InsertTime() {
+  Regs r = DosService(0x2C);
+  uint8_t text[12];
+  uint8_t* at = PutDigits(text, r.ch(), 2);
+  at = PutText(at, ":", 1);
+  at = PutDigits(at, r.cl(), 2);
+  at = PutText(at, ":", 1);
+  at = PutDigits(at, r.dh(), 2);
+  at = PutText(at, " ", 1);
+  InsertString(text, int16_t(at - text));
+  return 1;
+}
+
+uint16_t InsertFilename() {
+  const char* name = Cur().name;
+  QueueLiteralText(reinterpret_cast<const uint8_t*>(name),
+                   uint16_t(strnlen(name, kMaxTypedName)));
+  return 1;
+}
