@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/command_processor.h"
 #include "editor/core/program.h"
 #include "pupdate/pupdate.h"
 #include "platform/bios/bios.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pt: %s\n", error.c_str());
     return 2;
   }
-  int code = runProgram(pc, "Z:\\PT.EXE", tail);
+  int code = ed::RunPtSession(pc, tail);
   host.finish();
   return code < 0 ? 2 : code;
 }

@@ -1,92 +1,491 @@
-// The kernel's services, as a stand-in until the kernel proper replaces this file: no hooks,
-// no swapping, no INT 2Fh service. Going resident runs the one pop-up at once, on the
-// editor's stack as the kernel would, and then ends the program.
+// The kernel's entries, its INT 2Fh service, going resident and removal.
 #include "kernel/service.h"
 
 #include <cstring>
 
-#include "editor/core/editor.h"
+#include "kernel/popup.h"
+#include "kernel/swap.h"
 
 namespace kernel {
 
 namespace {
-constexpr char kId[] = "PelmaTSR";
+
+constexpr uint16_t kVersion = 0x010A;
+constexpr uint8_t kLastFunction = 47;
+constexpr uint32_t kBdaSavePointer = 0x4A8;
+constexpr uint32_t kBdaVideoMode = 0x449;
+constexpr uint32_t kBdaKeyStart = 0x480;
+constexpr uint16_t kKeyRingStart = 0x1E, kKeyRingEnd = 0x3E;
+constexpr uint8_t kSkbi[] = {0x53, 0x4B, 0x42, 0x49};
+constexpr int kPatchSearchBytes = 100;
+
+Kernel Of(const rt::Program& p) { return Kernel(p.pc(), p.codeSeg()); }
+
+void Chain(Kernel& k, Regs& r) { k.pc().callFar(k.s().previous[kHook2F], r); }
+
+// Service 32: the version, or whether files hold unsaved changes.
+void GetInfo(Kernel& k, const Regs& r) {
+  KernelState& s = k.s();
+  Pc& pc = k.pc();
+  k.setFlags(kBusy);
+  uint16_t ss = pc.ss, sp = pc.sp;
+  pc.ss = s.serviceSS;
+  pc.sp = s.serviceSP;
+  FarPtr request(r.es, r.di);
+  uint16_t code = k.mem().rw(request);
+  if (code == 0) k.mem().ww(request.advanced(2), kVersion);
+  if (code == 1) k.mem().ww(request.advanced(2), s.statusWord);
+  pc.ss = ss;
+  pc.sp = sp;
+  k.clearFlags(kBusy);
+}
+
+// Step 10 of going resident: DOS's critical-error flag, found by the instruction that tests
+// it ahead of a stack switch (cmp byte [flag],0 ... mov sp,...).
+bool LocateCriticalErrorFlag(Kernel& k) {
+  KernelState& s = k.s();
+  if (s.block.dosMajor > 4) {
+    s.block.criticalError = k.far(&s.alwaysZero);
+    return true;
+  }
+  Memory& m = k.mem();
+  uint16_t seg = s.block.inDos.seg;
+  uint32_t base = uint32_t(seg) * 16;
+  for (uint32_t start : {0u, 1u}) {
+    for (uint32_t off = start; off + 8 <= 0x10000; off += 2) {
+      if (m.rb(base + off) == 0x80 && m.rb(base + off + 1) == 0x3E && m.rb(base + off + 7) == 0xBC) {
+        // The operand (lo, hi) addresses the flag in DOS's segment.
+        s.block.criticalError = FarPtr(seg, m.rw(base + off + 2));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Step 13: a timer handler of a known kind gets its jump made unconditional.
+void PatchTimerHandler(Kernel& k) {
+  Memory& m = k.mem();
+  uint32_t entry = k.pc().vector(0x08).linear();
+  if (entry < 4) return;
+  for (size_t i = 0; i < sizeof kSkbi; ++i) {
+    if (m.rb(uint32_t(entry - 4 + i)) != kSkbi[i]) return;
+  }
+  for (int i = 0; i < kPatchSearchBytes; ++i) {
+    if (m.rb(uint32_t(entry + i)) == 0x1F && m.rb(uint32_t(entry + i + 5)) == 0x74) {
+      m.wb(uint32_t(entry + i + 5), 0xEB);
+      return;
+    }
+  }
+}
+
+// Step 12: the standard handles go back to DOS; 0 and 1 keep pointing where 2 did.
+void ReleaseHandles(Kernel& k) {
+  Memory& m = k.mem();
+  uint32_t jft = FarPtr(k.s().psp, 0x18).linear();
+  uint8_t kept[6];
+  m.read(jft, kept, sizeof kept);
+  for (int h = 4; h >= 0; --h) {
+    Regs r;
+    r.ax = 0x3E00;
+    r.bx = uint16_t(h);
+    k.dos(r);
+  }
+  kept[0] = kept[1] = kept[2];
+  m.write(jft, kept, sizeof kept);
+}
+
+bool Resize(Kernel& k, uint16_t paragraphs) {
+  Regs r;
+  r.ax = 0x4A00;
+  r.es = k.s().psp;
+  r.bx = paragraphs;
+  return !k.dos(r).cf;
+}
+
+void RegisterHotkeyTable(Kernel& k) {
+  KernelState& s = k.s();
+  FarPtr table = k.far(&s.hotkey);
+  Regs r;
+  r.ax = kServiceAx;
+  r.bx = 5;
+  r.cx = s.identity.instance;
+  r.ds = table.seg;
+  r.si = table.off;
+  r.dl() = 1;
+  k.pc().Int(0x2F, r);
+}
+
+bool FreeBlock(Kernel& k, uint16_t seg) {
+  Regs r;
+  r.ax = 0x4900;
+  r.es = seg;
+  return !k.dos(r).cf;
+}
+
+void PointAt(Regs& r, FarPtr at) {
+  r.es = at.seg;
+  r.bx = at.off;
+}
+
+void RemovalBlocked(Kernel& k) {
+  k.setFlags(kRemovalRequested | kPopupsEnabled | kPopupRequested);
+  k.clearFlags(kHooksActive);
+  k.s().block.tick = 4;
+}
+
 }  // namespace
 
 void LoadKernelImage(Memory& m, uint16_t codeSeg) {
   FarPtr at(codeSeg, kKernelOffset);
-  m.fill(at.linear(), 0, sizeof(KernelState));
-  KernelState& k = *m.as<KernelState>(at);
-  k.options.typingPace = 2;
-  k.options.hotkeyShiftMask = 0x08;
-  k.options.hotkeyScanCode = 0x10;
-  k.hotkey = {0x10, 0x08, 1};
+  m.fill(at.linear(), 0, sizeof(ResidentArea));
+  KernelState& s = *m.as<KernelState>(at);
+  s.options.typingPace = 2;
+  s.options.hotkeyShiftMask = 0x08;
+  s.options.hotkeyScanCode = 0x10;
+  s.hotkey = {0x10, 0x08, 1};
+  s.block.one = 1;
+  std::memcpy(s.identity.id, kId, sizeof s.identity.id);
+  s.refusals = 8;
+  s.singleSlotKey = 0xFFFF;
+  s.vectorHandle = -1;
 }
 
-KernelState& State() { return ed::Far<KernelState>(ed::prog().code(kKernelOffset)); }
-
-void SetEditorStack(uint16_t ss, uint16_t sp) {
-  State().editorSS = ss;
-  State().editorSP = sp;
+void SetEditorStack(const rt::Program& p, uint16_t ss, uint16_t sp) {
+  KernelState& s = Of(p).s();
+  s.editorSS = ss;
+  s.editorSP = sp;
 }
 
-uint16_t CheckResident() {
-  // No other copy can answer while the kernel has no INT 2Fh service.
-  KernelState& k = State();
-  std::memcpy(k.id, kId, sizeof k.id);
-  k.instance = 0;
-  return 0;
+uint16_t CheckResident(const rt::Program& p) {
+  Kernel k = Of(p);
+  Pc& pc = k.pc();
+  if (pc.vector(0x2F).isNull()) {
+    pc.setVector(0x2F, IretStub(k));
+    k.s().int2fWasNull = 1;
+  }
+  FarPtr id = k.far(k.s().identity.id);
+  Regs r;
+  r.ax = kServiceAx;
+  r.bx = 0;
+  r.cx = 0;
+  r.ds = id.seg;
+  r.si = id.off;
+  pc.Int(0x2F, r);
+  KernelState& s = k.s();
+  s.identity.instance = r.cx;
+  return r.ax == 0xFFFF ? 0xFFFF : 0;
 }
 
-void SetKernelOption(int index, FarPtr value) {
-  KernelState& k = State();
-  Memory& m = ed::mem();
+void SetKernelOption(const rt::Program& p, int index, FarPtr value) {
+  KernelState& s = Of(p).s();
+  Memory& m = p.mem();
   switch (index) {
-    case 0: k.options.swapMethod = m.rb(value); break;
-    case 1: k.options.typingPace = m.rb(value); break;
-    case 2: k.options.hotkeyShiftMask = m.rb(value); break;
-    case 3: k.options.hotkeyScanCode = m.rb(value); break;
+    case 0: s.options.swapMethod = m.rb(value); break;
+    case 1: s.options.typingPace = m.rb(value); break;
+    case 2: s.options.hotkeyShiftMask = m.rb(value); break;
+    case 3: s.options.hotkeyScanCode = m.rb(value); break;
     case 4:
-      m.read(value.linear(), k.options.swapDirectory, sizeof k.options.swapDirectory);
-      k.options.swapDirectory[sizeof k.options.swapDirectory - 1] = 0;
+      m.read(value.linear(), s.options.swapDirectory, sizeof s.options.swapDirectory);
+      s.options.swapDirectory[sizeof s.options.swapDirectory - 1] = 0;
       break;
     default: return;
   }
-  k.hotkey = {k.options.hotkeyScanCode, k.options.hotkeyShiftMask, 1};
+  s.hotkey = {s.options.hotkeyScanCode, s.options.hotkeyShiftMask, 1};
 }
 
-uint16_t GoResident(uint16_t paragraphs) {
-  KernelState& k = State();
-  Pc& pc = ed::pc();
-  uint16_t codeSeg = ed::prog().codeSeg();
-  k.editorDS = ed::prog().dataSeg();
-  k.totalParagraphs = paragraphs;
-  k.flags = kGraphicsProtocol | kPopupsEnabled | kHooksActive;
+void GoResident(const rt::Program& p, uint16_t total) {
+  Kernel k = Of(p);
+  Pc& pc = k.pc();
+  Memory& m = k.mem();
+  {
+    KernelState& s = k.s();
+    s.editorDS = p.dataSeg();
+    s.psp = p.psp();
+    s.totalParagraphs = total;
+    s.popupSS = s.serviceSS = k.cs();
+    s.popupSP = k.far(k.area().popupStack + kStackBytes).off;
+    s.serviceSP = k.far(k.area().serviceStack + kStackBytes).off;
+  }
+  if (!Resize(k, total)) return;
+  m.read(uint32_t(k.s().psp - 1) * 16, k.s().mcbImage, 16);
 
-  // The pop-up: the editing loop on the editor's stack, entered by a far call.
-  uint16_t ss = pc.ss, sp = pc.sp;
-  k.flags |= kPoppedUp;
-  pc.ss = k.editorSS;
-  pc.sp = k.editorSP;
+  // The swap files' directory.
+  if (!BuildSwapName(k)) return;
+  PrepareSwapFiles(k);
+
+  // EMS.
+  {
+    KernelState& s = k.s();
+    FarPtr ems = pc.vector(0x67);
+    char name[8];
+    m.read(FarPtr(ems.seg, 10).linear(), name, sizeof name);
+    if (!ems.isNull() && std::memcmp(name, "EMMXXXX0", 8) == 0) {
+      Regs r;
+      r.ax = 0x4100;
+      pc.Int(0x67, r);
+      if (r.ah() == 0) s.emsFrame = r.bx;
+      Regs h;
+      h.ax = 0x4B00;
+      pc.Int(0x67, h);
+      s.emsOpenHandles = h.bx;
+      Regs v;
+      v.ax = 0x4600;
+      pc.Int(0x67, v);
+      s.emsMajor = uint8_t(v.al() >> 4);
+    }
+  }
+  // Mouse.
+  {
+    FarPtr mouse = pc.vector(0x33);
+    if (!mouse.isNull() && m.rb(mouse) != 0xCF) {
+      Regs r;
+      r.ax = 0x0015;
+      pc.Int(0x33, r);
+      if (r.bx <= kMouseStateBytes) {
+        k.s().mouseSaving = 1;
+        k.s().mouseBytes = r.bx;
+      }
+    }
+  }
+  // Sizes.
+  {
+    KernelState& s = k.s();
+    s.residentParagraphs = kResidentParagraphs;
+    s.regionSeg = uint16_t(s.psp + kResidentParagraphs);
+    s.regionParagraphs = uint16_t(total - kResidentParagraphs);
+    s.emsPages = uint16_t(s.regionParagraphs / 1024 + 1);
+  }
+  // The kernel's copy of the video save-pointer table.
+  {
+    KernelState& s = k.s();
+    s.biosSavePointer = m.rfar(kBdaSavePointer);
+    if (!s.biosSavePointer.isNull()) {
+      m.read(s.biosSavePointer.linear(), s.savePointerTable, sizeof s.savePointerTable);
+      FarPtr area = m.rfar(s.biosSavePointer.linear() + 4);
+      if (!area.isNull()) m.read(area.linear(), s.saveArea, sizeof s.saveArea);
+      m.wfar(k.far(s.savePointerTable).linear() + 4, k.far(s.saveArea));
+      m.wfar(kBdaSavePointer, k.far(s.savePointerTable));
+    }
+    s.videoSeg = m.rb(kBdaVideoMode) == 7 ? pcmap::kMonoVideoSeg : pcmap::kColourVideoSeg;
+  }
+  // The medium and the editor's first image.
+  if (!ChooseMediumAndWrite(k)) {
+    ReleaseMedium(k);
+    if (!k.s().biosSavePointer.isNull()) m.wfar(kBdaSavePointer, k.s().biosSavePointer);
+    return;
+  }
+  if (k.s().medium == kMediumNone) k.s().residentParagraphs = total;
+
+  // DOS.
+  {
+    Regs v;
+    v.ax = 0x3000;
+    v = k.dos(v);
+    KernelState& s = k.s();
+    s.block.dosMajor = v.al() == 3 && v.ah() == 0 ? 2 : v.al();
+    Regs d;
+    d.ax = 0x3400;
+    d = k.dos(d);
+    s.block.inDos = FarPtr(d.es, d.bx);
+  }
+  if (!LocateCriticalErrorFlag(k)) {
+    ReleaseMedium(k);
+    if (!k.s().biosSavePointer.isNull()) m.wfar(kBdaSavePointer, k.s().biosSavePointer);
+    return;
+  }
+  {
+    KernelState& s = k.s();
+    s.primaryScan = s.primaryShift = 0xFF;
+    s.flags = 0;
+    Regs dta;
+    dta.ax = 0x2F00;
+    dta = k.dos(dta);
+    s.kernelDta = FarPtr(dta.es, dta.bx);
+    Regs psp;
+    psp.ax = 0x5100;
+    s.kernelPsp = k.dos(psp).bx;
+    s.flags = kGraphicsProtocol | kPopupsEnabled;
+  }
+  ReleaseHandles(k);
+  PatchTimerHandler(k);
+  if (m.rw(kBdaKeyStart) == 0) {
+    pc.cli();
+    m.ww(kBdaKeyStart, kKeyRingStart);
+    m.ww(kBdaKeyStart + 2, kKeyRingEnd);
+    m.ww(0x41A, kKeyRingStart);
+    m.ww(0x41C, kKeyRingStart);
+    pc.sti();
+  }
+  InstallHooks(k);
+  {
+    Regs r;
+    r.ax = kServiceAx;
+    r.bx = 16;
+    r.cx = k.s().identity.instance;
+    pc.Int(0x2F, r);
+  }
+  Resize(k, k.s().residentParagraphs);
+  // The editor's plan for child programs, kept until the first pop-up.
+  FarPtr planEntry(k.cs(), kShellPlanEntry);
+  if (pc.hasRoutine(planEntry)) {
+    Regs r;
+    r.ds = k.s().editorDS;
+    pc.callFar(planEntry, r);
+    m.read(FarPtr(r.dx, r.ax).linear(), k.s().shellPlan, kShellPlanBytes);
+    k.s().shellPlanPending = 1;
+  }
+  {
+    KernelState& s = k.s();
+    s.programMask = s.editorMask = pc.in(0x21);
+    FarPtr saved[3] = {pc.vector(0x1B), pc.vector(0x23), pc.vector(0x24)};
+    InstallPopupHandlers(k);
+    SaveSlot(k, 0);
+    SaveSlot(k, 2);
+    pc.setVector(0x1B, saved[0]);
+    pc.setVector(0x23, saved[1]);
+    pc.setVector(0x24, saved[2]);
+  }
+  RegisterHotkeyTable(k);
+  Regs tsr;
+  tsr.ax = 0x3100;
+  tsr.dx = k.s().residentParagraphs;
+  k.dos(tsr);
+  pc.fault("the program went on after INT 21h AH=31h");
+}
+
+void RequestPurge(const rt::Program& p) {
+  Kernel k = Of(p);
   Regs r;
-  r.ds = k.editorDS;
-  pc.callFar(FarPtr(codeSeg, kEditingLoopEntry), r);
-  pc.ss = ss;
-  pc.sp = sp;
-  KernelState& after = State();
-  after.flags = uint16_t(after.flags & ~(kPoppedUp | kPopupRequested));
-
-  Regs end;
-  end.ax = 0x4C00;
-  pc.Int(0x21, end);
-  pc.fault("the program went on after INT 21h AH=4Ch");
+  r.ax = kServiceAx;
+  r.bx = 18;
+  r.cx = k.s().identity.instance;
+  p.pc().Int(0x2F, r);
 }
 
-void RequestPurge() {
-  KernelState& k = State();
-  k.flags = uint16_t((k.flags & ~kHooksActive) | kRemovalRequested);
+void SetStatusWord(const rt::Program& p, uint16_t word) { Of(p).s().statusWord = word; }
+
+void KernelService(Kernel& k, Regs& r) {
+  if (r.ax != kServiceAx || r.bx > kLastFunction) {
+    Chain(k, r);
+    return;
+  }
+  KernelState& s = k.s();
+  uint16_t fn = r.bx;
+  if (fn != 0 && fn != 2 && r.cx != s.identity.instance) {
+    Chain(k, r);
+    return;
+  }
+  switch (fn) {
+    case 0: {
+      char id[8];
+      k.mem().read(FarPtr(r.ds, r.si).linear(), id, sizeof id);
+      if (std::memcmp(id, s.identity.id, sizeof id) != 0) {
+        r.cx = uint16_t(r.cx + 1);
+        Chain(k, r);
+        return;
+      }
+      r.ax = 0xFFFF;
+      r.cx = k.flag(kRemovalRequested) ? uint16_t(s.identity.instance | 0xFF00) : s.identity.instance;
+      return;
+    }
+    case 1:
+      PointAt(r, k.far(&s.identity));
+      break;
+    case 2:
+      if (r.cl() != s.primaryScan) {
+        Chain(k, r);
+        return;
+      }
+      r.ax = 0xFFFF;
+      return;
+    case 3:
+      s.criticalRedirect = FarPtr(r.ds, r.si);
+      k.setFlags(kCriticalRedirect);
+      break;
+    case 4:
+      PointAt(r, k.far(&s.block));
+      break;
+    case 5:
+      s.hotkeyTable = FarPtr(r.ds, r.si);
+      s.hotkeyCount = r.dl();
+      k.setFlags(kHotkeyTableRegistered);
+      break;
+    case 16:
+      k.setFlags(kHooksActive);
+      break;
+    case 17:
+      k.clearFlags(kHooksActive);
+      break;
+    case 18:
+      k.clearFlags(kHooksActive);
+      if (!k.flag(kPoppedUp)) {
+        k.setFlags(kPopupRequested | kPopupsEnabled);
+        s.block.tick = 4;
+      }
+      k.setFlags(kRemovalRequested);
+      UpdateTickWants(k);
+      break;
+    case 19:
+      k.clearFlags(kRemovalRequested | kPopupRequested);
+      k.setFlags(kHooksActive);
+      UpdateTickWants(k);
+      break;
+    case 20:
+      r.bx = s.flags;
+      break;
+    case 21:
+      s.flags = r.dx;
+      UpdateTickWants(k);
+      break;
+    case 22:
+      if (!k.flag(kPoppedUp)) {
+        Chain(k, r);
+        return;
+      }
+      r.bx = s.block.inDosAtPopup;
+      break;
+    case 32:
+      GetInfo(k, r);
+      break;
+    case 34:
+      k.setFlags(kPopupRequested | kRequestedByProgram);
+      s.block.tick = 4;
+      s.popupCode = uint8_t(r.di);
+      UpdateTickWants(k);
+      break;
+    case 35:
+      // The background hook has no work; it may run when DOS is safe.
+      r.ax = DosSafe(k) && !k.flag(kBusy) ? 0 : 0xFFFF;
+      return;
+    default:
+      Chain(k, r);
+      return;
+  }
+  r.ax = 0;
 }
 
-void SetStatusWord(uint16_t word) { State().statusWord = word; }
+void RemoveFromMemory(Kernel& k) {
+  Pc& pc = k.pc();
+  if (!HooksStillOurs(k)) {
+    RemovalBlocked(k);
+    return;
+  }
+  uint16_t psp = k.s().psp;
+  uint16_t env = k.mem().rw(FarPtr(psp, 0x2C));
+  if ((env != 0 && !FreeBlock(k, env)) || !FreeBlock(k, psp)) {
+    RemovalBlocked(k);
+    return;
+  }
+  KernelState& s = k.s();
+  pc.ss = s.popupSS;
+  pc.sp = s.popupSP;
+  if (!s.biosSavePointer.isNull()) k.mem().wfar(kBdaSavePointer, s.biosSavePointer);
+  ReleaseMedium(k);
+  RestoreHookedVectors(k);
+  if (pc.vector(0x2F).seg == k.cs()) pc.setVector(0x2F, FarPtr());
+  k.s().flags = 0;
+  UpdateTickWants(k);
+}
 
 }  // namespace kernel

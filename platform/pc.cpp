@@ -158,6 +158,9 @@ void Pc::feedNextKey() {
   if (keyQueue_.empty() || (pic.pending & 2) || (pic.inService & 2)) return;
   currentKey_ = keyQueue_.front();
   keyQueue_.pop_front();
+  // The shift keys went down before the key they modify: the BIOS's shift byte shows them
+  // when the keyboard interrupt sees this key, as it would after their own make codes.
+  if (!(currentKey_.scan & 0x80)) mem.wb(0x417, uint8_t(currentKey_.shifts));
   raiseIrq(1);
 }
 

@@ -19,29 +19,28 @@ void setDivisor(Pc& pc, uint16_t divisor) {
   pc.out(0x42, uint8_t(divisor >> 8));
 }
 
-void untilNextTick(Pc& pc) {
+}  // namespace
+
+void UntilNextTick(Pc& pc) {
+  bool wantedTicks = pc.wantTicks;
+  pc.wantTicks = true;
   uint32_t start = ticks(pc);
-  for (int poll = 1; poll < kMaxPolls; ++poll) {
-    if (ticks(pc) != start) return;
+  for (int poll = 1; poll < kMaxPolls && ticks(pc) == start; ++poll) {
     // A real PC spins here; the hosted one sleeps until the next tick is due.
     pc.idle(60);
   }
+  pc.wantTicks = wantedTicks;
 }
-
-}  // namespace
 
 void Beep(const Program& p) {
   Pc& pc = p.pc();
-  bool wantedTicks = pc.wantTicks;
-  pc.wantTicks = true;
   setDivisor(pc, 1331);
   uint8_t port = pc.in(0x61);
   pc.out(0x61, uint8_t(port | 3));
-  untilNextTick(pc);
+  UntilNextTick(pc);
   setDivisor(pc, 1587);
-  untilNextTick(pc);
+  UntilNextTick(pc);
   pc.out(0x61, port);
-  pc.wantTicks = wantedTicks;
 }
 
 }  // namespace rt

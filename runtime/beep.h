@@ -7,4 +7,7 @@ namespace rt {
 // 9000 polls of INT 1Ah, then the speaker port as it was.
 void Beep(const Program& p);
 
+// Waits for the timer's next tick (at most 9000 polls of INT 1Ah).
+void UntilNextTick(Pc& pc);
+
 }  // namespace rt

@@ -245,7 +245,7 @@ uint16_t LeaveEditor() {
   }
   // 3. The kernel tells the command processor whether text would be lost.
   if (FileCount() != 0) CommitLine();
-  kernel::SetStatusWord(AnyFileModified() ? 1 : 0);
+  kernel::SetStatusWord(P(), AnyFileModified() ? 1 : 0);
   // 4. The line mode of the pop-up's start comes back.
   ScreenState& s = ed::Screen();
   if (s.rows != loop.popupRows || s.columns != loop.popupColumns) {
@@ -279,7 +279,7 @@ uint16_t PurgeFromMemory() {
   if (FileCount() != 0) return 0;
   loop.quitToPrompt = 0;
   ed::Files().fileCount = 0;
-  kernel::RequestPurge();
+  kernel::RequestPurge(P());
   return 1;
 }
 

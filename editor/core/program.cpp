@@ -35,7 +35,7 @@ int Main(rt::Program& p) {
 
 rt::ProgramDescriptor ptDescriptor(const std::string& hostFile) {
   rt::ProgramDescriptor d = rt::describeProgram<EditorData>(
-      "PT.EXE", uint16_t(kernel::kKernelBytes + kernel::kEditorStubBytes), kEditorZeroFrom,
+      "PT.EXE", kernel::kCodeBytes, kEditorZeroFrom,
       kStackBytes);
   d.loadData = LoadData;
   d.main = Main;

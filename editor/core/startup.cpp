@@ -158,9 +158,9 @@ int ProgramMain() {
   // 12. The screen the program was started over comes back.
   LeaveEditor();
   // 13.
-  kernel::SetEditorStack(entrySS, entrySP);
+  kernel::SetEditorStack(P(), entrySS, entrySP);
   // 14.
-  if (kernel::CheckResident() != 0) {
+  if (kernel::CheckResident(P()) != 0) {
     PrintLine(kAlreadyResident);
     return 1;
   }
@@ -182,17 +182,17 @@ int ProgramMain() {
   L.swapDir[0] = cfg.SwapDrive;
   L.swapDir[1] = ':';
   L.swapDir[2] = '\\';
-  kernel::SetKernelOption(4, ed::Near(L.swapDir));
-  kernel::SetKernelOption(3, ed::Near(&cfg.HotkeyScanCode));
-  kernel::SetKernelOption(2, ed::Near(&cfg.HotkeyShiftMask));
-  kernel::SetKernelOption(0, ed::Near(&cfg.SwapMethod));
+  kernel::SetKernelOption(P(), 4, ed::Near(L.swapDir));
+  kernel::SetKernelOption(P(), 3, ed::Near(&cfg.HotkeyScanCode));
+  kernel::SetKernelOption(P(), 2, ed::Near(&cfg.HotkeyShiftMask));
+  kernel::SetKernelOption(P(), 0, ed::Near(&cfg.SwapMethod));
   // 17.
   PrintLine(cfg.Signature, sizeof cfg.Signature);
   PrintLine(cfg.Notice, sizeof cfg.Notice);
   Print(kGoingResident);
   PrintLine(cfg.HotkeyName, sizeof cfg.HotkeyName);
   // 18. The program image and stack with the far heap.
-  kernel::GoResident(uint16_t(d.rt.programSize + d.rt.heapSize));
+  kernel::GoResident(P(), uint16_t(d.rt.programSize + d.rt.heapSize));
   // 19.
   PrintLine(kInitFailed);
   return 1;

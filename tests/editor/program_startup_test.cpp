@@ -42,7 +42,7 @@ TEST_F(Startup, PrintsItsLinesGoesResidentAndAsksForAFile) {
   atIdle([&] {
     EXPECT_EQ(console(), StartupLines());
     EXPECT_TRUE(onScreen("File to edit:")) << screenText();
-    const kernel::KernelState& k = kernel::State();
+    const kernel::KernelState& k = kernel::Kernel(pc, ed::prog().codeSeg()).s();
     EXPECT_STREQ(k.options.swapDirectory, "C:\\");
     EXPECT_EQ(k.options.hotkeyScanCode, 0x10);
     EXPECT_EQ(k.options.hotkeyShiftMask, 0x08);
@@ -56,7 +56,7 @@ TEST_F(Startup, PrintsItsLinesGoesResidentAndAsksForAFile) {
 
 TEST_F(Startup, SwapDriveStarIsTheCurrentDrive) {
   registerWithConfig([](ConfigArea& a) { a.SwapDrive = '*'; });
-  atIdle([&] { EXPECT_STREQ(kernel::State().options.swapDirectory, "c:\\"); });
+  atIdle([&] { EXPECT_STREQ(kernel::Kernel(pc, ed::prog().codeSeg()).s().options.swapDirectory, "c:\\"); });
   EXPECT_EQ(run(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/command_processor.h"
 #include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "editor/core/program.h"
@@ -73,7 +74,7 @@ class Scenario : public ::testing::Test {
   // run by then.
   int run(const std::string& tail = "") {
     waits_ = 0;
-    int code = runProgram(pc, "Z:\\PT.EXE", tail);
+    int code = ed::RunPtSession(pc, tail);
     EXPECT_TRUE(steps_.empty()) << steps_.size() << " step(s) never ran: the editor left early";
     steps_.clear();
     return code;

@@ -1,0 +1,30 @@
+#pragma once
+// The hooks of the resident kernel and the pop-up: the hotkey, the moment DOS can be used,
+// the interrupted program's state saved and restored around the editing loop.
+#include <cstdint>
+
+#include "kernel/state.h"
+
+namespace kernel {
+
+// The eight permanent hooks: previous vectors kept, the kernel's routines installed.
+void InstallHooks(Kernel& k);
+// True while every hooked vector still points into the kernel's segment.
+bool HooksStillOurs(const Kernel& k);
+void RestoreHookedVectors(Kernel& k);
+
+// The IRET that INT 2Fh points at on a DOS without a multiplex handler.
+FarPtr IretStub(Kernel& k);
+// Puts the kernel's INT 1Bh, 23h and 24h handlers into the vector table.
+void InstallPopupHandlers(Kernel& k);
+
+// Seven falling tones, each held until the next timer tick.
+void RefusalBeep(Kernel& k);
+
+// While a pop-up is waited for, an idle PC wakes up for the ticks that count towards it.
+void UpdateTickWants(Kernel& k);
+
+// Whether DOS can be used now: no critical error, no disk or marked DOS call, InDOS 0 or 1.
+bool DosSafe(const Kernel& k);
+
+}  // namespace kernel

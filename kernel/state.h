@@ -1,0 +1,241 @@
+#pragma once
+// The kernel's resident data. It sits at the front of the kernel, in the program's code
+// segment right behind the run time's stubs, and stays in memory with the PSP when the rest
+// of the program is given back to DOS. Every hook finds it from its own code segment, as a
+// resident program finds its data through CS.
+//
+// Resident part: PSP, the run time's stubs, this area up to the mouse-state buffer; with the
+// PSP that is 549 paragraphs. Behind it (the swapped part) lie the editor's entries.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/far_ptr.h"
+#include "platform/pc.h"
+#include "runtime/program.h"
+
+namespace kernel {
+
+inline constexpr uint16_t kKernelOffset = rt::kProgramCode;
+inline constexpr uint16_t kResidentParagraphs = 549;
+// (kernel bytes + 256) / 16 + 1 = 549, counting the kernel from the start of the code segment.
+inline constexpr uint16_t kKernelBytes = (kResidentParagraphs - 1) * 16 - 0x100 - kKernelOffset;
+// The code segment lies 10h paragraphs behind the PSP; the swapped region starts here.
+inline constexpr uint16_t kSwappedPartOffset = (kResidentParagraphs - 0x10) * 16;
+// The editor's far entries that the kernel calls, at the start of the swapped part.
+inline constexpr uint16_t kEditingLoopEntry = kSwappedPartOffset;
+inline constexpr uint16_t kShellPlanEntry = kSwappedPartOffset + 1;
+inline constexpr uint16_t kEditorStubBytes = 0x10;
+// The code area from the program's own stubs on, as the program descriptor counts it.
+inline constexpr uint16_t kCodeBytes = kSwappedPartOffset + kEditorStubBytes - rt::kProgramCode;
+
+// Bits of the state word.
+inline constexpr uint16_t kPopupRequested = 0x0001;
+inline constexpr uint16_t kRequestedByProgram = 0x0002;
+inline constexpr uint16_t kPoppedUp = 0x0004;
+inline constexpr uint16_t kBusy = 0x0008;
+inline constexpr uint16_t kPopupsEnabled = 0x0010;
+inline constexpr uint16_t kBackgroundOnIdle = 0x0020;
+inline constexpr uint16_t kBackgroundOnTick = 0x0040;
+inline constexpr uint16_t kHotkeyTableRegistered = 0x0080;
+inline constexpr uint16_t kHooksActive = 0x0200;
+inline constexpr uint16_t kRemovalRequested = 0x0400;
+inline constexpr uint16_t kCriticalRedirect = 0x0800;
+inline constexpr uint16_t kGraphicsProtocol = 0x1000;
+inline constexpr uint16_t kRefuseInDos = 0x2000;
+
+// Busy bits and handler bits of the state block.
+inline constexpr uint8_t kBusyDisk = 0x04;
+inline constexpr uint8_t kBusyDos = 0x08;
+inline constexpr uint8_t kRunning16 = 0x10;
+inline constexpr uint8_t kRunning28 = 0x20;
+inline constexpr uint8_t kRunning08 = 0x40;
+inline constexpr uint8_t kRunning1C = 0x80;
+
+// Swap media.
+inline constexpr uint8_t kMediumAuto = 0;
+inline constexpr uint8_t kMediumDisk = 1;
+inline constexpr uint8_t kMediumEms = 2;
+inline constexpr uint8_t kMediumXms = 3;
+inline constexpr uint8_t kMediumNone = 4;
+
+inline constexpr char kId[] = "PelmaTSR";
+inline constexpr uint16_t kServiceAx = 0x5453;
+
+// The eight permanent hooks, in the order of their saved vectors.
+inline constexpr uint8_t kHookedVectors[8] = {0x08, 0x09, 0x13, 0x16, 0x1C, 0x21, 0x28, 0x2F};
+enum HookIndex { kHook08, kHook09, kHook13, kHook16, kHook1C, kHook21, kHook28, kHook2F };
+
+inline constexpr size_t kVectorTableBytes = 1024;
+inline constexpr size_t kShellPlanBytes = 100;
+inline constexpr size_t kMouseStateBytes = 600;
+inline constexpr size_t kBannerCells = 26;
+
+#pragma pack(push, 1)
+struct KernelOptions {
+  uint8_t swapMethod;       // 0 automatic, 1 disk, 2 EMS, 3 XMS, 4 none
+  uint8_t typingPace;
+  uint8_t hotkeyShiftMask;  // BIOS shift bits: 1 right Shift, 2 left Shift, 4 Ctrl, 8 Alt
+  uint8_t hotkeyScanCode;
+  char swapDirectory[64];
+};
+
+struct HotkeyTriple {
+  uint8_t scan, shift, code;
+};
+
+// What service 4 points at.
+struct StateBlock {
+  uint8_t one;
+  uint8_t inDosAtPopup;
+  uint8_t tick;        // counts ticks, skipping 0; a pop-up starts only above 3
+  uint8_t diskAccess;
+  uint8_t busy;        // kBusyDisk, kBusyDos
+  uint8_t handlers;    // kRunning16 ...
+  uint8_t dosMajor;
+  uint8_t idleTick;
+  FarPtr inDos;
+  FarPtr criticalError;
+};
+
+// What service 1 points at.
+struct IdentityBlock {
+  char id[8];
+  uint16_t instance;  // kernels of the family in front of this one on INT 2Fh
+};
+
+// The standard move structure of XMS function 0Bh.
+struct XmsMove {
+  uint32_t length;
+  uint16_t sourceHandle;
+  uint32_t sourceOffset;
+  uint16_t destHandle;
+  uint32_t destOffset;
+};
+
+struct KernelState {
+  KernelOptions options;
+  HotkeyTriple hotkey;           // the one-entry table registered at going resident
+  uint8_t primaryScan, primaryShift;
+  uint16_t flags;                // the state word
+  StateBlock block;
+  IdentityBlock identity;
+  uint8_t alwaysZero;            // the critical-error flag where DOS has none to find
+  uint8_t popupCode;
+  uint8_t triggerScan;
+  uint8_t refusals;
+  uint16_t statusWord;           // 1 while files hold unsaved changes
+  uint16_t editorSS, editorSP, editorDS;
+  uint16_t psp;
+  uint16_t totalParagraphs, residentParagraphs;
+  uint16_t regionSeg, regionParagraphs;
+  FarPtr hotkeyTable;
+  uint8_t hotkeyCount;
+  uint8_t int2fWasNull;
+  FarPtr previous[8];            // the vectors the permanent hooks chain to
+  FarPtr criticalRedirect;
+
+  // The interrupted program, saved for the length of a pop-up.
+  uint16_t programSS, programSP;
+  FarPtr programDta;
+  uint16_t programPsp;
+  uint16_t programError[3];      // AX, BX, CX of function 59h
+  uint16_t errorList[11];        // function 5D0Ah's list
+  uint8_t programBreak, programVerify;
+  uint8_t programMask, editorMask;
+  FarPtr programVectors[3];      // INT 1Bh, 23h, 24h
+  FarPtr kernelDta;
+  uint16_t kernelPsp;
+  uint16_t popupSS, popupSP, serviceSS, serviceSP;
+
+  // Video save-pointer: the kernel's copy of the table and its save area.
+  FarPtr biosSavePointer;        // what 0040:00A8 held at going resident
+  FarPtr rememberedSavePointer;  // what it held at the start of this pop-up
+  uint8_t savePointerTable[28];
+  uint8_t saveArea[256];
+  uint16_t videoSeg;
+
+  // Graphics protocol and keyboard.
+  uint8_t graphicsAllowed, switchPending, graphicsCountdown;
+  uint8_t hercules;              // 0 not tested, 1 present, 2 absent
+  uint8_t extendedKeyboard;
+  uint16_t singleSlotKey;
+
+  // Swapping.
+  uint8_t medium;
+  char swapName[80];
+  uint8_t digitAt;               // index of the file digit in swapName
+  int16_t vectorHandle;          // -1 after a failed vector-file operation
+  uint8_t vectorsInMemory;       // no vector file: the slots are kept below
+  uint8_t mcbImage[16];
+  uint16_t emsFrame, emsHandle, emsPages, emsOpenHandles;
+  uint8_t emsMajor;
+  FarPtr xmsEntry;
+  uint16_t xmsHandles[2];        // the editor's image, the program's memory
+  XmsMove move;
+  uint8_t mouseSaving;
+  uint16_t mouseBytes;
+  uint8_t bannerUp;
+  uint16_t bannerSaved[kBannerCells];
+  uint8_t shellPlanPending;
+  uint8_t shellPlan[kShellPlanBytes];
+};
+
+inline constexpr size_t kStretchBytes = 1024;
+inline constexpr size_t kStackBytes = 200;
+inline constexpr size_t kTimerStackBytes = 194;
+inline constexpr size_t kHookCodeBytes = 64;
+inline constexpr size_t kMemorySlotsBytes = 3 * kVectorTableBytes;
+
+struct ResidentArea {
+  KernelState state;
+  uint8_t hookCode[kHookCodeBytes];     // code bytes of the hooks and stubs
+  // The INT 28h handler's code; during a swap it carries vector tables to and from the
+  // vector file, as nothing of the pop-up runs then.
+  uint8_t stretch[kStretchBytes];
+  uint8_t memorySlots[kMemorySlotsBytes];  // the vector slots when there is no vector file
+  uint8_t unused[kKernelBytes - sizeof(KernelState) - kHookCodeBytes - kStretchBytes -
+                 kMemorySlotsBytes - 2 * kStackBytes - kTimerStackBytes - kMouseStateBytes];
+  uint8_t serviceStack[kStackBytes];
+  uint8_t popupStack[kStackBytes];
+  uint8_t timerStack[kTimerStackBytes];
+  uint8_t mouseState[kMouseStateBytes];  // the end of the resident part
+};
+#pragma pack(pop)
+static_assert(std::is_standard_layout_v<ResidentArea> && std::is_trivially_copyable_v<ResidentArea>);
+static_assert(sizeof(ResidentArea) == kKernelBytes);
+static_assert((kKernelOffset + offsetof(ResidentArea, mouseState) + kMouseStateBytes + 0x100) / 16 + 1 ==
+              kResidentParagraphs);
+
+// The kernel as a hook sees it: the PC and the kernel's code segment.
+class Kernel {
+ public:
+  Kernel(Pc& pc, uint16_t cs) : pc_(&pc), cs_(cs) {}
+
+  Pc& pc() const { return *pc_; }
+  Memory& mem() const { return pc_->mem; }
+  uint16_t cs() const { return cs_; }
+  ResidentArea& area() const { return *pc_->mem.as<ResidentArea>(FarPtr(cs_, kKernelOffset)); }
+  KernelState& s() const { return area().state; }
+  // The far address of a byte of the resident area.
+  FarPtr far(const void* inArea) const {
+    auto off = static_cast<const uint8_t*>(inArea) - reinterpret_cast<const uint8_t*>(&area());
+    return FarPtr(cs_, uint16_t(kKernelOffset + off));
+  }
+
+  bool flag(uint16_t bits) const { return (s().flags & bits) != 0; }
+  void setFlags(uint16_t bits) { s().flags = uint16_t(s().flags | bits); }
+  void clearFlags(uint16_t bits) { s().flags = uint16_t(s().flags & ~bits); }
+
+  // INT 21h with the given registers.
+  Regs dos(Regs r) const {
+    pc_->Int(0x21, r);
+    return r;
+  }
+
+ private:
+  Pc* pc_;
+  uint16_t cs_;
+};
+
+}  // namespace kernel
