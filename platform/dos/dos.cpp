@@ -66,6 +66,7 @@ constexpr uint16_t kCodeAreaEnd = 0x0100;
 constexpr uint16_t kFirstMcbWord = 0x01FE;   // in front of the list of lists, as DOS has it
 constexpr uint16_t kListOfLists = 0x0200;
 constexpr uint16_t kDeviceHeader = 0x0300;   // a block device header for INT 24h's BP:SI
+constexpr uint16_t kFlagTest = 0x0312;       // behind the device header
 constexpr uint16_t kCriticalErrorFlag = 0x0320;
 constexpr uint16_t kInDos = 0x0321;          // behind the critical-error flag, as in DOS 3+
 constexpr uint16_t kCurrentPsp = 0x0330;
@@ -95,6 +96,11 @@ void Dos::install() {
   m.fill(address(0), 0, (pcmap::kFirstMcbSeg - pcmap::kDosSeg) * 16);
   m.ww(address(kFirstMcbWord), pcmap::kFirstMcbSeg);
   m.write(address(kDeviceHeader + 10), "\x01" "\0\0\0\0\0\0", 7);  // one unit
+  // DOS's own test of the critical-error flag ahead of its stack switch (cmp byte
+  // [flag],0 / jnz / mov sp,...): resident programs of old DOS versions find the flag by it.
+  const uint8_t flagTest[] = {0x80, 0x3E, uint8_t(kCriticalErrorFlag), uint8_t(kCriticalErrorFlag >> 8),
+                              0x00, 0x75, 0x03, 0xBC};
+  m.write(address(kFlagTest), flagTest, sizeof flagTest);
   code_ = CodeArea{pcmap::kDosSeg, kCodeAreaStart, kCodeAreaEnd};
 
   pc_.setVector(0x21, pc_.defineRoutine(code_, kIretCode, [this](Regs& r) { int21(r); }));
