@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-#include "runtime/runtime.h"
+#include "runtime/far_heap.h"
+#include "runtime/program.h"
+#include "runtime/search.h"
+#include "runtime/strings.h"
 
 namespace pupdate {
 

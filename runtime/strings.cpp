@@ -88,17 +88,23 @@ int16_t DecimalToInt(const Memory& m, FarPtr text) {
   return int16_t(negative ? uint16_t(-value) : value);
 }
 
-uint16_t UIntToDecimal(Memory& m, uint16_t value, FarPtr out) {
-  char digits[6];
+uint16_t UIntToDecimal(uint16_t value, char* out) {
+  char digits[5];
   int n = 0;
   do {
     digits[n++] = char('0' + value % 10);
     value = uint16_t(value / 10);
   } while (value != 0);
-  uint32_t at = out.linear();
-  for (int i = 0; i < n; ++i) m.wb(at + uint32_t(i), uint8_t(digits[n - 1 - i]));
-  m.wb(at + uint32_t(n), 0);
+  for (int i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  out[n] = 0;
   return uint16_t(n);
+}
+
+uint16_t UIntToDecimal(Memory& m, uint16_t value, FarPtr out) {
+  char text[6];
+  uint16_t n = UIntToDecimal(value, text);
+  m.write(out.linear(), text, size_t(n) + 1);
+  return n;
 }
 
 }  // namespace rt

@@ -38,5 +38,7 @@ FarPtr SplitWord(Memory& m, FarPtr* cursor);
 int16_t DecimalToInt(const Memory& m, FarPtr text);
 // Unsigned decimal text with its NUL; the result is the number of digits.
 uint16_t UIntToDecimal(Memory& m, uint16_t value, FarPtr out);
+// The same into host memory: out holds 6 bytes.
+uint16_t UIntToDecimal(uint16_t value, char* out);
 
 }  // namespace rt

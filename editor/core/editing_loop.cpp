@@ -18,7 +18,11 @@
 #include "editor/text/line_store.h"
 #include "editor/ui/messages.h"
 #include "kernel/service.h"
-#include "runtime/runtime.h"
+#include "runtime/dos_files.h"
+#include "runtime/far_heap.h"
+#include "runtime/handlers.h"
+#include "runtime/program.h"
+#include "runtime/strings.h"
 
 namespace {
 
@@ -30,21 +34,6 @@ const rt::Program& P() { return ed::prog(); }
 LoopState& L() { return ed::Loop(); }
 uint16_t FileCount() { return ed::Files().fileCount; }
 
-uint8_t CurrentDrive() {
-  Regs r;
-  r.ax = 0x1900;
-  rt::DosCall(P(), r);
-  return r.al();
-}
-
-void DosWithName(uint8_t ah, char* name) {
-  FarPtr at = ed::Near(name);
-  Regs r;
-  r.ax = uint16_t(ah << 8);
-  r.ds = at.seg;
-  r.dx = at.off;
-  rt::DosCall(P(), r);
-}
 
 void InstallPopupHandlers() {
   rt::SaveVectors(P());
@@ -155,18 +144,12 @@ bool CommandCycle() {
 void TakePopupDirectory() {
   LoopState& loop = L();
   char* dir = loop.popupDir;
-  uint8_t drive = CurrentDrive();
+  uint8_t drive = rt::DosCurrentDrive(P());
   dir[0] = char('a' + drive);
   dir[1] = ':';
   dir[2] = '\\';
   dir[3] = 0;
-  FarPtr at = ed::Near(dir + 3);
-  Regs r;
-  r.ax = 0x4700;
-  r.dx = uint8_t(drive + 1);
-  r.ds = at.seg;
-  r.si = at.off;
-  if (rt::DosCall(P(), r) != 0) dir[3] = 0;
+  if (rt::DosCurrentDirectory(P(), uint8_t(drive + 1), ed::Near(dir + 3)) != 0) dir[3] = 0;
   dir[3 + 63] = 0;
   size_t n = std::strlen(dir);
   for (size_t i = 0; i < n; ++i) dir[i] = char(rt::ToLower(uint8_t(dir[i])));
@@ -254,16 +237,11 @@ uint16_t LeaveEditor() {
   // 5. The pop-up drive and directory.
   char* dir = loop.popupDir;
   uint8_t drive = uint8_t(dir[0] - 'a');
-  if (CurrentDrive() != drive) {
-    Regs r;
-    r.ax = 0x0E00;
-    r.dx = drive;
-    rt::DosCall(P(), r);
-  }
+  if (rt::DosCurrentDrive(P()) != drive) rt::DosSelectDrive(P(), drive);
   size_t n = std::strlen(dir);
   bool trailing = n > 3 && dir[n - 1] == '\\';
   if (trailing) dir[n - 1] = 0;
-  DosWithName(0x3B, dir);
+  rt::DosChangeDirectory(P(), ed::Near(dir));
   if (trailing) dir[n - 1] = '\\';
   // 6.
   WidenForStatus(false);

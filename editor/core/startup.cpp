@@ -14,7 +14,12 @@
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "kernel/service.h"
-#include "runtime/runtime.h"
+#include "runtime/dos_console.h"
+#include "runtime/dos_files.h"
+#include "runtime/far_heap.h"
+#include "runtime/keyboard.h"
+#include "runtime/program.h"
+#include "runtime/strings.h"
 
 namespace {
 
@@ -30,23 +35,13 @@ const rt::Program& P() { return ed::prog(); }
 // Start-up messages go through DOS: the characters by direct output, the line end as a
 // "$" string.
 void Print(const char* text, size_t max = 0xFFFF) {
-  for (; max && *text; ++text, --max) {
-    Regs r;
-    r.ax = 0x0600;
-    r.dx = uint8_t(*text);
-    ed::pc().Int(0x21, r);
-  }
+  for (; max && *text; ++text, --max) rt::DosDirectOutput(P(), uint8_t(*text));
 }
 
 void EndLine() {
   LoopState& L = ed::Loop();
   std::memcpy(L.crlf, "\r\n$", 3);
-  FarPtr at = ed::Near(L.crlf);
-  Regs r;
-  r.ax = 0x0900;
-  r.ds = at.seg;
-  r.dx = at.off;
-  ed::pc().Int(0x21, r);
+  rt::DosPrintString(P(), ed::Near(L.crlf));
 }
 
 void PrintLine(const char* text, size_t max = 0xFFFF) {
@@ -54,36 +49,12 @@ void PrintLine(const char* text, size_t max = 0xFFFF) {
   EndLine();
 }
 
-uint8_t CurrentDrive() {
-  Regs r;
-  r.ax = 0x1900;
-  rt::DosCall(P(), r);
-  return r.al();
-}
-
-void SelectDrive(uint8_t drive) {
-  Regs r;
-  r.ax = 0x0E00;
-  r.dx = drive;
-  rt::DosCall(P(), r);
-}
-
 // The save's temporary name: hour, minute, second and hundredths of the start, each without
 // leading zeros, then ".qqq".
 void BuildTempName() {
-  Regs r;
-  r.ax = 0x2C00;
-  ed::pc().Int(0x21, r);
+  rt::DosTime t = rt::DosGetTime(P());
   char* out = ed::Loop().tempName;
-  for (uint8_t v : {r.ch(), r.cl(), r.dh(), r.dl()}) {
-    char digits[4];
-    int n = 0;
-    do {
-      digits[n++] = char('0' + v % 10);
-      v = uint8_t(v / 10);
-    } while (v);
-    while (n) *out++ = digits[--n];
-  }
+  for (uint8_t v : {t.hour, t.minute, t.second, t.hundredths}) out += rt::UIntToDecimal(v, out);
   std::memcpy(out, ".qqq", 5);
 }
 
@@ -165,18 +136,18 @@ int ProgramMain() {
     return 1;
   }
   // 15. The swap drive must be one DOS can select.
-  uint8_t startDrive = CurrentDrive();
+  uint8_t startDrive = rt::DosCurrentDrive(P());
   if (cfg.SwapDrive == '*') cfg.SwapDrive = char('a' + startDrive);
   uint8_t swapLetter = rt::ToUpper(uint8_t(cfg.SwapDrive));
-  SelectDrive(uint8_t(swapLetter - 'A'));
-  if (uint8_t('A' + CurrentDrive()) != swapLetter) {
+  rt::DosSelectDrive(P(), uint8_t(swapLetter - 'A'));
+  if (uint8_t('A' + rt::DosCurrentDrive(P())) != swapLetter) {
     Print("Swap drive '");
     char letter[2] = {cfg.SwapDrive, 0};
     Print(letter);
     PrintLine(":' is not accessable.");
     return 1;
   }
-  SelectDrive(startDrive);
+  rt::DosSelectDrive(P(), startDrive);
   // 16. The kernel's options.
   std::memset(L.swapDir, 0, sizeof L.swapDir);
   L.swapDir[0] = cfg.SwapDrive;

@@ -10,6 +10,7 @@
 #include "editor/text/file_record.h"
 #include "editor/ui/messages.h"
 #include "runtime/dos_call.h"
+#include "runtime/dos_files.h"
 #include "runtime/strings.h"
 
 namespace {
@@ -32,13 +33,8 @@ int FileAttribute(const char* name) {
   const rt::Program& p = ed::prog();
   LoopState& L = ed::Loop();
   rt::UseOwnDta(p, ed::Near(L.dta));
-  Regs r;
-  r.ax = 0x4E00;
-  r.cx = 0x07;  // read-only, hidden and system files too
-  FarPtr at = ed::Near(name);
-  r.ds = at.seg;
-  r.dx = at.off;
-  bool found = rt::DosCall(p, r) == 0;
+  // Read-only, hidden and system files too.
+  bool found = rt::DosFindFirst(p, ed::Near(name), 0x07) == 0;
   int attribute = L.dta[0x15];
   rt::RestoreDta(p);
   return found ? attribute : -1;
@@ -48,21 +44,10 @@ int FileAttribute(const char* name) {
 bool UsableForNewFile(const char* name) {
   const rt::Program& p = ed::prog();
   FarPtr at = ed::Near(name);
-  Regs r;
-  r.ax = 0x3C00;
-  r.cx = 0;
-  r.ds = at.seg;
-  r.dx = at.off;
-  if (rt::DosCall(p, r) != 0) return false;
-  Regs c;
-  c.ax = 0x3E00;
-  c.bx = r.ax;
-  rt::DosCall(p, c);
-  Regs d;
-  d.ax = 0x4100;
-  d.ds = at.seg;
-  d.dx = at.off;
-  return rt::DosCall(p, d) == 0;
+  uint16_t handle = 0;
+  if (rt::DosCreate(p, at, 0, &handle) != 0) return false;
+  rt::DosClose(p, handle);
+  return rt::DosDelete(p, at) == 0;
 }
 
 // Adds (or finds) the file; 0 when memory ran out.

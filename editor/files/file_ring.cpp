@@ -11,7 +11,7 @@
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "editor/ui/messages.h"
-#include "runtime/dos_call.h"
+#include "runtime/dos_files.h"
 #include "runtime/far_heap.h"
 #include "runtime/strings.h"
 
@@ -134,18 +134,13 @@ void InitRecord(FarPtr rec, FarPtr head, const char* name, uint16_t kind) {
   if (kind == kScrapKind) ++Ring().scrapCount;
 }
 
-// A DOS call on a name: the name goes to the data segment for DS:DX.
-Regs NameCall(uint16_t ax, const char* name, uint16_t* error) {
+// The attribute word of a named file or directory: the name goes to the data segment for
+// DS:DX. 0 or the DOS error.
+uint16_t Attributes(const char* name, uint16_t* attributes) {
   char* buf = Ring().dosName;
   std::strncpy(buf, name, sizeof Ring().dosName - 1);
   buf[sizeof Ring().dosName - 1] = 0;
-  Regs r;
-  r.ax = ax;
-  FarPtr at = ed::Near(buf);
-  r.ds = at.seg;
-  r.dx = at.off;
-  *error = rt::DosCall(ed::prog(), r);
-  return r;
+  return rt::DosGetAttributes(ed::prog(), ed::Near(buf), attributes);
 }
 
 bool HasWildcards(const char* name) { return std::strpbrk(name, "*?") != nullptr; }
@@ -307,26 +302,18 @@ bool WriteDownFileName(const char* in, char* out) {
   for (char& c : name) {
     if (c == '/') c = '\\';
   }
-  Regs r;
   uint8_t drive;  // 1 = A
   size_t at = 0;
   if (name.size() >= 2 && name[1] == ':') {
     drive = uint8_t(rt::ToUpper(uint8_t(name[0])) - 'A' + 1);
     at = 2;
   } else {
-    r.ah() = 0x19;
-    rt::DosCall(ed::prog(), r);
-    drive = uint8_t(r.al() + 1);
+    drive = uint8_t(rt::DosCurrentDrive(ed::prog()) + 1);
   }
   // The drive's current directory: also how a drive that does not exist shows.
   char* dir = Ring().dosName;
-  FarPtr dirAt = ed::Near(dir);
-  r = Regs();
-  r.ah() = 0x47;
-  r.dl() = drive;
-  r.ds = dirAt.seg;
-  r.si = dirAt.off;
-  if (drive < 1 || drive > 26 || rt::DosCall(ed::prog(), r) != 0) return false;
+  if (drive < 1 || drive > 26 || rt::DosCurrentDirectory(ed::prog(), drive, ed::Near(dir)) != 0)
+    return false;
   std::string path = name.substr(at);
   if (path.empty() || path[0] != '\\') path = std::string(dir) + "\\" + path;
 
@@ -359,9 +346,8 @@ bool ExpandDirectoryName(char* name) {
   size_t n = std::strlen(name);
   bool root = n > 0 && name[n - 1] == '\\';
   if (!root) {
-    uint16_t error;
-    Regs r = NameCall(0x4300, name, &error);
-    if (error || !(r.cx & 0x10)) return false;
+    uint16_t attributes = 0;
+    if (Attributes(name, &attributes) != 0 || !(attributes & 0x10)) return false;
   }
   const char* tail = root ? "*.*" : "\\*.*";
   if (n + std::strlen(tail) > kMaxFileName) return false;
@@ -374,7 +360,6 @@ int ResolveFileName(char* name) {
   ExpandDirectoryName(name);
   // The picklist for wildcard names comes later.
   if (HasWildcards(name)) return 1;
-  uint16_t error;
-  Regs r = NameCall(0x4300, name, &error);
-  return error || (r.cx & 0x10) ? 1 : 0;
+  uint16_t attributes = 0;
+  return Attributes(name, &attributes) != 0 || (attributes & 0x10) ? 1 : 0;
 }

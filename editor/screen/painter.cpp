@@ -13,6 +13,7 @@
 #include "editor/text/line_store.h"
 #include "editor/text/text_events.h"
 #include "runtime/far_heap.h"
+#include "runtime/strings.h"
 
 namespace {
 
@@ -28,16 +29,12 @@ constexpr int kFillFrom = 15, kFillTo = 78;
 constexpr int kFreeField = 25, kChangedAt = 33, kNameAt = 34, kNameMax = 46;
 
 // A number left-aligned into a blank field of the status text.
-void PutNumber(int at, int width, unsigned value) {
+void PutNumber(int at, int width, uint16_t value) {
   char* t = P().statusText + at;
   std::memset(t, ' ', size_t(width));
-  char digits[8];
-  int n = 0;
-  do {
-    digits[n++] = char('0' + value % 10);
-    value /= 10;
-  } while (value && n < 8);
-  for (int i = 0; i < n && i < width; ++i) t[i] = digits[n - 1 - i];
+  char digits[6];
+  uint16_t n = rt::UIntToDecimal(value, digits);
+  std::memcpy(t, digits, std::min<size_t>(n, size_t(width)));
 }
 
 // The status text before its first use: blanks with the two labels.
@@ -66,16 +63,10 @@ void Rebuild() {
     t[21] = 'R';
   }
   if (p.boxDrawing) t[22] = 'B';
-  char free[8];
-  int n = 0;
-  unsigned v = p.shownFree;
-  do {
-    free[n++] = char('0' + v % 10);
-    v /= 10;
-  } while (v && n < 7);
-  int at = kFreeField;
-  while (n) t[at++] = free[--n];
-  t[at] = 'k';
+  char free[6];
+  uint16_t n = rt::UIntToDecimal(p.shownFree, free);
+  std::memcpy(t + kFreeField, free, n);
+  t[kFreeField + n] = 'k';
   t[kChangedAt] = Cur().modified ? '*' : ' ';
   size_t name = strnlen(Cur().name, kNameMax);
   std::memcpy(t + kNameAt, Cur().name, name);

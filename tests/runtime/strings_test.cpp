@@ -37,6 +37,9 @@ TEST_F(StringsTest, UIntToDecimal) {
     m.fill(kA.linear(), 0xAA, 8);
     EXPECT_EQ(rt::UIntToDecimal(m, c.value, kA), std::string(c.text).size());
     EXPECT_EQ(get(kA), c.text);
+    char host[6];
+    EXPECT_EQ(rt::UIntToDecimal(c.value, host), std::string(c.text).size());
+    EXPECT_STREQ(host, c.text);
   }
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// DOS requests on drives, directories and files, each through DosCall. Names are far,
+// zero-terminated; a result of 0 means success, anything else is the DOS error code.
+#include <cstdint>
+
+#include "runtime/program.h"
+
+namespace rt {
+
+uint8_t DosCurrentDrive(const Program& p);  // 0 = A:
+void DosSelectDrive(const Program& p, uint8_t drive);  // 0 = A:
+// The current directory of a drive (0 the current one, 1 = A:) into 64 bytes at out, without
+// the drive and the leading backslash.
+uint16_t DosCurrentDirectory(const Program& p, uint8_t drive, FarPtr out);
+uint16_t DosChangeDirectory(const Program& p, FarPtr path);
+// The attribute word of a file or directory.
+uint16_t DosGetAttributes(const Program& p, FarPtr name, uint16_t* attributes);
+
+// Find first and next: the match goes into the current DTA.
+uint16_t DosFindFirst(const Program& p, FarPtr pattern, uint16_t attributes);
+uint16_t DosFindNext(const Program& p);
+
+uint16_t DosCreate(const Program& p, FarPtr name, uint16_t attributes, uint16_t* handle);
+uint16_t DosOpen(const Program& p, FarPtr name, uint8_t mode, uint16_t* handle);
+uint16_t DosClose(const Program& p, uint16_t handle);
+uint16_t DosDelete(const Program& p, FarPtr name);
+
+}  // namespace rt
