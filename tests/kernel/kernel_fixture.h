@@ -20,7 +20,8 @@
 #include "platform/dos/processes.h"
 #include "platform/host/headless_host.h"
 #include "platform/settings.h"
-#include "runtime/runtime.h"
+#include "runtime/far_heap.h"
+#include "runtime/program.h"
 
 class KernelTest : public ::testing::Test {
  protected:
