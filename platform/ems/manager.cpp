@@ -58,6 +58,8 @@ Status Manager::dispatch(Regs& r) {
     }
     case 0x4E:
       return pageMapArray(r);
+    case 0x4F:
+      return partialPageMap(r);
     case 0x50:
       return mapMultiple(r);
     case 0x51:
@@ -188,6 +190,50 @@ Status Manager::pageMapArray(Regs& r) {
     }
     case 0x03:
       r.al() = kPageMapBytes;
+      return kOk;
+    default:
+      return kUndefinedSubfunction;
+  }
+}
+
+// A partial map: a count word, then (segment, handle, logical page) for each segment asked.
+Status Manager::partialPageMap(Regs& r) {
+  switch (r.al()) {
+    case 0x00: {  // the segments listed at DS:SI (a count word, then segments) to ES:DI
+      uint32_t list = FarPtr(r.ds, r.si).linear();
+      uint32_t out = FarPtr(r.es, r.di).linear();
+      uint16_t n = pc_.mem.rw(list);
+      if (n > kPhysicalPages) return kPhysicalPageOutOfRange;
+      for (uint16_t i = 0; i < n; ++i) {
+        if (frame_.physicalAt(pc_.mem.rw(list + 2 + i * 2u)) < 0) return kPhysicalPageOutOfRange;
+      }
+      pc_.mem.ww(out, n);
+      for (uint16_t i = 0; i < n; ++i) {
+        uint16_t seg = pc_.mem.rw(list + 2 + i * 2u);
+        const Mapping& m = frame_.pageMap()[frame_.physicalAt(seg)];
+        pc_.mem.ww(out + 2 + i * 6u, seg);
+        pc_.mem.ww(out + 4 + i * 6u, m.handle);
+        pc_.mem.ww(out + 6 + i * 6u, m.logical);
+      }
+      return kOk;
+    }
+    case 0x01: {  // back from such a save at DS:SI
+      uint32_t in = FarPtr(r.ds, r.si).linear();
+      uint16_t n = pc_.mem.rw(in);
+      if (n > kPhysicalPages) return kSourceArrayCorrupt;
+      PageMap m = frame_.pageMap();
+      for (uint16_t i = 0; i < n; ++i) {
+        int physical = frame_.physicalAt(pc_.mem.rw(in + 2 + i * 6u));
+        Mapping entry{pc_.mem.rw(in + 4 + i * 6u), pc_.mem.rw(in + 6 + i * 6u)};
+        if (physical < 0 || !frame_.valid(entry)) return kSourceArrayCorrupt;
+        m[physical] = entry;
+      }
+      frame_.setPageMap(m);
+      return kOk;
+    }
+    case 0x02:
+      if (r.bx > kPhysicalPages) return kPhysicalPageOutOfRange;
+      r.al() = uint8_t(2 + r.bx * 6);
       return kOk;
     default:
       return kUndefinedSubfunction;

@@ -29,6 +29,7 @@ class Manager {
   Status savePageMap(uint16_t handle);
   Status restorePageMap(uint16_t handle);
   Status pageMapArray(Regs& r);
+  Status partialPageMap(Regs& r);
   Status attributes(Regs& r);
   Status handleName(Regs& r);
   Status handleDirectory(Regs& r);

@@ -88,6 +88,43 @@ TEST_F(EmsTest, PageMapArraysGetAndSetTheMapping) {
   EXPECT_TRUE(pageHolds(1, 9));
 }
 
+TEST_F(EmsTest, PartialPageMapCoversTheListedPagesOnly) {
+  uint16_t a = allocate(6);
+  for (uint16_t i = 0; i < 4; ++i) {
+    map(a, uint8_t(i), i);
+    fillPage(uint8_t(i), uint8_t(i * 5 + 1));
+  }
+  const uint16_t list[] = {2, 0xD000, 0xD800};
+  pc->mem.write(buffer(0x100), list, sizeof list);
+  Regs save;
+  save.ax = 0x4F00;
+  save.ds = save.es = kBufSeg;
+  save.si = 0x100;
+  save.di = 0x200;
+  pc->Int(0x67, save);
+  ASSERT_EQ(save.ah(), 0);
+  Regs size = ems(0x4F02, 2);
+  EXPECT_EQ(size.al(), 14);
+  map(a, 1, 5);
+  map(a, 0, 4);
+  map(a, 2, 1);
+  Regs restore;
+  restore.ax = 0x4F01;
+  restore.ds = kBufSeg;
+  restore.si = 0x200;
+  pc->Int(0x67, restore);
+  ASSERT_EQ(restore.ah(), 0);
+  EXPECT_TRUE(pageHolds(0, 1));   // logical 0, as saved
+  EXPECT_TRUE(pageHolds(2, 11));  // logical 2, as saved
+  EXPECT_EQ(pc->mem.rb(physical(1)), 0);  // fresh logical 5: not in the list
+  EXPECT_TRUE(pageHolds(3, 16));
+  // A segment that is no physical page is refused.
+  pc->mem.ww(buffer(0x104), 0xD100);
+  save.ax = 0x4F00;
+  pc->Int(0x67, save);
+  EXPECT_EQ(save.ah(), 0x8B);
+}
+
 TEST_F(EmsTest, MapMultipleByNumberOrSegment) {
   uint16_t a = allocate(4);
   for (uint16_t i = 0; i < 4; ++i) {
