@@ -18,19 +18,40 @@ struct Place {
                 // bottom), negative = counted from the bottom (-1 = the bottom row)
 };
 
+// The text of a file without lines (after its only line was deleted).
+inline const std::vector<std::string> kNoLines = {"(no lines)"};
+
 struct EditCase {
   const char* what;
   std::vector<std::string> text;
   Place at;
   const char* keys;
-  std::vector<std::string> after;  // empty: the text as before
+  std::vector<std::string> after;  // empty: the text as before; kNoLines: none
   Place end;
   int result = -1;  // of the last command; -1 = not checked
   std::function<void(ConfigArea&, FileRecord&)> setup = nullptr;
+  std::function<void()> check = nullptr;  // more to see after the keys
 };
 
 class EditScenario : public Scenario {
  protected:
+  // The block of the current file, one kind and corners.
+  void markBlock(uint8_t type, int beginLine, int beginColumn, int endLine, int endColumn) {
+    BlockState& k = D().block;
+    k.fileId = D().files.current.fileNumber;
+    k.type = type;
+    k.beginLine = int16_t(beginLine), k.beginColumn = int16_t(beginColumn);
+    k.endLine = int16_t(endLine), k.endColumn = int16_t(endColumn);
+    k.marked = 1;
+  }
+  void expectBlock(int beginLine, int beginColumn, int endLine, int endColumn) {
+    const BlockState& k = D().block;
+    EXPECT_EQ(k.beginLine, beginLine) << "begin line";
+    EXPECT_EQ(k.beginColumn, beginColumn) << "begin column";
+    EXPECT_EQ(k.endLine, endLine) << "end line";
+    EXPECT_EQ(k.endColumn, endColumn) << "end column";
+  }
+
   // Text rows of the current window.
   int textRows() { return D().windows.current.height; }
   int rowOf(int row) { return row < 0 ? textRows() + 1 + row : row; }
@@ -63,6 +84,7 @@ class EditScenario : public Scenario {
     d.line.dirty = 0;
     f.loaded = 1;
     FreeAllLines();
+    if (!f.companion.isNull()) FreeAllLinesOf(ed::Far<FileRecord>(f.companion));
     for (const std::string& s : lines) {
       std::memcpy(d.line.text, s.data(), s.size());
       InsertLineAfter(ed::Near(d.line.text), uint16_t(s.size()));
@@ -116,9 +138,15 @@ class EditScenario : public Scenario {
       } else {
         const EditCase& c = cases[next - 1];
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(text(), c.after.empty() ? c.text : c.after);
+        if (c.after == kNoLines) {
+          EXPECT_TRUE(text().empty());
+          EXPECT_EQ(D().files.current.lineCount, 0);
+        } else {
+          EXPECT_EQ(text(), c.after.empty() ? c.text : c.after);
+        }
         expectAt(c.end);
         if (c.result >= 0) EXPECT_EQ(D().loop.lastResult, c.result) << "result";
+        if (c.check) c.check();
       }
       if (next == cases.size()) return;
       const EditCase& c = cases[next++];
