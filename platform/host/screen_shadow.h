@@ -1,0 +1,91 @@
+#pragma once
+// What the terminal shows of the program in the pseudo-terminal: its output is fed here
+// as it is passed to the real terminal, and at a pop-up the shadow hands out the screen
+// as PC text cells and the bytes that repaint the real terminal exactly as it was.
+//
+// The screen is kept by libvterm, which parses far slower than a pseudo-terminal carries
+// text. So plain text (printable characters, CR, LF, tab, backspace, colour changes and
+// line erases) is held back, and what of it will have scrolled off the screen entirely is
+// never drawn: only its colour changes are replayed. Everything else reaches libvterm in
+// order.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/terminal_modes.h"
+
+struct VTerm;
+struct VTermScreen;
+struct VTermState;
+
+class ScreenShadow {
+ public:
+  // The size is kept within 1..1000 rows and 2..1000 columns.
+  ScreenShadow(int rows, int columns);
+  ~ScreenShadow();
+  ScreenShadow(const ScreenShadow&) = delete;
+  ScreenShadow& operator=(const ScreenShadow&) = delete;
+
+  // Output of the program, in the order it went to the terminal.
+  void feed(const uint8_t* bytes, size_t n);
+  void feed(const std::string& s) { feed(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+  void resize(int rows, int columns);
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+  // One cell as the terminal shows it. A wide character fills its cell and the next one,
+  // whose chars[0] is kWideRight.
+  static constexpr char32_t kWideRight = 0xFFFFFFFFu;
+  struct Cell {
+    char32_t chars[6] = {};  // base character and combining marks; 0 ends them (blank: none)
+    int width = 1;
+    bool bold = false, italic = false, blink = false, reverse = false, strike = false;
+    int underline = 0;
+    // Colours: -1 the terminal's default, 0-255 an indexed colour, else 0x1000000 | RGB.
+    int fg = -1, bg = -1;
+    bool operator==(const Cell&) const = default;
+  };
+  Cell cell(int row, int column);
+
+  struct Cursor {
+    int row = 0, column = 0;  // 0-based, on the screen
+    bool visible = true;
+    bool blink = true;
+    int shape = 1;  // 1 block, 2 underline, 3 bar
+    bool operator==(const Cursor&) const = default;
+  };
+  Cursor cursor();
+  const TerminalModes& modes();
+
+  // The screen as PC text cells, character (code page 437) in the low byte and attribute
+  // in the high byte, row by row: rows() x columns() words.
+  void pcCells(std::vector<uint16_t>& out);
+
+  // Appends the bytes that make a terminal in its default state (main screen, no scroll
+  // region) show what the shadow holds: the screen, its modes, the pen and the cursor.
+  void repaint(std::string& out);
+
+ private:
+  void settle(bool keepTail);
+  void direct(const uint8_t* bytes, size_t n);
+  void finishSequence();
+  bool canDrop() const;
+  void replayPen(size_t end);
+
+  int rows_, columns_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermState* state_ = nullptr;
+  TerminalModes modes_;
+
+  // Plain text not yet given to libvterm.
+  std::string pending_;
+  // The control sequence being read, from its ESC on; strings (OSC, DCS...) go to libvterm
+  // as they come.
+  enum class Scan : uint8_t { Ground, Escape, EscapeIntermediate, Csi, String, StringEscape };
+  Scan scan_ = Scan::Ground;
+  bool sequencePlain_ = false;  // the CSI so far can only be a colour change or line erase
+  std::string sequence_;
+};
