@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/dos/devices.h"
+
 namespace dos {
 
 bool validNameChar(unsigned char c) {
@@ -90,6 +92,8 @@ std::optional<std::string> plainDosName(const std::string& hostName) {
   if (!name || *name == "." || *name == "..") return std::nullopt;
   // "readme." would come back as README: a different name, so it needs an alias.
   if (hostName.back() == '.') return std::nullopt;
+  // "aux.c" as it is would open the AUX device, never the file.
+  if (deviceNamed(*name) != Device::kNone) return std::nullopt;
   return name;
 }
 

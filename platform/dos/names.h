@@ -27,7 +27,7 @@ bool matchesEntry(const std::string& pattern, const std::string& entry);
 bool hasWildcards(std::string_view s);
 
 // The DOS name a host name has without an alias: its upper-case form when it is a valid 8.3
-// name of plain ASCII; nothing otherwise.
+// name of plain ASCII that names no device; nothing otherwise.
 std::optional<std::string> plainDosName(const std::string& hostName);
 
 // The alias of a host name with number n: the first valid characters of its stem (6, fewer as n

@@ -93,6 +93,10 @@ TEST_F(DosFsTest, HostNamesGetAliases) {
       {"my file.c", "MYFILE~1.C"},        {"h\xc3\xa9llo.txt", "HLLO~1.TXT"},
       {"\xff\xfe.txt", "_~1.TXT"},        {"x.tar.gz", "XTAR~1.GZ"},
       {"cmakec~1.txt", "CMAKEC~1.TXT"},   {"plain.c", "PLAIN.C"},
+      // A device's name in DOS whatever the extension: the file needs an alias to be reached.
+      {"aux.c", "AUX~1.C"},               {"con", "CON~1"},
+      {"PRN.TXT", "PRN~1.TXT"},           {"nul.h", "NUL~1.H"},
+      {"lpt1.log", "LPT1~1.LOG"},         {"com1", "COM1~1"},
   };
   for (const Case& c : cases) put(home + "/names/" + c.host, c.host);
   std::vector<std::string> expected;
