@@ -92,4 +92,18 @@ uint16_t DosDelete(const Program& p, FarPtr name) {
   return NameRequest(p, r, 0x4100, name);
 }
 
+uint16_t DosRename(const Program& p, FarPtr from, FarPtr to) {
+  Regs r;
+  r.es = to.seg;
+  r.di = to.off;
+  return NameRequest(p, r, 0x5600, from);
+}
+
+uint16_t DosSeekEnd(const Program& p, uint16_t handle) {
+  Regs r;
+  r.ax = 0x4202;
+  r.bx = handle;
+  return DosCall(p, r);
+}
+
 }  // namespace rt

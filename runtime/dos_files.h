@@ -24,5 +24,15 @@ uint16_t DosCreate(const Program& p, FarPtr name, uint16_t attributes, uint16_t*
 uint16_t DosOpen(const Program& p, FarPtr name, uint8_t mode, uint16_t* handle);
 uint16_t DosClose(const Program& p, uint16_t handle);
 uint16_t DosDelete(const Program& p, FarPtr name);
+// Within one drive; the new name must not exist.
+uint16_t DosRename(const Program& p, FarPtr from, FarPtr to);
+// The file position to the end of the file.
+uint16_t DosSeekEnd(const Program& p, uint16_t handle);
+
+// Open modes and attribute bits.
+inline constexpr uint8_t kOpenRead = 0;
+inline constexpr uint8_t kOpenWrite = 1;
+inline constexpr uint16_t kAttrReadOnly = 0x01;
+inline constexpr uint16_t kAttrDirectory = 0x10;
 
 }  // namespace rt

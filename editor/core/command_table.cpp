@@ -19,6 +19,7 @@
 #include "editor/edit/word_moves.h"
 #include "editor/files/edit_files.h"
 #include "editor/files/file_commands.h"
+#include "editor/files/saver.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
 
@@ -114,6 +115,14 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::QuitFile] = QuitFile;
   t[cmd::PrevFile] = PrevFile;
   t[cmd::AbandonFile] = AbandonFile;
+  t[cmd::Exit] = Exit;
+  t[cmd::SaveAndQuit] = SaveAndQuit;
+  t[cmd::ExitAndEdit] = ExitAndEdit;
+  t[cmd::GlobalExit] = GlobalExit;
+  t[cmd::GlobalSaveAndQuit] = GlobalSaveAndQuit;
+  t[cmd::GlobalSave] = GlobalSave;
+  t[cmd::EraseDiskFile] = EraseDiskFile;
+  t[cmd::SaveFile] = SaveFile;
   t[cmd::PasteUserScreen] = PasteUserScreen;
   t[cmd::GoBack] = LeaveEditor;
   t[cmd::PurgeFromMemory] = PurgeFromMemory;

@@ -6,6 +6,7 @@
 #include "editor/core/editing_loop.h"
 #include "editor/core/editor.h"
 #include "editor/files/file_ring.h"
+#include "editor/files/loader.h"
 #include "editor/screen/painter.h"
 #include "editor/text/file_record.h"
 #include "editor/ui/messages.h"
@@ -160,12 +161,7 @@ int16_t EditFiles(char* list, bool fromPrompt) {
 
   if (first == 0) return outOfMemory ? kEditFilesNoMemory : kEditFilesNoFile;
   SelectRecord(first);
-  // Loading the file that became current, and the "-N" line, come with the loading code of
-  // the files issue; its load status will be the result. Its first step repaints, which the
-  // file shown needs already.
-  RequestRepaint(Repaint::Status);
-  RequestRepaint(Repaint::Window);
-  return 0;
+  return EnsureLoaded();
 }
 
 uint16_t EditFile() {

@@ -3,19 +3,26 @@
 #include "editor/core/config_area.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/editor.h"
+#include "editor/files/edit_files.h"
 #include "editor/files/file_ring.h"
+#include "editor/files/loader.h"
+#include "editor/files/saver.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/windows.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "editor/ui/messages.h"
+#include "runtime/dos_files.h"
 
 namespace {
 
 constexpr char kLoseChanges[] = "Lose changes?";
+constexpr char kSaveChanges[] = "Save changes?";
 constexpr char kQuitting[] = "Quitting ";
+constexpr char kErased[] = "Current file erased.";
 
 FileRingState& Ring() { return ed::Files(); }
+LoopState& Loop() { return ed::Loop(); }
 
 // The record of that number as it stands now: the current one lives in the current-file state.
 FarPtr RecordOf(uint16_t fileNumber) {
@@ -30,18 +37,31 @@ FarPtr RecordOf(uint16_t fileNumber) {
   return FarPtr();
 }
 
-// A file has become current.
-void FileBecameCurrent() {
-  // EnsureLoaded (comes with the loading code) reads the file here; its first step repaints.
-  RequestRepaint(Repaint::Status);
-  RequestRepaint(Repaint::Window);
-}
-
 // After a question the loop's next paint shows whatever is current then.
 void RepaintCurrent() {
   RequestRepaint(Repaint::Status);
   RequestRepaint(Repaint::Window);
   PaintWindow();
+}
+
+// The single command on the current file until no file is left; a refusal ends it with 0.
+uint16_t OnEveryFile(uint16_t (*command)()) {
+  LoopState& loop = Loop();
+  CommitLine();
+  loop.quittingAll = 1;
+  while (Ring().fileCount != 0) {
+    if (command() == 0) {
+      loop.quittingAll = 0;
+      return 0;
+    }
+  }
+  loop.quittingAll = 0;
+  return 1;
+}
+
+uint16_t SaveAndQuitIfModified() {
+  if (!Ring().current.modified) return AbandonFile();
+  return SaveAndQuit();
 }
 
 }  // namespace
@@ -57,37 +77,51 @@ void QuitFileRecord(uint16_t fileNumber) {
     if (Ring().fileCount == 1) {
       ResetWindows();
       // A global command empties the ring on purpose: then the editor is left.
-      if (ed::Cfg().QuitToPrompt && !ed::Loop().quittingAll) ed::Loop().quitToPrompt = 1;
+      if (ed::Cfg().QuitToPrompt && !Loop().quittingAll) Loop().quitToPrompt = 1;
     }
     ShowMessage(ComposeMessage({kQuitting, f.name}));
   }
   if (!companion.isNull()) RemoveRecord(ed::Far<FileRecord>(companion).fileNumber);
   if (!current) SelectRecord(currentNumber);
   RemoveRecord(fileNumber);
-  if (current && Ring().fileCount != 0) FileBecameCurrent();
 }
 
 uint16_t NextFile() {
   StepFile(0);
-  FileBecameCurrent();
+  EnsureLoaded();
   return 1;
 }
 
 uint16_t PrevFile() {
   StepFile(1);
-  FileBecameCurrent();
+  EnsureLoaded();
   return 1;
 }
 
-uint16_t QuitFile() {
+uint16_t Exit() {
   // An edit of the cursor line not yet written back is a change too.
+  CommitLine();
+  if (Ring().current.modified) {
+    RepaintCurrent();
+    int answer = AskYesNo(kSaveChanges);
+    if (answer == 2) return 0;
+    if (answer == 0 && SaveFile() == 0) return 0;
+  }
+  return AbandonFile();
+}
+
+uint16_t SaveAndQuit() {
+  if (SaveFile() == 0) return 0;
+  return AbandonFile();
+}
+
+uint16_t QuitFile() {
   CommitLine();
   if (Ring().current.modified) {
     RepaintCurrent();
     if (AskYesNo(kLoseChanges) != 0) return 0;
   }
-  QuitFileRecord(Ring().current.fileNumber);
-  return 1;
+  return AbandonFile();
 }
 
 uint16_t AbandonFile() {
@@ -95,16 +129,36 @@ uint16_t AbandonFile() {
   return 1;
 }
 
-uint16_t GlobalQuit() {
-  LoopState& loop = ed::Loop();
+uint16_t ExitAndEdit() {
+  if (Exit() == 0) return 0;
+  return EditFile();
+}
+
+uint16_t GlobalExit() { return OnEveryFile(Exit); }
+uint16_t GlobalQuit() { return OnEveryFile(QuitFile); }
+uint16_t GlobalSaveAndQuit() { return OnEveryFile(SaveAndQuitIfModified); }
+
+uint16_t GlobalSave() {
+  LoopState& loop = Loop();
+  if (Ring().fileCount == 0) return 1;
   CommitLine();
-  loop.quittingAll = 1;
-  while (Ring().fileCount != 0) {
-    if (QuitFile() == 0) {
-      loop.quittingAll = 0;
+  loop.savingAll = 1;
+  uint16_t start = Ring().current.fileNumber;
+  do {
+    if (Ring().current.modified && SaveFile() == 0) {
+      loop.savingAll = 0;
       return 0;
     }
-  }
-  loop.quittingAll = 0;
+    StepFile(0);
+  } while (Ring().current.fileNumber != start);
+  loop.savingAll = 0;
+  return 1;
+}
+
+uint16_t EraseDiskFile() {
+  FileRecord& f = Ring().current;
+  if (rt::DosDelete(ed::prog(), ed::Near(f.name)) != 0) return 0;
+  ShowMessage(kErased);
+  f.modified = 1;
   return 1;
 }

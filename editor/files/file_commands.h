@@ -1,5 +1,6 @@
 #pragma once
-// Moving between the files of the ring and quitting them, one at a time or all together.
+// Moving between the files of the ring, quitting, exiting and saving them, one at a time or
+// all together.
 #include <cstdint>
 
 // The file goes: with the only file the screen is one window again (and, with QuitToPrompt
@@ -8,9 +9,19 @@
 void QuitFileRecord(uint16_t fileNumber);
 
 // Commands; 1 when done, 0 when refused.
-uint16_t NextFile();     // the next normal file of the ring becomes current
+uint16_t NextFile();     // the next normal file of the ring becomes current (and is loaded)
 uint16_t PrevFile();     // the previous one
+uint16_t Exit();         // when modified: "Save changes?" (Yes saves, No does not), then it goes
+uint16_t SaveAndQuit();  // saved, then it goes
 uint16_t QuitFile();     // the current file goes; when modified only after Yes to "Lose changes?"
 uint16_t AbandonFile();  // the current file goes without a question
-// QuitFile on every file in turn; a refused one stops it with 0 and keeps the rest.
+uint16_t ExitAndEdit();  // Exit, then EditFile
+// The single command on every file in turn; a refused one stops it with 0 and keeps the
+// rest. Files never loaded are not read on the way.
+uint16_t GlobalExit();
 uint16_t GlobalQuit();
+uint16_t GlobalSaveAndQuit();  // modified files saved and quit, the others quit
+// Every modified file saved, once around the ring; a failed save stops it with 0.
+uint16_t GlobalSave();
+// The current file's disk file is deleted; the text stays, marked modified.
+uint16_t EraseDiskFile();

@@ -7,6 +7,7 @@
 #include "editor/block/block.h"
 #include "editor/core/config_area.h"
 #include "editor/core/editor.h"
+#include "editor/files/loader.h"
 #include "editor/screen/windows.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
@@ -229,7 +230,8 @@ void RemoveRecord(uint16_t fileNumber) {
   if (ed::Block().fileId == fileNumber) RemoveBlock();
   uint16_t kind = View(rec).kind;
   if (kind == kFileKind && ed::Windows().count != 0) WindowsLeaveFile(fileNumber);
-  if (rec == Ring().currentRecord) {
+  bool wasCurrent = rec == Ring().currentRecord;
+  if (wasCurrent) {
     // The previous file takes over; without one, the previous record of any kind.
     FarPtr next = FarPtr();
     for (FarPtr p = Far(rec).prev; p != rec; p = Far(p).prev) {
@@ -242,7 +244,6 @@ void RemoveRecord(uint16_t fileNumber) {
     ed::Line().dirty = 0;  // its text goes with it
     Far(rec) = Ring().current;
     MakeRecordCurrent(next);
-    // EnsureLoaded for the file that became current comes with the loading code.
   }
   FileRecord& f = Far(rec);
   FreeAllLinesOf(f);
@@ -252,6 +253,7 @@ void RemoveRecord(uint16_t fileNumber) {
   if (kind == kFileKind) --Ring().fileCount;
   if (kind == kScrapKind) --Ring().scrapCount;
   rt::FarFree(ed::prog(), rec, kRecordBytes);
+  if (wasCurrent && Ring().fileCount != 0 && Ring().current.kind == kFileKind) EnsureLoaded();
 }
 
 void SaveCurrentFile() {

@@ -6,6 +6,11 @@
 #include "editor/text/file_record.h"
 #include "platform/far_ptr.h"
 
+// The loaded mark of a file record: the text has been read; and its lines ended in LF alone,
+// so that it is written back so.
+inline constexpr uint8_t kLoadedFlag = 0x01;
+inline constexpr uint8_t kLfOnlyFlag = 0x02;
+
 #pragma pack(push, 1)
 
 struct FileRingState {
@@ -19,6 +24,10 @@ struct FileRingState {
   FarPtr scrapBuffer;     // "++sys1++"
   FarPtr workBuffer;      // "++sys2++"
   char dosName[128];      // names handed to DOS (DS:DX) and its answers
+  // Loading and saving.
+  uint8_t carry[512];     // the unfinished last line of a read chunk; the small write buffer
+  char tempPath[112];     // the save's temporary file, in the directory of the file
+  char backupPath[112];
 };
 #pragma pack(pop)
 

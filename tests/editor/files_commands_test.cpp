@@ -38,6 +38,11 @@ FileRecord* RecordNamed(const std::string& name) {
 
 class FileKeys : public Scenario {
  protected:
+  // Files on disk: a new file would show "Editing new file: " where its name is expected.
+  void SetUp() override {
+    Scenario::SetUp();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) writeFile(name, "");
+  }
   // The name on the status line of a window whose status row is this one.
   std::string nameOnRow(int row) {
     std::string s = rowText(row).substr(34);

@@ -219,7 +219,7 @@ TEST_F(Loop, GoBackAsksWhenConfiguredTo) {
 }
 
 TEST_F(Loop, PasteUserScreenInsertsTheProgramsRowsAsLines) {
-  writeFile("notes.txt", "");
+  writeFile("notes.txt", "top\n");
   userScreen({"C:\\>dir", "NOTES    TXT         0"});
   int16_t startLine = 0;
   atIdle([&] {
@@ -230,17 +230,18 @@ TEST_F(Loop, PasteUserScreenInsertsTheProgramsRowsAsLines) {
     const FileRecord& f = D().files.current;
     std::vector<std::string> lines;
     FarPtr p = ed::Far<LineRecord>(f.head).next;
-    for (int i = 0; i < rows() && !(p == f.head); ++i) {
+    for (int i = 0; i <= rows() && !(p == f.head); ++i) {
       const LineRecord& r = ed::Far<LineRecord>(p);
       lines.push_back(pc.mem.readString(LineTextOf(p).linear(), r.length & 0x7FFF));
       p = r.next;
     }
-    // One line a row, trailing blanks dropped; the cursor on the first of them.
-    std::vector<std::string> expected(size_t(rows()), "");
-    expected[0] = "C:\\>dir";
-    expected[1] = "NOTES    TXT         0";
+    // One line a row after the cursor line, trailing blanks dropped; the cursor on the first.
+    std::vector<std::string> expected(size_t(rows() + 1), "");
+    expected[0] = "top";
+    expected[1] = "C:\\>dir";
+    expected[2] = "NOTES    TXT         0";
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(f.lineCount, rows());
+    EXPECT_EQ(f.lineCount, rows() + 1);
     EXPECT_EQ(f.lineNumber, startLine + 1);
     EXPECT_EQ(f.modified, 1);
   });

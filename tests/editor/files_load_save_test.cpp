@@ -1,0 +1,330 @@
+// Loading files into the editor and saving them, on real files of the host: the lines the
+// store holds, the bytes on disk afterwards, and saves that fail.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/editor/scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoadSave : public Scenario {
+ protected:
+  std::string readFile(const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The files of the directory, without the kernel's swap files.
+  std::vector<std::string> listing() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::string name = e.path().filename();
+      if (name.rfind("pelmatsr.", 0) != 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void clear() {
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  }
+  // The current file's lines as the store holds them.
+  std::vector<std::string> storedLines() {
+    const FileRecord& f = D().files.current;
+    std::vector<std::string> lines;
+    FarPtr p = ed::Far<LineRecord>(f.head).next;
+    for (int i = 0; i < f.lineCount; ++i) {
+      const LineRecord& r = ed::Far<LineRecord>(p);
+      std::string text(r.length & 0x7FFF, '\0');
+      pc.mem.read(LineTextOf(p).linear(), text.data(), text.size());
+      lines.push_back(text);
+      p = r.next;
+    }
+    return lines;
+  }
+  bool errorShown(const std::string& text) { return onScreen(text + " - Press <Esc>"); }
+  // The text of the error box on top of the screen, "" when there is none.
+  std::string errorBoxText() {
+    std::string row = rowText(2);
+    size_t end = row.find(" - Press <Esc>");
+    return end == std::string::npos || end < 1 ? "" : row.substr(1, end - 1);
+  }
+  // The error box is up: it is checked and closed.
+  void expectError(const std::string& text) {
+    atIdle([this, text] {
+      EXPECT_TRUE(errorShown(text)) << screenText();
+      type("<Esc>");
+    });
+  }
+};
+
+TEST_F(LoadSave, FilesRoundTripWithTheirLineEnds) {
+  const std::string x512(512, 'x'), x600(600, 'y');
+  const std::string binary("\0\x80\xfe\xff\tend", 8);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::string saved;
+    bool split;
+  };
+  const Case cases[] = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}, "one\r\ntwo\r\n", false},
+      {"LF only stays LF only", "one\ntwo\n", {"one", "two"}, "one\ntwo\n", false},
+      {"mixed ends become CR LF", "one\ntwo\r\n", {"one", "two"}, "one\r\ntwo\r\n", false},
+      {"no final line end", "one\r\ntwo", {"one", "two"}, "one\r\ntwo\r\n", false},
+      {"LF only, no final end", "one\ntwo", {"one", "two"}, "one\ntwo\n", false},
+      {"a single line without an end", "one", {"one"}, "one\r\n", false},
+      {"final Ctrl-Z dropped", "one\r\n\x1a", {"one"}, "one\r\n", false},
+      {"Ctrl-Z before CR LF kept", "one\x1a\r\n", {"one\x1a"}, "one\x1a\r\n", false},
+      {"Ctrl-Z ending the last line", "one\x1a", {"one"}, "one\r\n", false},
+      {"empty file", "", {""}, "\r\n", false},
+      {"lone CR is text", "a\rb\r\n", {"a\rb"}, "a\rb\r\n", false},
+      {"NUL, high bytes and tabs", binary + "\r\n\tx\r\n", {binary, "\tx"},
+       binary + "\r\n\tx\r\n", false},
+      {"512 characters and LF", x512 + "\n", {x512}, x512 + "\n", false},
+      {"512 characters and CR LF", x512 + "\r\n", {x512, ""}, x512 + "\r\n\r\n", true},
+      {"513 characters", x512 + "z\r\n", {x512, "z"}, x512 + "\r\nz\r\n", true},
+      {"600 characters, LF only", x600 + "\n", {x600.substr(0, 512), x600.substr(512)},
+       x600.substr(0, 512) + "\n" + x600.substr(512) + "\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear();
+    writeFile("Notes.TXT", c.bytes);
+    if (c.split) expectError("Long lines split");
+    atIdle([&] {
+      EXPECT_EQ(storedLines(), c.lines);
+      EXPECT_EQ(D().files.current.modified, 0);
+      type("<Ctrl-K> s");
+    });
+    atIdle([&] {
+      EXPECT_EQ(D().files.current.modified, 0);
+      EXPECT_EQ(readFile("Notes.TXT"), c.saved);
+      // The host name stays as it was; the old text is the backup; no temporary file is left.
+      EXPECT_EQ(listing(), (std::vector<std::string>{"Notes.TXT", "notes.bak"}));
+      EXPECT_EQ(readFile("notes.bak"), c.bytes);
+    });
+    EXPECT_EQ(run("notes.txt"), 0);
+  }
+}
+
+// Lines cross the boundaries of the read chunks everywhere: the carried rest of each chunk
+// joins the next one.
+TEST_F(LoadSave, AFileOfManyChunksLoadsAsOne) {
+  std::string bytes, saved;
+  std::vector<std::string> lines;
+  for (int i = 0; bytes.size() < 150000; ++i) {
+    size_t length = size_t(i * 37 % 700);
+    if (length % 512 == 0 && length) --length;  // a line of exactly 512 has its own case
+    std::string text(length, char('a' + i % 26));
+    bytes += text + (i % 3 ? "\r\n" : "\n");
+    for (size_t at = 0; at == 0 || at < length; at += 512) {
+      lines.push_back(text.substr(at, 512));
+      saved += lines.back() + "\r\n";
+    }
+  }
+  writeFile("big.txt", bytes);
+  expectError("Long lines split");
+  atIdle([&] {
+    EXPECT_EQ(storedLines(), lines);
+    type("<Ctrl-K> s");
+  });
+  atIdle([&] { EXPECT_EQ(readFile("big.txt"), saved); });
+  EXPECT_EQ(run("big.txt"), 0);
+}
+
+TEST_F(LoadSave, BackupsFollowTheOptionAndTheName) {
+  struct Case {
+    const char* file;
+    uint8_t makeBackups;
+    std::vector<std::string> after;
+    const char* backup;  // holds the old text
+  };
+  const Case cases[] = {
+      {"plain.txt", 0, {"plain.txt"}, nullptr},
+      {"plain.txt", 1, {"plain.bak", "plain.txt"}, "plain.bak"},
+      {"readme", 1, {"readme", "readme.bak"}, "readme.bak"},
+      {"old.bak", 1, {"old.bak"}, nullptr},  // its own backup name: the text is not lost first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.makeBackups));
+    clear();
+    writeFile(c.file, "old\n");
+    registerWithConfig([&](ConfigArea& a) { a.MakeBackups = c.makeBackups; });
+    atIdle([&] {
+      D().files.current.loaded &= uint8_t(~kLfOnlyFlag);  // saved with CR LF, to tell apart
+      type("<Ctrl-K> s");
+    });
+    atIdle([&] {
+      EXPECT_EQ(listing(), c.after);
+      EXPECT_EQ(readFile(c.file), "old\r\n");
+      if (c.backup) {
+        EXPECT_EQ(readFile(c.backup), "old\n");
+      }
+    });
+    EXPECT_EQ(run(c.file), 0);
+  }
+}
+
+TEST_F(LoadSave, ANewFileIsAnnouncedAndSavedAsOneEmptyLine) {
+  writeFile("old.txt", "old\r\n");
+  atIdle([&] { type("<Alt-E>"); });
+  atIdle([&] {
+    EXPECT_TRUE(onScreen("File to edit:"));
+    type("new.txt<Enter>");
+  });
+  atIdle([&] {
+    EXPECT_EQ(rowText(1).rfind("Editing new file: c:\\new.txt", 0), 0u) << screenText();
+    EXPECT_EQ(storedLines(), std::vector<std::string>{""});
+    type("<Ctrl-K> s");
+  });
+  atIdle([&] {
+    EXPECT_EQ(listing(), (std::vector<std::string>{"new.txt", "old.txt"}));
+    EXPECT_EQ(readFile("new.txt"), "\r\n");
+  });
+  EXPECT_EQ(run("old.txt"), 0);
+}
+
+// The save is made to fail in one of the ways a disk can refuse it.
+class FailedSave : public LoadSave {
+ protected:
+  void TearDown() override {
+    fs::permissions(dir, fs::perms::owner_all);
+    LoadSave::TearDown();
+  }
+};
+
+TEST_F(FailedSave, TheOldFileTheTextAndTheModifiedMarkStay) {
+  const std::string o300(300, 'o');
+  const std::string old = "first\r\n" + o300 + "\r\n" + o300 + "\r\n" + o300 + "\r\n" +
+                          o300 + "\r\nlast\r\n";
+  struct Case {
+    const char* what;
+    const char* error;
+    std::function<bool()> refuse;  // false: the host cannot refuse it so
+  };
+  const Case cases[] = {
+      {"the temporary name is taken by a directory", "Error opening file.",
+       [this] {
+         return fs::create_directory(dir + "/" + D().loop.tempName);
+       }},
+      {"the disk fills up", "Disk full.",
+       [] {
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit small{1000, RLIM_INFINITY};
+         return setrlimit(RLIMIT_FSIZE, &small) == 0;
+       }},
+      {"the directory is read-only", "Error opening file.",
+       [this] {
+         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+         // A user who may write anyway (root) gets no refusal from the host.
+         std::string probe = dir + "/probe";
+         if (std::ofstream(probe).good()) {
+           fs::remove(probe);
+           return false;
+         }
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(dir, fs::perms::owner_all);
+    clear();
+    writeFile("keep.txt", old);
+    bool refused = true;
+    atIdle([&] {
+      D().files.current.modified = 1;
+      refused = c.refuse();
+      type("<Ctrl-K> s");
+    });
+    atIdle([&] {
+      rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &unlimited);
+      if (!refused) {
+        type("<Esc>");
+        return;
+      }
+      EXPECT_TRUE(errorShown(c.error)) << screenText();
+      type("<Esc>");
+    });
+    atIdle([&] {
+      if (!refused) return;
+      EXPECT_EQ(readFile("keep.txt"), old);
+      EXPECT_EQ(D().files.current.modified, 1);
+      EXPECT_EQ(storedLines(),
+                (std::vector<std::string>{"first", o300, o300, o300, o300, "last"}));
+      std::vector<std::string> files;
+      for (const std::string& n : listing()) {
+        if (n != D().loop.tempName || !fs::is_directory(dir + "/" + n)) files.push_back(n);
+      }
+      EXPECT_EQ(files, std::vector<std::string>{"keep.txt"}) << "no temporary file is left";
+    });
+    EXPECT_EQ(run("keep.txt"), 0);
+  }
+}
+
+// Files that cannot be saved over their disk file: only part of them is in memory, or DOS
+// marks them read-only.
+TEST_F(LoadSave, FilesNotReadWholeOrReadOnlyAreNotSaved) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    uint16_t heapLimit;                // paragraphs, 0 = the default
+    std::vector<std::string> errors;   // at loading, in order
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"unreadable", [this] { fs::permissions(dir + "/f.txt", fs::perms::none); }, 0,
+       {"Error opening file.", "File is marked as READONLY"}, "Can't save partial files"},
+      {"larger than memory",
+       [this] { fs::resize_file(dir + "/f.txt", 100u << 20); },  // 100 MB, NULs behind "text"
+       0x240, {"Entire file NOT loaded", "Long lines split"}, "Can't save partial files"},
+      {"read-only", [this] { fs::permissions(dir + "/f.txt", fs::perms::owner_read); }, 0,
+       {"File is marked as READONLY"}, "Can't save READONLY files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear();
+    writeFile("f.txt", "text\r\n");
+    c.prepare();
+    uintmax_t size = fs::file_size(dir + "/f.txt");
+    registerWithConfig([&](ConfigArea& a) {
+      if (c.heapLimit) a.HeapLimit = c.heapLimit;
+    });
+    std::vector<std::string> seen;
+    std::function<void()> closeErrors = [&] {
+      std::string box = errorBoxText();
+      if (!box.empty()) {
+        // Whether a line record or a read buffer is refused first depends on the sizes.
+        if (box != "Out of memory") seen.push_back(box);
+        type("<Esc>");
+        atIdle(closeErrors);
+        return;
+      }
+      EXPECT_EQ(seen, c.errors);
+      D().files.current.modified = 1;
+      type("<Ctrl-K> s");
+      expectError(c.refusal);
+      atIdle([&] { EXPECT_EQ(D().files.current.modified, 1); });
+    };
+    atIdle(closeErrors);
+    EXPECT_EQ(run("f.txt"), 0);
+    EXPECT_EQ(fs::file_size(dir + "/f.txt"), size);
+    EXPECT_EQ(listing(), std::vector<std::string>{"f.txt"});
+    fs::permissions(dir + "/f.txt", fs::perms::owner_all);
+  }
+}
+
+}  // namespace
