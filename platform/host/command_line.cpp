@@ -3,11 +3,56 @@
 #include <unistd.h>
 
 #include <climits>
+#include <vector>
 
+#include "platform/dos/drive_map.h"
 #include "platform/dos/file_system.h"
 
 namespace {
+
 constexpr size_t kMaxTail = 126;  // the PSP holds 127 bytes with the closing CR
+
+// The working directory and the path joined, "." and ".." taken out by name (the kernel takes
+// ".." from the physical working directory, which getcwd gives); a final "/" is kept. Whether
+// a ".." climbed is told too.
+std::string absoluteHostPath(const std::string& path, bool* climbs) {
+  char cwd[PATH_MAX];
+  *climbs = false;
+  if (!getcwd(cwd, sizeof cwd)) return path;
+  std::string joined = std::string(cwd) + "/" + path;
+  std::vector<std::string> parts;
+  size_t from = 0;
+  while (from <= joined.size()) {
+    size_t end = joined.find('/', from);
+    if (end == std::string::npos) end = joined.size();
+    std::string part = joined.substr(from, end - from);
+    from = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      *climbs = true;
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  if (out.empty() || path.back() == '/') out += "/";
+  return out;
+}
+
+// A relative path stays relative (the tail stays short) while it leads down within the
+// current drive; one that climbs or leads into another drive's tree is named from its drive's
+// root, since DOS would look for it on the current drive.
+std::string dosNameOf(dos::FileSystem& files, const std::string& hostPath) {
+  if (hostPath.empty() || hostPath[0] == '/') return files.hostArgumentToDos(hostPath);
+  bool climbs;
+  std::string absolute = absoluteHostPath(hostPath, &climbs);
+  char drive = dos::driveOfHostPath(files.drives(), absolute);
+  if (!climbs && drive == char('A' + files.currentDrive())) return files.hostArgumentToDos(hostPath);
+  return files.hostArgumentToDos(absolute);
+}
+
 }  // namespace
 
 std::string hostSelfPath(const char* argv0) {
@@ -23,7 +68,7 @@ bool buildCommandTail(dos::FileSystem& files, int argc, char** argv,
   tail.clear();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    std::string word = isOption(arg) ? arg : files.hostArgumentToDos(arg);
+    std::string word = isOption(arg) ? arg : dosNameOf(files, arg);
     if (word.empty() || word.find_first_of(" \t") != std::string::npos) {
       error = "\"" + arg + "\" does not make one word of a DOS command line";
       return false;
