@@ -23,12 +23,12 @@ void startUp(const ProgramDescriptor& d, Pc& pc, Regs& entry) {
   std::memcpy(rd->abnormalText + sizeof kAbnormalTermination - 1, "\r\n$", 3);
   if (d.loadData) d.loadData(m, dataSeg);
 
-  // 1. DS is the data segment from here on; the PSP is recorded.
+  // DS is the data segment from here on; the PSP is recorded.
   rd->psp = psp;
   rd->codeSeg = codeSeg;
   Program p(pc, dataSeg);
 
-  // 2. Does the zero-filled data and the stack fit below the top of memory?
+  // Does the zero-filled data and the stack fit below the top of memory?
   uint16_t needed = uint16_t((uint32_t(d.dataBytes) + rd->stackSize) / 16 + 1);
   uint16_t top = m.rw(FarPtr(psp, 2));
   if (top < dataSeg || uint16_t(top - dataSeg) < needed) {
@@ -40,7 +40,7 @@ void startUp(const ProgramDescriptor& d, Pc& pc, Regs& entry) {
     Exit(p, 3);
   }
 
-  // 3. Keep only the program's paragraphs; the stack sits at the top of the data segment.
+  // Keep only the program's paragraphs; the stack sits at the top of the data segment.
   rd->programSize = uint16_t(dataSeg - psp + needed);
   Regs r;
   r.ax = 0x4A00;
@@ -50,7 +50,7 @@ void startUp(const ProgramDescriptor& d, Pc& pc, Regs& entry) {
   pc.ss = dataSeg;
   pc.sp = uint16_t(needed * 16);
 
-  // 4. Zero-filled data, main, exit.
+  // Zero-filled data, main, exit.
   if (d.dataBytes > d.initialisedBytes) {
     m.fill(FarPtr(dataSeg, d.initialisedBytes).linear(), 0, d.dataBytes - d.initialisedBytes);
   }

@@ -15,7 +15,6 @@ struct BlockState {
   int16_t endLine, endColumn;  // the end column is exclusive
   int16_t anchorLine, anchorColumn;
   uint8_t extending;    // marking in progress: the block follows the cursor
-  uint8_t reserved;
 };
 #pragma pack(pop)
 

@@ -71,18 +71,15 @@ bool CommandCycle() {
   LoopState& loop = ed::Loop();
   KeyState& keys = ed::Keys();
   rt::RuntimeData& rd = P().rt();
-  // 1.
   loop.savedLine = ed::CurrentFile().lineNumber;
   loop.savedColumn = ed::CurrentFile().columnInLine;
   loop.savedRow = ed::CurrentFile().rowInWindow;
-  // 2.
   if (ed::Block().extending) BlockFollowCursor();
-  // 3. A file went away (or the pop-up began): every window shows what it has now.
+  // A file went away (or the pop-up began): every window shows what it has now.
   if (FileCount() < loop.rememberedCount) RepaintAllWindows();
   loop.rememberedCount = FileCount();
-  // 4. The status line, the window and the cursor.
+  // The status line, the window and the cursor.
   PaintWindow();
-  // 5.
   loop.command = ReadCommand(kEditMode);
   if (keys.inputEnded) {
     // The host sends no more keys: leave as the user would, without questions.
@@ -91,28 +88,27 @@ bool CommandCycle() {
     RemovePopupHandlers();
     return true;
   }
-  // 6. RepeatCmd repeats what came before it; after a macro, the whole macro.
+  // RepeatCmd repeats what came before it; after a macro, the whole macro.
   if (keys.macro.justEnded) {
     keys.repeat = keys.macroEnd;
   } else if (loop.command != cmd::RepeatCmd) {
     keys.repeat = keys.current;
   }
-  // 7. RepeatCmd may change the command and the count while it runs.
+  // RepeatCmd may change the command and the count while it runs.
   for (;;) {
     loop.lastResult = Dispatch(loop.command);
     if (loop.lastResult == 0) break;
     if (loop.repeatCount-- == 0) break;
     if (FileCount() == 0 || rd.breakFlag) break;
   }
-  // 8.
+  // Ctrl-Break ends a repeated or playing macro.
   if (rd.breakFlag && (loop.macroRepeatCount != 0 || keys.macro.playing)) {
     loop.macroRepeatCount = 0;
     keys.macro.playing = 0;
   }
-  // 9.
   loop.repeatCount = 0;
   rd.breakFlag = 0;
-  // 10. A repeated macro starts again once it has run to its end.
+  // A repeated macro starts again once it has run to its end.
   if (loop.macroRepeatCount != 0) {
     if (loop.lastResult == 0) {
       loop.macroRepeatCount = 0;
@@ -123,12 +119,11 @@ bool CommandCycle() {
       keys.reissue = 1;
     }
   }
-  // 11.
   if (loop.leave) {
     RemovePopupHandlers();
     return true;
   }
-  // 12. A command that moved the cursor leaves the old place as the previous position.
+  // A command that moved the cursor leaves the old place as the previous position.
   FileRecord& f = ed::CurrentFile();
   if (f.lineNumber != loop.savedLine || f.columnInLine != loop.savedColumn ||
       f.rowInWindow != loop.savedRow) {
@@ -162,15 +157,13 @@ void TakePopupDirectory() {
 
 void EditingLoop() {
   LoopState& loop = ed::Loop();
-  // 1.
   loop.leave = 0;
   loop.quittingAll = 0;
   loop.savingAll = 0;
-  // 2. The interrupted program's screen is saved; without room for it the editor stays away.
+  // The interrupted program's screen is saved; without room for it the editor stays away.
   if (!PopUpScreen()) return;
-  // 3.
   InstallPopupHandlers();
-  // 4. The interrupted program changed the screen's size: one window over all of it.
+  // The interrupted program changed the screen's size: one window over all of it.
   ScreenState& s = ed::Screen();
   if (ed::Windows().count != 0 &&
       (s.rows != s.recordedRows || s.columns != s.recordedColumns)) {
@@ -182,17 +175,14 @@ void EditingLoop() {
   ed::Windows().seenColumns = s.columns;
   loop.popupRows = s.rows;
   loop.popupColumns = s.columns;
-  // 5.
   WidenForStatus(true);
   TakePopupDirectory();
-  // 6. A start-up macro plays before the first key.
+  // A start-up macro plays before the first key.
   if (loop.startupMacro) {
     ed::Keys().reissue = 1;
     ed::Keys().current.command = cmd::MacroPlayScrap;
   }
-  // 7.
   SetCursorShape(1);
-  // 8.
   if (FileCount() == 0) {
     EditFile();
     RequestRepaint(Repaint::Status);
@@ -200,41 +190,38 @@ void EditingLoop() {
   } else {
     RequestRepaint(Repaint::Everything);
   }
-  // 10. Commands while files are loaded.
+  // Commands while files are loaded.
   for (;;) {
     loop.rememberedCount = kCountUnknown;
     while (FileCount() != 0) {
       if (CommandCycle()) return;
     }
-    // 13. The last file was quit and QuitToPrompt asks for another.
+    // The last file was quit and QuitToPrompt asks for another.
     if (!loop.quitToPrompt || ed::Keys().inputEnded) break;
     loop.quitToPrompt = 0;
     QuitToPromptBanner();
   }
-  // 11.
   LeaveEditor();
   RemovePopupHandlers();
 }
 
 uint16_t LeaveEditor() {
   LoopState& loop = ed::Loop();
-  // 1.
   if (loop.leave) return 1;
-  // 2.
   if (loop.command == cmd::GoBack && ed::Cfg().AskSaveOnGoBack) {
     int answer = AskYesNo(kSaveChanged);
     if (answer == 2) return 0;
     if (answer == 0 && Dispatch(cmd::GlobalSave) == 0) return 0;
   }
-  // 3. The kernel tells the command processor whether text would be lost.
+  // The kernel tells the command processor whether text would be lost.
   if (FileCount() != 0) CommitLine();
   kernel::SetStatusWord(P(), AnyFileModified() ? 1 : 0);
-  // 4. The line mode of the pop-up's start comes back.
+  // The line mode of the pop-up's start comes back.
   ScreenState& s = ed::Screen();
   if (s.rows != loop.popupRows || s.columns != loop.popupColumns) {
     SwitchLineMode(s.rows < 26 ? kLines43 : kLines25);
   }
-  // 5. The pop-up drive and directory.
+  // The pop-up drive and directory.
   char* dir = loop.popupDir;
   uint8_t drive = uint8_t(dir[0] - 'a');
   if (rt::DosCurrentDrive(P()) != drive) rt::DosSelectDrive(P(), drive);
@@ -243,10 +230,8 @@ uint16_t LeaveEditor() {
   if (trailing) dir[n - 1] = 0;
   rt::DosChangeDirectory(P(), ed::Near(dir));
   if (trailing) dir[n - 1] = '\\';
-  // 6.
   WidenForStatus(false);
   LeaveScreen();
-  // 7.
   loop.leave = 1;
   return 1;
 }

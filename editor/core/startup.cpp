@@ -85,57 +85,50 @@ int ProgramMain() {
   LoopState& L = ed::Loop();
   // The stack as the program entry had it: the kernel runs every pop-up on it.
   uint16_t entrySS = ed::pc().ss, entrySP = ed::pc().sp;
-
-  // 1. The shell plan is prepared here (DOS shell issue).
-  // 2. The "[PT] " marker is appended to PROMPT here when PromptMarker is on (DOS shell issue).
-
-  // 3. The far heap, behind the stack in the program's own block.
+  // The far heap, behind the stack in the program's own block.
   if (rt::FarHeapInit(P(), cfg.HeapLimit, cfg.SwapMethod) != 0) {
     PrintLine(kNoMemory);
     return 1;
   }
-  // 4. Keyboard.
+  // Keyboard.
   rt::KeyboardInit(P(), cfg.EnhancedKeyboard != 0, cfg.AltKeypadScanCode);
-  // 5. No block; line deletions adjust the block marks.
+  // No block; line deletions adjust the block marks.
   ClearBlockMarks();
   ed::Line().adjustBlock = 1;
   InitEditState();
-  // 6. The save's temporary name and the macro table.
+  // The save's temporary name and the macro table.
   BuildTempName();
   L.macroTable = rt::FarAlloc(P(), kMacroTableBytes);
   if (L.macroTable.isNull()) return 1;
   rt::FarFill(ed::mem(), L.macroTable, kMacroTableBytes, 0xFF);
   L.macroFree = kMacroTableBytes;
-  // 7. The hidden buffers: the scrap buffer and the work buffer of block copies and moves.
+  // The hidden buffers: the scrap buffer and the work buffer of block copies and moves.
   if (AddRecord(kScrapName, kScrapKind) == 0) return 1;
   ed::Files().scrapBuffer = ed::CurrentFileRecord();
   if (AddRecord(kWorkName, kScrapKind) == 0) return 1;
   ed::Files().workBuffer = ed::CurrentFileRecord();
-  // 8. The pop-up drive and directory.
+  // The pop-up drive and directory.
   TakePopupDirectory();
-  // 9. The screen, as for a pop-up.
+  // The screen, as for a pop-up.
   if (!PopUpScreen()) return 1;
   L.popupRows = ed::Screen().rows;
   L.popupColumns = ed::Screen().columns;
   ed::Screen().recordedRows = ed::Screen().rows;
   ed::Screen().recordedColumns = ed::Screen().columns;
-  // 10.
   WidenForStatus(true);
-  // 11. The first window, and the files of the command line.
+  // The first window, and the files of the command line.
   if (CreateWindow(1, 1, int16_t(ed::Screen().width), int16_t(ed::Screen().height))) {
     TakeCommandTail();
     if (!OnlyBlanks(L.tail)) EditFiles(L.tail, false);
   }
-  // 12. The screen the program was started over comes back.
+  // The screen the program was started over comes back.
   LeaveEditor();
-  // 13.
   kernel::SetEditorStack(P(), entrySS, entrySP);
-  // 14.
   if (kernel::CheckResident(P()) != 0) {
     PrintLine(kAlreadyResident);
     return 1;
   }
-  // 15. The swap drive must be one DOS can select.
+  // The swap drive must be one DOS can select.
   uint8_t startDrive = rt::DosCurrentDrive(P());
   if (cfg.SwapDrive == '*') cfg.SwapDrive = char('a' + startDrive);
   uint8_t swapLetter = rt::ToUpper(uint8_t(cfg.SwapDrive));
@@ -148,7 +141,7 @@ int ProgramMain() {
     return 1;
   }
   rt::DosSelectDrive(P(), startDrive);
-  // 16. The kernel's options.
+  // The kernel's options.
   std::memset(L.swapDir, 0, sizeof L.swapDir);
   L.swapDir[0] = cfg.SwapDrive;
   L.swapDir[1] = ':';
@@ -157,14 +150,12 @@ int ProgramMain() {
   kernel::SetKernelOption(P(), 3, ed::Near(&cfg.HotkeyScanCode));
   kernel::SetKernelOption(P(), 2, ed::Near(&cfg.HotkeyShiftMask));
   kernel::SetKernelOption(P(), 0, ed::Near(&cfg.SwapMethod));
-  // 17.
   PrintLine(cfg.Signature, sizeof cfg.Signature);
   PrintLine(cfg.Notice, sizeof cfg.Notice);
   Print(kGoingResident);
   PrintLine(cfg.HotkeyName, sizeof cfg.HotkeyName);
-  // 18. The program image and stack with the far heap.
+  // The program image and stack with the far heap.
   kernel::GoResident(P(), uint16_t(d.rt.programSize + d.rt.heapSize));
-  // 19.
   PrintLine(kInitFailed);
   return 1;
 }

@@ -100,17 +100,16 @@ int16_t EditFiles(char* list, bool fromPrompt) {
     while (*cursor && !IsBlank(*cursor)) ++cursor;
     if (*cursor) *cursor++ = 0;
 
-    // 1. Options of the command line: "-E" (a start-up macro), "-L" (a macro file) and "-N"
-    // (a line number) are read by the macro and loading code of the files issue; until then
-    // they are recognised and passed over. Any other letter makes the word a name.
+    // Options of the command line: "-E" (a start-up macro), "-L" (a macro file) and "-N"
+    // (a line number) are passed over here. Any other letter makes the word a name.
     if (!fromPrompt && std::strlen(word) > 2 && (word[0] == '-' || word[0] == '/')) {
       char letter = char(rt::ToUpper(uint8_t(word[1])));
       if (letter == 'E' || letter == 'L' || letter == 'N') continue;
     }
-    // 2. Names of the command line are the prompts' default answer.
+    // Names of the command line are the prompts' default answer.
     if (!fromPrompt) RememberFileName(word);
 
-    // 3. The name as the ring keeps it; a directory stands for its files.
+    // The name as the ring keeps it; a directory stands for its files.
     size_t length = std::strlen(word);
     if (length >= sizeof L.word) {
       ShowError(kErrorOpening);
@@ -122,11 +121,10 @@ int16_t EditFiles(char* list, bool fromPrompt) {
       continue;
     }
     ExpandDirectoryName(L.name);
-    // 4. Wildcards (and directories, through the picklist) come with the picklist and the
-    // load-all-matches options of the files issue; such a word is passed over until then.
+    // A name with wildcards (a directory's among them) is passed over.
     if (HasWildcards(L.name)) continue;
 
-    // 5. An existing file.
+    // An existing file.
     uint16_t number = 0;
     int attribute = FileAttribute(L.name);
     if (attribute >= 0) {
@@ -136,7 +134,7 @@ int16_t EditFiles(char* list, bool fromPrompt) {
         break;
       }
     }
-    // 6. The default extensions for a name without one.
+    // The default extensions for a name without one.
     if (number == 0 && !HasExtension(L.name)) {
       number = AddWithDefaultExtension(L.name);
       if (number == kNoMemory) {
@@ -144,7 +142,7 @@ int16_t EditFiles(char* list, bool fromPrompt) {
         break;
       }
     }
-    // 7. A new file, when the name can hold one.
+    // A new file, when the name can hold one.
     if (number == 0) {
       if (!UsableForNewFile(L.name)) {
         ShowError(kErrorOpening);

@@ -360,7 +360,7 @@ bool ExpandDirectoryName(char* name) {
 int ResolveFileName(char* name) {
   if (!WriteDownFileName(name, name)) return 1;
   ExpandDirectoryName(name);
-  // The picklist for wildcard names comes later.
+  // A name with wildcards is not one file.
   if (HasWildcards(name)) return 1;
   uint16_t attributes = 0;
   return Attributes(name, &attributes) != 0 || (attributes & 0x10) ? 1 : 0;

@@ -15,7 +15,6 @@ struct PaintState {
   char statusText[80];
   uint16_t shownLine, shownColumn, shownFree;
   uint8_t shownValid;        // the shown values have been written once
-  uint8_t reserved;
   uint16_t prevCursorRow;    // window row of the last cursor-line highlight, 0 = none
   uint8_t display[kLineBufferSize];
   uint16_t displayLength;

@@ -29,7 +29,6 @@ struct WindowState {
   uint16_t count;
   uint16_t lastId;
   uint8_t zoomed;
-  uint8_t reserved;
   int16_t zoomLeft, zoomTop, zoomRight, zoomBottom;
   uint16_t seenRows, seenColumns;  // screen size at the previous pop-up
 };

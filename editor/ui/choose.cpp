@@ -59,7 +59,7 @@ uint16_t ChooseFromList(ChoiceList& list) {
   const char* title = NearText(list.title);
   const char* hot = NearText(list.hotLetters);
   int count = list.count;
-  // 1. Geometry: the box moves left to stay inside the area.
+  // Geometry: the box moves left to stay inside the area.
   int top = list.top;
   int bottom = std::min(top + count + 1, int(s.rows));
   int w = std::max(int(list.width), title ? int(std::strlen(title)) : 0);
@@ -78,7 +78,6 @@ uint16_t ChooseFromList(ChoiceList& list) {
   const int rows = s.height;
   const int16_t width = int16_t(s.width);
   const uint8_t listColour = uint8_t(c.ListColour), selectColour = uint8_t(c.ListSelectColour);
-  // 2.
   int sel = list.selection, row = sel, move = 0, result = 0;
   bool redraw = true;
   int shownFirst = 0, shownRow = 0;
@@ -176,7 +175,6 @@ uint16_t ChooseFromList(ChoiceList& list) {
     }
     if (leave) break;
   }
-  // 4.
   list.selection = uint16_t(sel);
   list.lastCommand = command;
   CloseBox();

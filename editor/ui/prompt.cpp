@@ -38,7 +38,7 @@ int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t
   ConfigArea& c = ed::Cfg();
   const ScreenState& s = ed::Screen();
   if (size == 0) return -1;
-  // 1. The default answer, cut to the field.
+  // The default answer, cut to the field.
   if (savedAnswer != nullptr) std::memmove(buffer, savedAnswer, size);
   int max = size - 1;
   buffer[max] = 0;
@@ -48,7 +48,7 @@ int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t
   int length = int(std::strlen(buffer));
   int cursor = length;
   int promptLength = int(std::strlen(prompt));
-  // 2. The box: the prompt on its first inner row, the field on the second.
+  // The box: the prompt on its first inner row, the field on the second.
   int top = PromptBoxTop(2);
   int right = std::min(std::max(promptLength, max) + 3, int(s.columns));
   bool boxed = OpenBox(1, int16_t(top), int16_t(right), int16_t(top + 3), 0, nullptr) != 0;
@@ -56,7 +56,7 @@ int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t
   if (boxed) {
     max = std::min(max, int(s.width));
   } else {
-    // 3. No box: the status line, the field right behind the prompt.
+    // No box: the status line, the field right behind the prompt.
     RequestRepaint(Repaint::Status);
     ui::StatusPlace at = ui::StatusLinePlace();
     promptColumn = at.column;
@@ -64,7 +64,6 @@ int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t
     fieldColumn = int16_t(at.column + promptLength);
     if (max + promptLength > int(s.width)) max = std::max(int(s.width) - promptLength, 0);
   }
-  // 4.
   GotoXY(promptColumn, promptRow);
   WriteField(reinterpret_cast<const uint8_t*>(prompt), int16_t(promptLength),
              int16_t(s.width - promptColumn + 1));
@@ -72,7 +71,6 @@ int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t
   if (length > 0) SetAttribute(uint8_t(c.BlockColour));
   int keys = 0;
   int16_t result;
-  // 5.
   for (;;) {
     length = std::min(length, max);
     cursor = std::clamp(cursor, 0, length);

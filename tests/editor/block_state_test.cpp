@@ -11,7 +11,7 @@ class Block : public TextFixture {
     id = AddFile("c:\\a.txt", {"line one", "line two", "line three", "line four", "five"});
   }
   void Mark(uint8_t type, int16_t bl, int16_t bc, int16_t el, int16_t ec) {
-    D().block = BlockState{id, 0, type, bl, bc, el, ec, bl, bc, 0, 0};
+    D().block = BlockState{id, 0, type, bl, bc, el, ec, bl, bc, 0};
   }
   void Cursor(int16_t line, int16_t column) {
     MoveToLine(line);
@@ -139,7 +139,7 @@ TEST_F(Block, MarkingFollowsTheCursorFromTheAnchor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Where(c.type, c.line, c.column));
     int16_t anchorColumn = c.type == kLineBlock ? 1 : 5;
-    D().block = BlockState{id, 0, c.type, 3, 5, 3, 5, 3, anchorColumn, 1, 0};
+    D().block = BlockState{id, 0, c.type, 3, 5, 3, 5, 3, anchorColumn, 1};
     Cursor(c.line, c.column);
     D().paint = PaintState{};
     BlockFollowCursor();
@@ -154,7 +154,7 @@ TEST_F(Block, MarkingFollowsTheCursorFromTheAnchor) {
 }
 
 TEST_F(Block, FollowingOnTheVirtualLineCreatesIt) {
-  D().block = BlockState{id, 0, kCharBlock, 4, 2, 4, 2, 4, 2, 1, 0};
+  D().block = BlockState{id, 0, kCharBlock, 4, 2, 4, 2, 4, 2, 1};
   MoveToLine(5);
   DeleteLine();
   Cur().columnInLine = 1;
@@ -169,28 +169,28 @@ TEST_F(Block, FollowingOnTheVirtualLineCreatesIt) {
 }
 
 TEST_F(Block, LeavingTheFileStopsMarkingOrDropsAnEmptyBlock) {
-  D().block = BlockState{id, 0, kCharBlock, 2, 3, 4, 6, 2, 3, 1, 0};
+  D().block = BlockState{id, 0, kCharBlock, 2, 3, 4, 6, 2, 3, 1};
   LeaveFileBlock();
   EXPECT_EQ(D().block.fileId, id);
   EXPECT_FALSE(D().block.extending);
   EXPECT_EQ(D().block.endColumn, 6);
-  D().block = BlockState{id, 0, kCharBlock, 2, 3, 2, 3, 2, 3, 1, 0};
+  D().block = BlockState{id, 0, kCharBlock, 2, 3, 2, 3, 2, 3, 1};
   LeaveFileBlock();
   EXPECT_EQ(D().block.fileId, 0);
   EXPECT_EQ(D().block.type, kNoBlock);
-  D().block = BlockState{uint16_t(id + 9), 0, kCharBlock, 2, 3, 2, 3, 2, 3, 1, 0};
+  D().block = BlockState{uint16_t(id + 9), 0, kCharBlock, 2, 3, 2, 3, 2, 3, 1};
   LeaveFileBlock();  // another file's block is not this file's business
   EXPECT_EQ(D().block.fileId, id + 9);
   EXPECT_TRUE(D().block.extending);
 }
 
 TEST_F(Block, ClaimingTakesTheBlockIntoTheCurrentFile) {
-  D().block = BlockState{uint16_t(id + 9), 1, kColumnBlock, 2, 3, 4, 6, 2, 3, 0, 0};
+  D().block = BlockState{uint16_t(id + 9), 1, kColumnBlock, 2, 3, 4, 6, 2, 3, 0};
   ClaimBlock();
   EXPECT_EQ(D().block.fileId, id);
   EXPECT_EQ(D().block.type, kNoBlock);
   EXPECT_EQ(D().block.beginLine, 0);
-  D().block = BlockState{id, 1, kColumnBlock, 2, 3, 4, 6, 2, 3, 0, 0};
+  D().block = BlockState{id, 1, kColumnBlock, 2, 3, 4, 6, 2, 3, 0};
   ClaimBlock();
   EXPECT_EQ(D().block.beginLine, 2);
   EXPECT_EQ(UnmarkBlock(), 1);

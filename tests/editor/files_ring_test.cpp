@@ -133,12 +133,12 @@ TEST_F(FileRing, SwitchingCommitsTheLineAndLoadsTheOther) {
 TEST_F(FileRing, SwitchingStopsMarkingAndDropsAnEmptyBlock) {
   uint16_t a = AddFile("c:\\a.txt", {"a1", "a2"});
   uint16_t b = AddFile("c:\\b.txt", {"b1"});
-  D().block = BlockState{b, 0, kCharBlock, 1, 1, 1, 3, 1, 1, 1, 0};
+  D().block = BlockState{b, 0, kCharBlock, 1, 1, 1, 3, 1, 1, 1};
   SelectRecord(a);
   EXPECT_EQ(D().block.fileId, b);
   EXPECT_FALSE(D().block.extending);
   EXPECT_TRUE(D().block.marked);
-  D().block = BlockState{a, 0, kCharBlock, 2, 2, 2, 2, 2, 2, 1, 0};
+  D().block = BlockState{a, 0, kCharBlock, 2, 2, 2, 2, 2, 2, 1};
   SelectRecord(b);
   EXPECT_EQ(D().block.fileId, 0);
   EXPECT_EQ(D().block.type, kNoBlock);
@@ -158,7 +158,7 @@ TEST_F(FileRing, RemovingTheCurrentFileMakesThePreviousFileCurrent) {
   uint32_t empty = rt::FarTotal(ed::prog());
   uint16_t a = AddFile("c:\\a.txt", {"a1"});
   uint16_t b = AddFile("c:\\b.txt", {"b1", "b2"});
-  D().block = BlockState{b, 1, kLineBlock, 1, 1, 2, 513, 1, 1, 0, 0};
+  D().block = BlockState{b, 1, kLineBlock, 1, 1, 2, 513, 1, 1, 0};
   Type("unsaved");
   uint16_t records = D().files.recordCount;
   RemoveRecord(b);

@@ -11,7 +11,7 @@ class CommandTable : public EditorFixture {
  protected:
   void SetUp() override {
     EditorFixture::SetUp();
-    D().block = BlockState{3, 1, kCharBlock, 2, 3, 4, 6, 2, 3, 0, 0};
+    D().block = BlockState{3, 1, kCharBlock, 2, 3, 4, 6, 2, 3, 0};
     D().keys.macro.recording = 1;
   }
 };

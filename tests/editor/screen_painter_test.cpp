@@ -235,7 +235,6 @@ TEST_P(Blocks, AreHighlightedWithTheScroll) {
                            c.endColumn,
                            c.beginLine,
                            c.beginColumn,
-                           0,
                            0};
   }
   fullPaint();

@@ -274,7 +274,7 @@ TEST_F(LineStore, DeletedLinesMoveTheBlockMarks) {
     SCOPED_TRACE(c.what);
     uint16_t id = AddFile("c:\\a.txt", {"1", "2", "3", "4", "5"});
     D().block = BlockState{id, 1, c.type, c.beginLine, c.beginColumn, c.endLine, c.endColumn,
-                           c.anchorLine, 1, 0, 0};
+                           c.anchorLine, 1, 0};
     MoveToLine(c.deleted);
     ASSERT_TRUE(DeleteLine());
     const BlockState& k = D().block;
@@ -291,7 +291,7 @@ TEST_F(LineStore, DeletingTheLineOfAOneLineBlockRemovesIt) {
   for (uint8_t adjust : {1, 0}) {
     uint16_t id = AddFile("c:\\a.txt", {"1", "2", "3"});
     D().line.adjustBlock = adjust;
-    D().block = BlockState{id, 1, kCharBlock, 2, 2, 2, 6, 2, 2, 0, 0};
+    D().block = BlockState{id, 1, kCharBlock, 2, 2, 2, 6, 2, 2, 0};
     MoveToLine(2);
     ASSERT_TRUE(DeleteLine());
     EXPECT_EQ(D().block.fileId, adjust ? 0 : id);
@@ -302,7 +302,7 @@ TEST_F(LineStore, DeletingTheLineOfAOneLineBlockRemovesIt) {
 TEST_F(LineStore, BlocksOfOtherFilesStayWhereTheyAre) {
   uint16_t other = AddFile("c:\\b.txt", {"1", "2", "3"});
   AddFile("c:\\a.txt", {"1", "2", "3"});
-  D().block = BlockState{other, 1, kCharBlock, 2, 2, 3, 6, 2, 2, 0, 0};
+  D().block = BlockState{other, 1, kCharBlock, 2, 2, 3, 6, 2, 2, 0};
   MoveToLine(2);
   DeleteLine();
   InsertLineAfter(Far("x"), 1);
@@ -318,7 +318,7 @@ TEST_F(LineStore, InsertedLinesMoveTheMarksBelowTheCursor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursor);
     uint16_t id = AddFile("c:\\a.txt", {"1", "2", "3", "4", "5"});
-    D().block = BlockState{id, 1, kLineBlock, 2, 1, 4, 513, 2, 1, 0, 0};
+    D().block = BlockState{id, 1, kLineBlock, 2, 1, 4, 513, 2, 1, 0};
     MoveToLine(c.cursor);
     ASSERT_TRUE(InsertLineAfter(Far("x"), 1));
     EXPECT_EQ(D().block.beginLine, c.wantBegin);
@@ -422,7 +422,7 @@ TEST_F(LineStore, LineTextGivesTheBlocksPartOfTheLine) {
     SCOPED_TRACE(std::to_string(c.type) + " line " + std::to_string(c.line));
     uint16_t id = AddFile("c:\\a.txt", {"x", "abcdefgh", "middle\tline", "end"});
     D().block = BlockState{id, 1, c.type, 2, int16_t(c.type == kLineBlock ? 1 : 3), 4,
-                           int16_t(c.type == kLineBlock ? 513 : 3), 2, 3, 0, 0};
+                           int16_t(c.type == kLineBlock ? 513 : 3), 2, 3, 0};
     if (c.type == kColumnBlock) D().block.endColumn = 5;
     MoveToLine(c.line);
     uint16_t n = 0;
