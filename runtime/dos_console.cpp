@@ -26,4 +26,11 @@ DosTime DosGetTime(const Program& p) {
   return DosTime{r.ch(), r.cl(), r.dh(), r.dl()};
 }
 
+DosDate DosGetDate(const Program& p) {
+  Regs r;
+  r.ax = 0x2A00;
+  DosCall(p, r);
+  return DosDate{r.cx, r.dh(), r.dl(), r.al()};
+}
+
 }  // namespace rt

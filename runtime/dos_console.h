@@ -16,4 +16,10 @@ struct DosTime {
 };
 DosTime DosGetTime(const Program& p);
 
+struct DosDate {
+  uint16_t year;
+  uint8_t month, day, weekday;  // weekday 0 = Sunday
+};
+DosDate DosGetDate(const Program& p);
+
 }  // namespace rt

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "editor/core/editor.h"
 #include "editor/core/key_reader.h"
 #include "editor/edit/char_edit.h"
 #include "editor/edit/edit_context.h"
 #include "editor/edit/position.h"
 #include "editor/edit/tabs.h"
 #include "editor/edit/word_wrap.h"
-#include "runtime/dos_call.h"
+#include "runtime/dos_console.h"
 
 using namespace edit;
 
@@ -27,13 +28,6 @@ uint8_t* PutDigits(uint8_t* at, unsigned value, int digits) {
 uint8_t* PutText(uint8_t* at, const char* text, size_t n) {
   std::memcpy(at, text, n);
   return at + n;
-}
-
-Regs DosService(uint8_t function) {
-  Regs r;
-  r.ax = uint16_t(function << 8);
-  rt::DosCall(ed::prog(), r);
-  return r;
 }
 
 }  // namespace
@@ -79,28 +73,28 @@ uint16_t CopyCharAbove() {
 }
 
 uint16_t InsertDate() {
-  Regs r = DosService(0x2A);
+  rt::DosDate d = rt::DosGetDate(ed::prog());
   uint8_t text[20];
-  uint8_t* at = PutText(text, kDayNames + 3 * (r.al() % 7), 3);
+  uint8_t* at = PutText(text, kDayNames + 3 * (d.weekday % 7), 3);
   at = PutText(at, "  ", 2);
-  at = PutDigits(at, r.dh(), 2);
+  at = PutDigits(at, d.month, 2);
   at = PutText(at, "-", 1);
-  at = PutDigits(at, r.dl(), 2);
+  at = PutDigits(at, d.day, 2);
   at = PutText(at, "-", 1);
-  at = PutDigits(at, r.cx, 4);
+  at = PutDigits(at, d.year, 4);
   at = PutText(at, "  ", 2);
   InsertString(text, int16_t(at - text));
   return 1;
 }
 
 uint16_t InsertTime() {
-  Regs r = DosService(0x2C);
+  rt::DosTime t = rt::DosGetTime(ed::prog());
   uint8_t text[12];
-  uint8_t* at = PutDigits(text, r.ch(), 2);
+  uint8_t* at = PutDigits(text, t.hour, 2);
   at = PutText(at, ":", 1);
-  at = PutDigits(at, r.cl(), 2);
+  at = PutDigits(at, t.minute, 2);
   at = PutText(at, ":", 1);
-  at = PutDigits(at, r.dh(), 2);
+  at = PutDigits(at, t.second, 2);
   at = PutText(at, " ", 1);
   InsertString(text, int16_t(at - text));
   return 1;

@@ -17,18 +17,19 @@ TEST_F(DosConsoleTest, CharactersAndDollarStringsReachTheConsole) {
   EXPECT_EQ(host.output(), "Abc\r\n");
 }
 
-TEST_F(DosConsoleTest, TheTimeOfDayKeepsItsFieldsApart) {
-  DateTime now{};
-  now.hour = 13;
-  now.minute = 47;
-  now.second = 5;
-  now.hundredths = 25;
-  host.setLocalNow(now);
+TEST_F(DosConsoleTest, DateAndTimeKeepTheirFieldsApart) {
+  host.setLocalNow(DateTime{2026, 12, 24, 4, 13, 47, 5, 25});
   rt::DosTime t{};
+  rt::DosDate d{};
   run(describe("TIME.EXE", [&](rt::Program& p) {
     t = rt::DosGetTime(p);
+    d = rt::DosGetDate(p);
     return 0;
   }));
+  EXPECT_EQ(d.year, 2026);
+  EXPECT_EQ(d.month, 12);
+  EXPECT_EQ(d.day, 24);
+  EXPECT_EQ(d.weekday, 4);
   EXPECT_EQ(t.hour, 13);
   EXPECT_EQ(t.minute, 47);
   EXPECT_EQ(t.second, 5);
