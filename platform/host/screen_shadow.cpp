@@ -45,6 +45,17 @@ const uint8_t* printableRun(const uint8_t* p, const uint8_t* end) {
 
 void discardOutput(const char*, size_t, void*) {}
 
+// libvterm crashes on a single write of some megabytes: it gets pieces.
+void write(VTerm* vt, const char* bytes, size_t n) {
+  constexpr size_t kPiece = 1 << 16;
+  while (n > 0) {
+    size_t k = n < kPiece ? n : kPiece;
+    vterm_input_write(vt, bytes, k);
+    bytes += k;
+    n -= k;
+  }
+}
+
 // libvterm cannot place a wide character on a screen one column wide.
 int boundedRows(int rows) { return rows < 1 ? 1 : rows > 1000 ? 1000 : rows; }
 int boundedColumns(int columns) { return columns < 2 ? 2 : columns > 1000 ? 1000 : columns; }
@@ -141,9 +152,19 @@ void ScreenShadow::feed(const uint8_t* p, size_t n) {
         const uint8_t* q = p;
         for (;;) {
           q = printableRun(q, end);
-          if (q < end && kPlain.plain[*q]) {
+          if (q == end) break;
+          if (kPlain.plain[*q]) {
             ++q;
             continue;
+          }
+          // A colour change or line erase whole in this piece stays in the run.
+          if (*q == kEsc && end - q > 2 && q[1] == '[') {
+            const uint8_t* f = q + 2;
+            while (f < end && ((*f >= '0' && *f <= '9') || *f == ';' || *f == ':')) ++f;
+            if (f < end && (*f == 'm' || *f == 'K')) {
+              q = f + 1;
+              continue;
+            }
           }
           break;
         }
@@ -262,7 +283,7 @@ void ScreenShadow::feed(const uint8_t* p, size_t n) {
 
 void ScreenShadow::direct(const uint8_t* bytes, size_t n) {
   settle(false);
-  vterm_input_write(vt_, reinterpret_cast<const char*>(bytes), n);
+  write(vt_, reinterpret_cast<const char*>(bytes), n);
 }
 
 void ScreenShadow::finishSequence() {
@@ -304,7 +325,7 @@ void ScreenShadow::settle(bool keepTail) {
     pending_.erase(0, cut);
   }
   if (!keepTail) {
-    vterm_input_write(vt_, pending_.data(), pending_.size());
+    write(vt_, pending_.data(), pending_.size());
     pending_.clear();
   }
 }
@@ -327,7 +348,7 @@ void ScreenShadow::replayPen(size_t end) {
   }
   std::string replay = "\r";
   for (auto it = sgr.rbegin(); it != sgr.rend(); ++it) replay.append(data + it->first, it->second);
-  vterm_input_write(vt_, replay.data(), replay.size());
+  write(vt_, replay.data(), replay.size());
 }
 
 void ScreenShadow::resize(int rows, int columns) {
