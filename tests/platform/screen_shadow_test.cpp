@@ -9,56 +9,9 @@
 #include <vector>
 
 #include "platform/host/pc_cell.h"
+#include "tests/platform/vterm_reference.h"
 
 namespace {
-
-// libvterm fed every byte: what the shadow must show.
-struct Reference {
-  VTerm* vt;
-  VTermScreen* screen;
-  int rows, cols;
-  Reference(int r, int c) : rows(r), cols(c) {
-    vt = vterm_new(r, c);
-    vterm_set_utf8(vt, 1);
-    vterm_output_set_callback(vt, [](const char*, size_t, void*) {}, nullptr);
-    screen = vterm_obtain_screen(vt);
-    vterm_screen_enable_altscreen(screen, 1);
-    vterm_screen_reset(screen, 1);
-  }
-  ~Reference() { vterm_free(vt); }
-  void feed(const std::string& s) { vterm_input_write(vt, s.data(), s.size()); }
-  // Like xterm and tmux, a resize gives the screen its full scroll region back; the
-  // cursor stays where it was, within the screen.
-  void resize(int r, int c) {
-    VTermPos p = cursor();
-    feed("\x1b[r\x1b[" + std::to_string(p.row + 1) + ";" + std::to_string(p.col + 1) + "H");
-    rows = r;
-    cols = c;
-    vterm_set_size(vt, r, c);
-    p = cursor();  // on the screen, as a terminal keeps it
-    feed("\x1b[" + std::to_string(p.row + 1) + ";" + std::to_string(p.col + 1) + "H");
-  }
-  std::u32string text(int row, int col) {
-    VTermScreenCell c;
-    vterm_screen_get_cell(screen, VTermPos{row, col}, &c);
-    std::u32string s;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) s += char32_t(c.chars[i]);
-    return s;
-  }
-  VTermScreenCell raw(int row, int col) {
-    VTermScreenCell c;
-    vterm_screen_get_cell(screen, VTermPos{row, col}, &c);
-    return c;
-  }
-  // On the screen: libvterm can leave its cursor a row above it.
-  VTermPos cursor() {
-    VTermPos p;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt), &p);
-    p.row = std::clamp(p.row, 0, rows - 1);
-    p.col = std::clamp(p.col, 0, cols - 1);
-    return p;
-  }
-};
 
 std::string describe(const ScreenShadow::Cell& c) {
   std::string s = "[";
@@ -72,7 +25,7 @@ std::string describe(const ScreenShadow::Cell& c) {
 }
 
 // The first cell where the shadow and the reference differ, or "" when none does.
-std::string difference(ScreenShadow& shadow, Reference& ref) {
+std::string difference(ScreenShadow& shadow, VtermReference& ref) {
   if (shadow.rows() != ref.rows || shadow.columns() != ref.cols) return "size";
   for (int r = 0; r < ref.rows; ++r) {
     for (int c = 0; c < ref.cols; ++c) {
@@ -90,15 +43,8 @@ std::string difference(ScreenShadow& shadow, Reference& ref) {
       }
       bool same = gotText == wantText && got.bold == bool(want.attrs.bold) &&
                   got.reverse == bool(want.attrs.reverse) && got.underline == int(want.attrs.underline) &&
-                  got.italic == bool(want.attrs.italic) && got.width == want.width &&
-                  vterm_color_is_equal(&want.fg, &want.fg);
-      VTermColor fg = want.fg, bg = want.bg;
-      int wantFg = VTERM_COLOR_IS_DEFAULT_FG(&fg) ? -1
-                   : VTERM_COLOR_IS_INDEXED(&fg)  ? fg.indexed.idx
-                                                  : 0x1000000 | fg.rgb.red << 16 | fg.rgb.green << 8 | fg.rgb.blue;
-      int wantBg = VTERM_COLOR_IS_DEFAULT_BG(&bg) ? -1
-                   : VTERM_COLOR_IS_INDEXED(&bg)  ? bg.indexed.idx
-                                                  : 0x1000000 | bg.rgb.red << 16 | bg.rgb.green << 8 | bg.rgb.blue;
+                  got.italic == bool(want.attrs.italic) && got.width == want.width;
+      int wantFg = vtermColour(want.fg, true), wantBg = vtermColour(want.bg, false);
       same = same && got.fg == wantFg && got.bg == wantBg;
       if (!same) {
         return "cell " + std::to_string(r) + "," + std::to_string(c) + " got " + describe(got) + " want " +
@@ -203,7 +149,7 @@ TEST(ScreenShadow, ShowsWhatLibvtermShowsWhenFedEveryByte) {
     Generator g(seed);
     int rows = 5 + g.pick(25), cols = 10 + g.pick(90);
     ScreenShadow shadow(rows, cols);
-    Reference ref(rows, cols);
+    VtermReference ref(rows, cols);
     std::mt19937 chunks(seed * 7);
     for (int round = 0; round < 4; ++round) {
       std::string s = g.stream(rows, cols, 150);
@@ -226,7 +172,7 @@ TEST(ScreenShadow, ShowsWhatLibvtermShowsWhenFedEveryByte) {
 TEST(ScreenShadow, KeepsTheLastScreenOfALongRunOfText) {
   // 100000 lines through a 24-line screen: only the end is drawn.
   ScreenShadow shadow(24, 80);
-  Reference ref(24, 80);
+  VtermReference ref(24, 80);
   std::string s = "\x1b[1;31mred start\x1b[0m\r\n";
   for (int i = 0; i < 100000; ++i) {
     s += (i % 7 == 0 ? "\x1b[32m" : "") + std::string("line ") + std::to_string(i) + (i % 7 == 0 ? "\x1b[m" : "") + "\r\n";
