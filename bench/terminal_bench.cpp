@@ -115,7 +115,7 @@ void BM_KeyToFrame(benchmark::State& state) {
   for (auto _ : state) {
     d.feed("\x1b[B", now += 100000);
     while (auto ev = d.next()) {
-      if (ev->scan == 0x50) s.cursorDown();
+      if (ev->key && ev->key->scan == 0x50) s.cursorDown();
     }
     out.clear();
     r.render(s.mem, out);
