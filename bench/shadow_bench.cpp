@@ -13,6 +13,7 @@
 
 #include "platform/host/pty.h"
 #include "platform/host/screen_shadow.h"
+#include "platform/host/shell_output.h"
 
 namespace {
 
@@ -65,16 +66,21 @@ size_t relay(const std::string& file, ScreenShadow* shadow) {
   std::string error;
   if (!pty.start(o, error)) std::abort();
   int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  static uint8_t buffer[1 << 16];
   size_t total = 0;
+  auto toTerminal = [&](const uint8_t* bytes, size_t n) {
+    if (write(sink, bytes, n) != ssize_t(n)) std::abort();
+  };
+  static uint8_t buffer[1 << 16];
   for (;;) {
     pollfd p{pty.masterFd(), POLLIN, 0};
     if (poll(&p, 1, -1) < 0) break;
-    ssize_t n = pty.read(buffer, sizeof buffer);
+    ssize_t n;
+    if (shadow) {
+      n = relayShellOutput(pty, *shadow, toTerminal);
+    } else if ((n = pty.read(buffer, sizeof buffer)) > 0) {
+      toTerminal(buffer, size_t(n));
+    }
     if (n < 0) break;
-    if (n == 0) continue;
-    if (write(sink, buffer, size_t(n)) != n) break;
-    if (shadow) shadow->feed(buffer, size_t(n));
     total += size_t(n);
   }
   close(sink);

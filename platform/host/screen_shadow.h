@@ -53,7 +53,7 @@ class ScreenShadow {
     int row = 0, column = 0;  // 0-based, on the screen
     bool visible = true;
     bool blink = true;
-    int shape = 1;  // 1 block, 2 underline, 3 bar
+    int shape = 0;  // 0 the terminal's default, 1 block, 2 underline, 3 bar
     bool operator==(const Cursor&) const = default;
   };
   Cursor cursor();

@@ -314,11 +314,12 @@ TEST(ScreenShadow, TheCursorShapeAndVisibilityFollowTheProgram) {
     const char* bytes;
     ScreenShadow::Cursor cursor;
   } cases[] = {
-      {"", {0, 0, true, true, 1}},
-      {"ab\x1b[?25l", {0, 2, false, true, 1}},
+      {"", {0, 0, true, true, 0}},
+      {"ab\x1b[?25l", {0, 2, false, true, 0}},
       {"\x1b[4 q\x1b[3;5H", {2, 4, true, false, 2}},
       {"\x1b[5 q", {0, 0, true, true, 3}},
-      {"\x1b[?12l\x1b[99;99H", {9, 19, true, false, 1}},
+      {"\x1b[?12l\x1b[99;99H", {9, 19, true, false, 0}},
+      {"\x1b[1 q\x1b[0 q", {0, 0, true, true, 0}},
   };
   for (const Case& c : cases) {
     ScreenShadow shadow(10, 20);
