@@ -34,5 +34,8 @@ inline constexpr uint8_t kOpenRead = 0;
 inline constexpr uint8_t kOpenWrite = 1;
 inline constexpr uint16_t kAttrReadOnly = 0x01;
 inline constexpr uint16_t kAttrDirectory = 0x10;
+// Where find puts a match's attribute and its zero-terminated name in the DTA.
+inline constexpr uint16_t kDtaAttribute = 0x15;
+inline constexpr uint16_t kDtaName = 0x1E;
 
 }  // namespace rt

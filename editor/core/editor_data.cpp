@@ -9,6 +9,7 @@
 #include "editor/core/key_reader.h"
 #include "editor/edit/edit_state.h"
 #include "editor/files/file_ring.h"
+#include "editor/files/picklist.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
@@ -31,5 +32,6 @@ PaintState& Paint() { return D().paint; }
 UiState& Ui() { return D().ui; }
 BlockState& Block() { return D().block; }
 EditState& Edit() { return D().edit; }
+PickState& Pick() { return D().pick; }
 
 }  // namespace ed

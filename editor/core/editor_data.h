@@ -11,6 +11,7 @@
 #include "editor/core/key_reader.h"
 #include "editor/edit/edit_state.h"
 #include "editor/files/file_ring.h"
+#include "editor/files/picklist.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
@@ -32,6 +33,7 @@ struct EditorData {
   UiState ui;
   BlockState block;
   EditState edit;
+  PickState pick;
 };
 
 static_assert(std::is_standard_layout_v<EditorData> && std::is_trivially_copyable_v<EditorData>);

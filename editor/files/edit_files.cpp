@@ -1,13 +1,18 @@
 #include "editor/files/edit_files.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "editor/core/config_area.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/editor.h"
+#include "editor/core/key_reader.h"
 #include "editor/files/file_ring.h"
 #include "editor/files/loader.h"
+#include "editor/files/picklist.h"
 #include "editor/screen/painter.h"
+#include "editor/screen/windows.h"
+#include "editor/text/line_store.h"
 #include "editor/text/file_record.h"
 #include "editor/ui/messages.h"
 #include "runtime/dos_call.h"
@@ -36,7 +41,7 @@ int FileAttribute(const char* name) {
   rt::UseOwnDta(p, ed::Near(L.dta));
   // Read-only, hidden and system files too.
   bool found = rt::DosFindFirst(p, ed::Near(name), 0x07) == 0;
-  int attribute = L.dta[0x15];
+  int attribute = L.dta[rt::kDtaAttribute];
   rt::RestoreDta(p);
   return found ? attribute : -1;
 }
@@ -85,12 +90,56 @@ uint16_t AddWithDefaultExtension(char* name) {
   return 0;
 }
 
+// Every file matching the pattern is added: the first one's number, 0 when none matches,
+// kNoMemory when memory ran out.
+uint16_t AddAllMatches(const char* pattern) {
+  const rt::Program& p = ed::prog();
+  LoopState& L = ed::Loop();
+  const char* last = std::strrchr(pattern, '\\');
+  size_t dir = last ? size_t(last - pattern + 1) : 0;
+  uint16_t first = 0;
+  rt::UseOwnDta(p, ed::Near(L.dta));
+  for (uint16_t error = rt::DosFindFirst(p, ed::Near(pattern), 0); error == 0;
+       error = rt::DosFindNext(p)) {
+    const char* found = reinterpret_cast<const char*>(L.dta + rt::kDtaName);
+    size_t n = strnlen(found, 13);
+    if (dir + n > kMaxFileName) continue;
+    std::memcpy(L.word, pattern, dir);
+    for (size_t i = 0; i < n; ++i) L.word[dir + i] = char(rt::ToLower(uint8_t(found[i])));
+    L.word[dir + n] = 0;
+    uint16_t number = AddFile(L.word, L.dta[rt::kDtaAttribute], false);
+    if (number == 0) {
+      first = kNoMemory;
+      break;
+    }
+    if (first == 0) first = number;
+  }
+  rt::RestoreDta(p);
+  return first;
+}
+
+// "-E": the file, at most one macro table entry of 504 bytes, becomes the scrap macro, which
+// then plays at every pop-up. An unreadable file is passed over.
+void ReadStartupMacro(char* name) {
+  const rt::Program& p = ed::prog();
+  MacroState& m = ed::Keys().macro;
+  uint16_t handle, got = 0;
+  if (rt::DosOpen(p, ed::Near(name), rt::kOpenRead, &handle) != 0) return;
+  constexpr uint16_t kEntryBytes = sizeof m.scrapLength + sizeof m.recordKey + kScrapMacroSize;
+  static_assert(offsetof(MacroState, scrapMacro) - offsetof(MacroState, scrapLength) == 4);
+  if (rt::DosRead(p, handle, ed::Near(&m.scrapLength), kEntryBytes, &got) == 0 && got > 0) {
+    ed::Loop().startupMacro = 1;
+  }
+  rt::DosClose(p, handle);
+}
+
 }  // namespace
 
 int16_t EditFiles(char* list, bool fromPrompt) {
   LoopState& L = ed::Loop();
   uint16_t first = 0;
   bool outOfMemory = false;
+  int16_t lineNumber = 0;
 
   char* cursor = list;
   for (;;) {
@@ -100,10 +149,13 @@ int16_t EditFiles(char* list, bool fromPrompt) {
     while (*cursor && !IsBlank(*cursor)) ++cursor;
     if (*cursor) *cursor++ = 0;
 
-    // Options of the command line: "-E" (a start-up macro), "-L" (a macro file) and "-N"
-    // (a line number) are passed over here. Any other letter makes the word a name.
+    // Options of the command line: "-E" (a start-up macro), "-L" (a macro file: passed over,
+    // the program reads no macro files) and "-N" (a line number). Any other letter makes the
+    // word a name.
     if (!fromPrompt && std::strlen(word) > 2 && (word[0] == '-' || word[0] == '/')) {
       char letter = char(rt::ToUpper(uint8_t(word[1])));
+      if (letter == 'E') ReadStartupMacro(word + 2);
+      if (letter == 'N') lineNumber = rt::DecimalToInt(ed::mem(), ed::Near(word + 2));
       if (letter == 'E' || letter == 'L' || letter == 'N') continue;
     }
     // Names of the command line are the prompts' default answer.
@@ -121,12 +173,24 @@ int16_t EditFiles(char* list, bool fromPrompt) {
       continue;
     }
     ExpandDirectoryName(L.name);
-    // A name with wildcards (a directory's among them) is passed over.
-    if (HasWildcards(L.name)) continue;
+    // Wildcards: the picklist for a directory, or unless every match is to be loaded.
+    uint16_t number = 0;
+    if (HasWildcards(L.name)) {
+      const ConfigArea& cfg = ed::Cfg();
+      bool all = fromPrompt ? cfg.LoadAllMatchesPrompt : cfg.LoadAllMatchesCmdLine;
+      if (!HasWildcards(word) || !all) {
+        if (!PickFile(L.name, L.name)) continue;
+      } else {
+        number = AddAllMatches(L.name);
+        if (number == kNoMemory) {
+          outOfMemory = true;
+          break;
+        }
+      }
+    }
 
     // An existing file.
-    uint16_t number = 0;
-    int attribute = FileAttribute(L.name);
+    int attribute = number ? -1 : FileAttribute(L.name);
     if (attribute >= 0) {
       number = AddFile(L.name, attribute, false);
       if (number == 0) {
@@ -159,7 +223,14 @@ int16_t EditFiles(char* list, bool fromPrompt) {
 
   if (first == 0) return outOfMemory ? kEditFilesNoMemory : kEditFilesNoFile;
   SelectRecord(first);
-  return EnsureLoaded();
+  int16_t status = EnsureLoaded();
+  if (lineNumber > 0) {
+    // The line in the middle of the window.
+    MoveToLine(lineNumber);
+    ed::CurrentFile().rowInWindow = int16_t(ed::Windows().current.height / 2);
+    ClampCursorRow();
+  }
+  return status;
 }
 
 uint16_t EditFile() {

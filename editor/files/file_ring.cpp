@@ -8,6 +8,7 @@
 #include "editor/core/config_area.h"
 #include "editor/core/editor.h"
 #include "editor/files/loader.h"
+#include "editor/files/picklist.h"
 #include "editor/screen/windows.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
@@ -360,8 +361,7 @@ bool ExpandDirectoryName(char* name) {
 int ResolveFileName(char* name) {
   if (!WriteDownFileName(name, name)) return 1;
   ExpandDirectoryName(name);
-  // A name with wildcards is not one file.
-  if (HasWildcards(name)) return 1;
+  if (HasWildcards(name) && !PickFile(name, name)) return 2;
   uint16_t attributes = 0;
   return Attributes(name, &attributes) != 0 || (attributes & 0x10) ? 1 : 0;
 }

@@ -240,9 +240,10 @@ TEST_F(FileRing, ResolveFileNameTellsWhetherTheFileExists) {
   } cases[] = {
       {"HERE.TXT", 0, "c:\\here.txt"},
       {"missing.txt", 1, "c:\\missing.txt"},
-      {"docs", 1, "c:\\docs\\*.*"},
-      {"c:\\", 1, "c:\\*.*"},
-      {"*.txt", 1, "c:\\*.txt"},
+      // The picklist opens for these; no key comes, so it is left.
+      {"docs", 2, "c:\\docs\\*.*"},
+      {"c:\\", 2, "c:\\*.*"},
+      {"*.txt", 2, "c:\\*.txt"},
       {"q:\\x", 1, nullptr},
   };
   for (const Case& c : cases) {
