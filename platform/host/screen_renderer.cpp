@@ -57,6 +57,11 @@ ScreenRenderer::Pen ScreenRenderer::penFor(uint8_t attr) const {
   return p;
 }
 
+bool ScreenRenderer::SameBlank(const Pen& a, const Pen& b) {
+  if (a.plain != b.plain || a.reverse != b.reverse || a.underline != b.underline) return false;
+  return a.reverse ? a.fg == b.fg : a.bg == b.bg;
+}
+
 void ScreenRenderer::setPen(const Pen& p, std::string& out) {
   if (penKnown_ && p == pen_) return;
   std::string codes;
@@ -167,6 +172,13 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
       }
       uint32_t key = uint32_t(ch) | uint32_t(at) << 8;
       if (shadowRow[c] == key) continue;
+      // A blank shows only what lies behind it: a new foreground there is not worth sending.
+      uint32_t old = shadowRow[c];
+      if (ch == ' ' && old != kBlank && uint8_t(old) == ' ' &&
+          SameBlank(penFor(at), penFor(uint8_t(old >> 8)))) {
+        shadowRow[c] = key;
+        continue;
+      }
       Pen p = penFor(at);
       int fromRow = curRow_, fromCol = curCol_;
       std::string move;

@@ -35,6 +35,8 @@ class ScreenRenderer {
   static constexpr uint32_t kBlank = 0xFFFFFFFFu;  // a cell in the terminal's own colours
 
   Pen penFor(uint8_t attr) const;
+  // A blank looks the same in both pens: the same background, reverse and underline.
+  static bool SameBlank(const Pen& a, const Pen& b);
   void setPen(const Pen& p, std::string& out);
   void moveTo(int row, int col, std::string& out);
 
