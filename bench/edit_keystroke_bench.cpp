@@ -1,6 +1,7 @@
 // What an editing keystroke costs on a 5000-line file, against vim: the bytes the terminal
 // receives and the time from the key to its frame, for typing a character into a line of 500
-// characters, a cursor move to the next or previous line, and deleting a line.
+// characters, a cursor move to the next or previous line and one within the line, and
+// deleting a line.
 //
 // pt runs in this process (the command, the painter, and the terminal host's renderer); vim
 // (`vim -u NONE`) runs on a pseudo-terminal of the same size, where its frame is what arrives
@@ -85,6 +86,19 @@ void BM_PtCursorMove(benchmark::State& state) {
   Report(state, bytes, frames);
 }
 BENCHMARK(BM_PtCursorMove);
+
+void BM_PtCursorMoveInLine(benchmark::State& state) {
+  Pt e;
+  size_t bytes = 0, frames = 0;
+  bool right = true;
+  for (auto _ : state) {
+    bytes += e.key(right ? cmd::CursorRight : cmd::CursorLeft);
+    ++frames;
+    right = !right;
+  }
+  Report(state, bytes, frames);
+}
+BENCHMARK(BM_PtCursorMoveInLine);
 
 void BM_PtDeleteLine(benchmark::State& state) {
   Pt e;
@@ -208,6 +222,9 @@ BENCHMARK(BM_VimTypeIntoLongLine)->UseManualTime()->Iterations(40);
 
 void BM_VimCursorMove(benchmark::State& state) { VimBench(state, "", "j", "k", ""); }
 BENCHMARK(BM_VimCursorMove)->UseManualTime()->Iterations(40);
+
+void BM_VimCursorMoveInLine(benchmark::State& state) { VimBench(state, "", "l", "h", ""); }
+BENCHMARK(BM_VimCursorMoveInLine)->UseManualTime()->Iterations(40);
 
 void BM_VimDeleteLine(benchmark::State& state) { VimBench(state, "", "dd", "", "P"); }
 BENCHMARK(BM_VimDeleteLine)->UseManualTime()->Iterations(40);
