@@ -5,6 +5,7 @@
 
 #include "editor/core/config_area.h"
 #include "editor/core/editor.h"
+#include "editor/screen/full_screen.h"
 #include "editor/screen/windows.h"
 #include "runtime/dos_call.h"
 #include "runtime/far_heap.h"
@@ -455,29 +456,24 @@ void WidenForStatus(bool widen) {
   SetArea(int16_t(s.left), top, int16_t(s.right), bottom);
 }
 
-int SwitchLineMode(LineMode mode) {
-  ScreenState& s = S();
-  uint8_t attribute = s.attribute;
-  uint16_t rows = s.rows, columns = s.columns;
-  FullScreenArea();
+namespace {
+
+// The BIOS mode call of a line mode: 25 lines, or the 8x8 font on an EGA or VGA.
+int SetLineModeOfBios(const void* argument) {
+  const LineMode mode = *static_cast<const LineMode*>(argument);
   Regs r = Video(0x0003);
   ed::pc().Int(0x10, r);
-  if (mode == kLines43 && s.egaOrVga) {
+  if (mode == kLines43 && S().egaOrVga) {
     r = Video(0x1112);
     r.bl() = 0;
     ed::pc().Int(0x10, r);
   }
-  int result = 1;
-  DetectDisplay();
-  s.attribute = attribute;
-  SetCursorShape(1);
-  FullScreenArea();
-  FrameScreen();
-  WidenForStatus(true);
-  if (s.rows != rows || s.columns != columns) ResetWindows();
-  RepaintAllWindows();
-  return result;
+  return 1;
 }
+
+}  // namespace
+
+int SwitchLineMode(LineMode mode) { return RunFullScreen(SetLineModeOfBios, &mode); }
 
 uint16_t ToggleLineMode() { return uint16_t(SwitchLineMode(S().rows > 25 ? kLines25 : kLines43)); }
 uint16_t SetLineMode43() { return uint16_t(SwitchLineMode(kLines43)); }
