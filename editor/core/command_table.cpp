@@ -22,6 +22,8 @@
 #include "editor/files/saver.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
+#include "editor/ui/help_screen.h"
+#include "editor/ui/menus.h"
 
 namespace {
 
@@ -126,6 +128,10 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::PasteUserScreen] = PasteUserScreen;
   t[cmd::GoBack] = LeaveEditor;
   t[cmd::PurgeFromMemory] = PurgeFromMemory;
+  // Menus and help.
+  t[cmd::Escape] = Escape;
+  t[cmd::MainMenu] = MainMenu;
+  t[cmd::Help] = Help;
   return t;
 }
 

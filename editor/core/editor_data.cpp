@@ -15,6 +15,7 @@
 #include "editor/screen/windows.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
+#include "editor/ui/menus.h"
 #include "editor/ui/messages.h"
 
 namespace ed {
@@ -33,5 +34,6 @@ UiState& Ui() { return D().ui; }
 BlockState& Block() { return D().block; }
 EditState& Edit() { return D().edit; }
 PickState& Pick() { return D().pick; }
+MenuState& Menus() { return D().menus; }
 
 }  // namespace ed

@@ -16,6 +16,7 @@
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
 #include "editor/text/line_store.h"
+#include "editor/ui/menus.h"
 #include "editor/ui/messages.h"
 #include "runtime/program.h"
 
@@ -34,6 +35,7 @@ struct EditorData {
   BlockState block;
   EditState edit;
   PickState pick;
+  MenuState menus;
 };
 
 static_assert(std::is_standard_layout_v<EditorData> && std::is_trivially_copyable_v<EditorData>);

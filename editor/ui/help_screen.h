@@ -1,0 +1,9 @@
+#pragma once
+// The help screen: the configuration area's help text over the whole screen until a key.
+#include <cstdint>
+
+// Paints the help text from row 1 and waits for one key, which is not executed.
+int ShowHelp(const void* unused);
+
+// Commands.
+uint16_t Help();

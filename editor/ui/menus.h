@@ -1,0 +1,28 @@
+#pragma once
+// The pull-down menus: a bar of nine titles, each with its list of commands.
+#include <cstdint>
+
+#include "editor/ui/messages.h"
+
+inline constexpr int kMenuCount = 9;
+inline constexpr int kMenuTextBytes = 640;    // the items of every menu, length-prefixed
+inline constexpr int kMenuHotLetterBytes = 12;  // per menu, zero-terminated
+
+#pragma pack(push, 1)
+struct MenuState {
+  uint8_t ready;    // the lists are set up; their selections are kept from then on
+  uint8_t current;  // 1-based: the menu chosen last
+  ChoiceList lists[kMenuCount];
+  uint8_t items[kMenuTextBytes];
+  char hotLetters[kMenuCount][kMenuHotLetterBytes];
+};
+#pragma pack(pop)
+
+namespace ed {
+MenuState& Menus();  // in the data segment
+}  // namespace ed
+
+// Commands. MainMenu hands the chosen command to the editing loop as if its key had been
+// pressed and returns its number, or 128 when nothing was chosen.
+uint16_t MainMenu();
+uint16_t Escape();  // MainMenu when the EscapeMenus option is on
