@@ -19,6 +19,7 @@
 #include "editor/edit/word_moves.h"
 #include "editor/files/edit_files.h"
 #include "editor/files/file_commands.h"
+#include "editor/files/name_commands.h"
 #include "editor/files/saver.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
@@ -125,6 +126,9 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::GlobalSave] = GlobalSave;
   t[cmd::EraseDiskFile] = EraseDiskFile;
   t[cmd::SaveFile] = SaveFile;
+  t[cmd::ChangeFilename] = ChangeFilename;
+  t[cmd::ReadBlock] = ReadBlock;
+  t[cmd::WriteBlock] = WriteBlock;
   t[cmd::PasteUserScreen] = PasteUserScreen;
   t[cmd::GoBack] = LeaveEditor;
   t[cmd::PurgeFromMemory] = PurgeFromMemory;

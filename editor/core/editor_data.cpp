@@ -9,6 +9,7 @@
 #include "editor/core/key_reader.h"
 #include "editor/edit/edit_state.h"
 #include "editor/files/file_ring.h"
+#include "editor/files/name_commands.h"
 #include "editor/files/picklist.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
@@ -35,5 +36,6 @@ BlockState& Block() { return D().block; }
 EditState& Edit() { return D().edit; }
 PickState& Pick() { return D().pick; }
 MenuState& Menus() { return D().menus; }
+NameCommandState& NameCommands() { return D().nameCommands; }
 
 }  // namespace ed

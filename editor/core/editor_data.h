@@ -11,6 +11,7 @@
 #include "editor/core/key_reader.h"
 #include "editor/edit/edit_state.h"
 #include "editor/files/file_ring.h"
+#include "editor/files/name_commands.h"
 #include "editor/files/picklist.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
@@ -36,6 +37,7 @@ struct EditorData {
   EditState edit;
   PickState pick;
   MenuState menus;
+  NameCommandState nameCommands;
 };
 
 static_assert(std::is_standard_layout_v<EditorData> && std::is_trivially_copyable_v<EditorData>);

@@ -7,7 +7,7 @@
 #include "editor/core/config_area.h"
 #include "editor/files/picklist.h"
 #include "runtime/dos_files.h"
-#include "tests/editor/scenario.h"
+#include "tests/editor/files_scenario.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ TEST(PickEntry, NamesAreLaidOutInColumnsAndComeBack) {
   }
 }
 
-class Picklist : public Scenario {
+class Picklist : public FileScenario {
  protected:
   void SetUp() override {
-    Scenario::SetUp();
+    FileScenario::SetUp();
     fs::create_directories(dir + "/docs/sub");
     fs::create_directories(dir + "/docs/empty");
     for (const char* name : {"start.txt", "docs/b.txt", "docs/a.txt", "docs/readme",
@@ -201,16 +201,7 @@ TEST_F(Picklist, WildcardsOnTheCommandLineFollowTheirOption) {
       });
     }
     atIdle([&] {
-      std::vector<std::string> names;
-      FarPtr p = D().files.currentRecord;
-      for (uint16_t i = 0; i < D().files.recordCount; ++i) {
-        const FileRecord& f = p == D().files.currentRecord ? D().files.current
-                                                            : ed::Far<FileRecord>(p);
-        if (f.kind == kFileKind) names.push_back(f.name);
-        p = f.next;
-      }
-      std::sort(names.begin(), names.end());
-      EXPECT_EQ(names, c.files);
+      EXPECT_EQ(fileNames(), c.files);
     });
     EXPECT_EQ(run(c.tail), 0);
   }

@@ -1,0 +1,25 @@
+#pragma once
+// The file commands that ask for a file name: renaming the current file, inserting a file
+// into it, and writing it or its block out.
+#include <cstdint>
+
+#include "editor/ui/messages.h"
+
+#pragma pack(push, 1)
+struct NameCommandState {
+  char answer[112];         // the name asked for, written down in place
+  ChoiceList choose;        // WriteBlock's "Choose" list: overlay or append
+  char chooseTitle[8];
+  uint8_t chooseItems[40];  // length-prefixed items
+  char chooseHot[3];
+};
+#pragma pack(pop)
+
+namespace ed {
+NameCommandState& NameCommands();  // in the data segment
+}  // namespace ed
+
+// Commands; each asks again after a refusal until a usable answer or Escape (0).
+uint16_t ChangeFilename();  // "New filename:": the current file takes the name (modified)
+uint16_t ReadBlock();       // "File to insert:": the file's text at the cursor, left marked
+uint16_t WriteBlock();      // "File to write:": the block, or the whole file, overlaid or appended

@@ -1,0 +1,84 @@
+#pragma once
+// Scenarios of the file commands: the files on disk, the lines the editor holds, and the
+// boxes and prompts on the way.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/editor/scenario.h"
+
+class FileScenario : public Scenario {
+ protected:
+  std::string readFile(const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The files of the directory, without the kernel's swap files.
+  std::vector<std::string> listing() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      std::string name = e.path().filename();
+      if (name.rfind("pelmatsr.", 0) != 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void clear() {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      std::filesystem::remove_all(e.path());
+    }
+  }
+  // The current file's lines as the store holds them.
+  std::vector<std::string> storedLines() {
+    const FileRecord& f = D().files.current;
+    std::vector<std::string> lines;
+    FarPtr p = ed::Far<LineRecord>(f.head).next;
+    for (int i = 0; i < f.lineCount; ++i) {
+      const LineRecord& r = ed::Far<LineRecord>(p);
+      std::string text(r.length & 0x7FFF, '\0');
+      pc.mem.read(LineTextOf(p).linear(), text.data(), text.size());
+      lines.push_back(text);
+      p = r.next;
+    }
+    return lines;
+  }
+  // The names of the normal files of the ring, sorted.
+  std::vector<std::string> fileNames() {
+    std::vector<std::string> names;
+    const FileRingState& ring = D().files;
+    FarPtr p = ring.currentRecord;
+    for (uint16_t i = 0; i < ring.recordCount; ++i) {
+      const FileRecord& f = p == ring.currentRecord ? ring.current : ed::Far<FileRecord>(p);
+      if (f.kind == kFileKind) names.push_back(f.name);
+      p = f.next;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  bool errorShown(const std::string& text) { return onScreen(text + " - Press <Esc>"); }
+  // The text of the error box on top of the screen, "" when there is none.
+  std::string errorBoxText() {
+    std::string row = rowText(2);
+    size_t end = row.find(" - Press <Esc>");
+    return end == std::string::npos || end < 1 ? "" : row.substr(1, end - 1);
+  }
+  // Next time the editor waits: the error box is up; it is checked and closed.
+  void expectError(const std::string& text) {
+    atIdle([this, text] {
+      EXPECT_TRUE(errorShown(text)) << screenText();
+      type("<Esc>");
+    });
+  }
+  // Next time the editor waits: the prompt is up; the answer is typed over its default.
+  void answer(const std::string& prompt, const std::string& text) {
+    atIdle([this, prompt, text] {
+      EXPECT_TRUE(onScreen(prompt)) << screenText();
+      type("<Ctrl-Y>" + text + "<Enter>");
+    });
+  }
+};
