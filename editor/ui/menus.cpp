@@ -274,7 +274,9 @@ uint16_t MainMenu() {
     } else if (list.lastCommand == cmd::CursorLeft) {
       MoveTo(current, current - 1);
     } else {
+      // The report of a pull-down without room may have been written over the bar.
       open = false;
+      DrawBar(current);
     }
   }
   // 5.

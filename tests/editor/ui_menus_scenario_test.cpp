@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "editor/core/commands.h"
+#include "editor/screen/painter.h"
+#include "editor/screen/video.h"
 #include "tests/editor/scenario.h"
 
 namespace {
@@ -293,6 +295,61 @@ TEST_F(Menus, RecordingKeepsOnlyTheChosenCommand) {
               (std::vector<uint8_t>{cmd::TypeChar, 'x', cmd::AddLine}));
     EXPECT_EQ(m.recording, 1);
   });
+  EXPECT_EQ(run("notes.txt"), 0);
+}
+
+// Boxes opened by others leave no room: for the bar nothing happens but the report; for a
+// pull-down the Escape that closes the report closes it too, and the bar stays.
+TEST_F(Menus, NoRoomForABox) {
+  auto openBoxes = [](int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(OpenBox(70, 20, 75, 22, 6, nullptr));
+    FullScreenArea();  // the editor's own area, as under a box that is not the menu's
+  };
+  auto closeBoxes = [](int n) {
+    for (int i = 0; i < n; ++i) {
+      SetArea(70, 20, 75, 22);  // a box closes from its own area
+      CloseBox();
+    }
+    FullScreenArea();
+  };
+  std::string before;
+  atIdle([&] {
+    before = screenText();
+    openBoxes(3);
+    type("<Esc>");
+  });
+  atIdle([&] {
+    EXPECT_TRUE(onScreen("Out of memory - Press <Esc>")) << screenText();
+    EXPECT_FALSE(barShown());
+    type("<Esc>");
+  });
+  atIdle([&] {
+    EXPECT_EQ(D().screen.depth, 4);
+    closeBoxes(1);
+    RequestRepaint(Repaint::Everything);
+    type("<Esc> f");
+  });
+  atIdle([&] {
+    EXPECT_EQ(charAt(1, 2), 0xDA) << "the bar is open";
+    EXPECT_TRUE(onScreen("Out of memory - Press <Esc>")) << screenText();
+    type("<Esc>");
+  });
+  atIdle([&] {
+    EXPECT_TRUE(barShown()) << "the bar stays active";
+    EXPECT_FALSE(onScreen("Out of memory"));
+    EXPECT_EQ(D().screen.depth, 4);
+    type("<Esc>");
+  });
+  atIdle([&] {
+    EXPECT_FALSE(barShown());
+    closeBoxes(2);
+    type("<Esc> f");
+  });
+  atIdle([&] {
+    expectPullDown(kPullDowns[0], 1);
+    type("<Esc> <Esc>");
+  });
+  atIdle([&] { EXPECT_EQ(screenText(), before); });
   EXPECT_EQ(run("notes.txt"), 0);
 }
 
