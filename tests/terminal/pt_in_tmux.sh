@@ -5,32 +5,7 @@
 # run is left as a user leaves it: Ctrl-K Q quits the file, the banner and "File to edit:"
 # follow, and Escape there ends the program with the terminal as it was before.
 # Exit 77 (skipped) without tmux.
-set -u
-pt="$(realpath "$1")"
-command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
-
-work="$(mktemp -d)"
-sock="pt-test-$$"
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() { tm kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  tm capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-screen() { tm capture-pane -p -t t; }
-# Waits (at most about 10 s) until the screen shows the text.
-await() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "never showed: $1"
-}
-count() { screen | grep -cF -- "$1"; }
+. "$(dirname "$0")/tmux_session.sh"
 
 printf 'hello\r\n' >"$work/notes.txt"
 shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='$ ' bash --norc --noprofile"
