@@ -129,6 +129,32 @@ void ScreenRenderer::moveTo(int row, int col, std::string& out) {
   curCol_ = col;
 }
 
+void ScreenRenderer::shiftRow(int row, const uint32_t* keys, uint32_t* shadow, std::string& out) {
+  int last = termCols_ - 1, first = 0;
+  while (first <= last && keys[first] == shadow[first]) ++first;
+  // Worth it only when more cells would be rewritten than the shift and its move cost.
+  if (last - first < kShiftWorth) return;
+  int changed = 0;
+  for (int c = first + 1; c <= last; ++c) changed += keys[c] != shadow[c];
+  if (changed < kShiftWorth / 2) return;  // a few cells are cheaper written
+  bool inserted = true, deleted = true;
+  for (int c = first; c < last && (inserted || deleted); ++c) {
+    inserted = inserted && keys[c + 1] == shadow[c];
+    deleted = deleted && keys[c] == shadow[c + 1];
+  }
+  if (!inserted && !deleted) return;
+  moveTo(row, first, out);
+  if (inserted) {
+    out += "\x1b[@";  // the cell at the cursor is a blank now, the rest moved right
+    for (int c = last; c > first; --c) shadow[c] = shadow[c - 1];
+    shadow[first] = kUnknown;
+  } else {
+    out += "\x1b[P";  // the rest moved left, a blank came in at the margin
+    for (int c = first; c < last; ++c) shadow[c] = shadow[c + 1];
+    shadow[last] = kUnknown;
+  }
+}
+
 void ScreenRenderer::render(const Memory& mem, std::string& out) {
   uint8_t mode = mem.rb(kBda + 0x49) & 0x7F;
   int cols = mem.rw(kBda + 0x4A);
@@ -160,6 +186,7 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
 
   int visRows = std::min(rows, termRows_), visCols = std::min(cols, termCols_);
   const uint8_t* video = mem.at(base, size_t(rows) * size_t(cols) * 2);
+  std::vector<uint32_t> keys(static_cast<size_t>(visCols));
   for (int r = 0; r < visRows; ++r) {
     uint32_t* shadowRow = &shadow_[size_t(r) * size_t(termCols_)];
     for (int c = 0; c < visCols; ++c) {
@@ -170,11 +197,17 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
         ch = ' ';  // invisible: looks like any blank
         at = 0x07;
       }
-      uint32_t key = uint32_t(ch) | uint32_t(at) << 8;
+      keys[size_t(c)] = uint32_t(ch) | uint32_t(at) << 8;
+    }
+    // The terminal shifts the row when a character came or went in front of a long run.
+    if (visCols == termCols_) shiftRow(r, keys.data(), shadowRow, out);
+    for (int c = 0; c < visCols; ++c) {
+      uint32_t key = keys[size_t(c)];
+      uint8_t ch = uint8_t(key), at = uint8_t(key >> 8);
       if (shadowRow[c] == key) continue;
       // A blank shows only what lies behind it: a new foreground there is not worth sending.
       uint32_t old = shadowRow[c];
-      if (ch == ' ' && old != kBlank && uint8_t(old) == ' ' &&
+      if (ch == ' ' && old != kBlank && old != kUnknown && uint8_t(old) == ' ' &&
           SameBlank(penFor(at), penFor(uint8_t(old >> 8)))) {
         shadowRow[c] = key;
         continue;
@@ -189,7 +222,7 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
         bool same = true;
         for (int g = fromCol; g < c && same; ++g) {
           uint32_t k = shadowRow[g];
-          same = k != kBlank && penFor(uint8_t(k >> 8)) == pen_;
+          same = k != kBlank && k != kUnknown && penFor(uint8_t(k >> 8)) == pen_;
           gap += cp437::toUtf8(uint8_t(k));
         }
         if (same && gap.size() <= move.size()) move = gap;

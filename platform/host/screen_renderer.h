@@ -33,12 +33,18 @@ class ScreenRenderer {
     bool operator==(const Pen&) const = default;
   };
   static constexpr uint32_t kBlank = 0xFFFFFFFFu;  // a cell in the terminal's own colours
+  static constexpr uint32_t kUnknown = 0xFFFFFFFEu;  // a cell whose look is not known
+  static constexpr int kShiftWorth = 12;  // cells from the change to the margin
 
   Pen penFor(uint8_t attr) const;
   // A blank looks the same in both pens: the same background, reverse and underline.
   static bool SameBlank(const Pen& a, const Pen& b);
   void setPen(const Pen& p, std::string& out);
   void moveTo(int row, int col, std::string& out);
+  // A row whose cells from the first change on moved one column right (a character inserted)
+  // or left (one deleted) is shifted by the terminal: the shadow follows, the cell that came
+  // in is left to be written.
+  void shiftRow(int row, const uint32_t* keys, uint32_t* shadow, std::string& out);
 
   int termRows_ = 25, termCols_ = 80;
   bool full_ = true;

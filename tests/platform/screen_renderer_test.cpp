@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/platform/vterm_reference.h"
+
 namespace {
 
 constexpr uint32_t kBda = 0x400;
@@ -210,6 +212,78 @@ TEST(ScreenRendererTest, MonochromeCursorHasFourteenLines) {
   EXPECT_NE(frame(r, s).find("\x1b[3 q"), std::string::npos) << "0B0Ch is an underline";
   s.shape(0x06, 0x0D);
   EXPECT_EQ(frame(r, s), "\x1b[1 q");
+}
+
+// A character typed or deleted in front of a long run: the terminal shifts the row, and it
+// ends up showing exactly what a full frame of the same screen shows.
+TEST(ScreenRendererTest, ARowShiftedByOneCharacterIsShiftedByTheTerminal) {
+  auto text = [](Screen& s, int row, int from, int to, uint8_t attr) {
+    for (int c = from; c <= to; ++c) s.put(row, c, uint8_t('a' + c % 26), attr);
+  };
+  auto shift = [](Screen& s, int row, int at, int by, uint8_t attr) {
+    int cols = 80;
+    std::vector<std::pair<uint8_t, uint8_t>> cells;
+    for (int c = 0; c < cols; ++c) {
+      uint32_t off = s.video + uint32_t(row * cols + c) * 2;
+      cells.emplace_back(s.mem.rb(off), s.mem.rb(off + 1));
+    }
+    for (int c = at; c < cols; ++c) {
+      int from = c - by;
+      auto cell = from >= at && from < cols ? cells[size_t(from)] : std::make_pair<uint8_t, uint8_t>(' ', uint8_t(attr));
+      if (by > 0 && c == at) cell = {'X', attr};
+      s.put(row, c, cell.first, cell.second);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Screen&)> before, change;
+    const char* shiftBytes;  // the shift the frame holds, nullptr: none
+  };
+  const Case cases[] = {
+      {"insert into a full row", [&](Screen& s) { text(s, 3, 0, 79, 0x07); },
+       [&](Screen& s) { shift(s, 3, 10, 1, 0x07); }, "\x1b[@"},
+      {"delete from a full row", [&](Screen& s) { text(s, 3, 0, 79, 0x07); },
+       [&](Screen& s) { shift(s, 3, 10, -1, 0x07); }, "\x1b[P"},
+      {"insert at column 1", [&](Screen& s) { text(s, 3, 0, 79, 0x0F); },
+       [&](Screen& s) { shift(s, 3, 0, 1, 0x0F); }, "\x1b[@"},
+      {"delete on a coloured row", [&](Screen& s) { text(s, 3, 0, 79, 0x1E); },
+       [&](Screen& s) { shift(s, 3, 5, -1, 0x1E); }, "\x1b[P"},
+      {"insert in front of text and blanks", [&](Screen& s) { text(s, 3, 4, 50, 0x07); },
+       [&](Screen& s) { shift(s, 3, 20, 1, 0x07); }, "\x1b[@"},
+      {"a change near the margin is written", [&](Screen& s) { text(s, 3, 0, 79, 0x07); },
+       [&](Screen& s) { shift(s, 3, 75, 1, 0x07); }, nullptr},
+      {"typing over blanks is written", [&](Screen& s) { text(s, 3, 0, 9, 0x07); },
+       [&](Screen& s) { s.put(3, 10, 'X', 0x07); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s;
+    c.before(s);
+    ScreenRenderer r;
+    r.setTerminalSize(25, 80);
+    VtermReference shown(25, 80);
+    shown.feed(frame(r, s));
+    c.change(s);
+    std::string bytes = frame(r, s);
+    shown.feed(bytes);
+    if (c.shiftBytes) {
+      EXPECT_NE(bytes.find(c.shiftBytes), std::string::npos) << bytes;
+    } else {
+      EXPECT_EQ(bytes.find("\x1b[@"), std::string::npos) << bytes;
+      EXPECT_EQ(bytes.find("\x1b[P"), std::string::npos) << bytes;
+    }
+    EXPECT_EQ(frame(r, s), "") << "the shadow follows the shift";
+    ScreenRenderer fresh;
+    fresh.setTerminalSize(25, 80);
+    VtermReference expected(25, 80);
+    expected.feed(frame(fresh, s));
+    for (int col = 0; col < 80; ++col) {
+      VTermScreenCell a = shown.raw(3, col), b = expected.raw(3, col);
+      EXPECT_EQ(shown.text(3, col), expected.text(3, col)) << col;
+      EXPECT_EQ(vtermColour(a.fg, true), vtermColour(b.fg, true)) << col;
+      EXPECT_EQ(vtermColour(a.bg, false), vtermColour(b.bg, false)) << col;
+    }
+  }
 }
 
 }  // namespace
