@@ -155,6 +155,61 @@ void ScreenRenderer::shiftRow(int row, const uint32_t* keys, uint32_t* shadow, s
   }
 }
 
+void ScreenRenderer::shiftRows(const uint32_t* screen, std::string& out) {
+  const int rows = termRows_, cols = termCols_;
+  auto same = [&](int newRow, int shownRow) {
+    return std::equal(screen + size_t(newRow) * size_t(cols), screen + size_t(newRow + 1) * size_t(cols),
+                      shadow_.begin() + ptrdiff_t(shownRow) * cols);
+  };
+  auto changedIn = [&](int top, int bottom) {
+    int n = 0;
+    for (int r = top; r <= bottom; ++r) n += !same(r, r);
+    return n;
+  };
+  // The longest runs of rows that show what the row below (a line deleted above them) or
+  // above them (one inserted) showed; rows that look the same either way do not count.
+  int first = 0, bottom = 0, best = kRowShiftWorth;
+  bool deleted = false;
+  for (int i = 0; i + 1 < rows; ++i) {
+    if (same(i, i + 1)) {
+      int j = i;
+      while (j + 1 < rows && same(j, j + 1)) ++j;
+      int n = changedIn(i, j);
+      if (n > best) best = n, first = i, bottom = j, deleted = true;
+    }
+    if (same(i + 1, i)) {
+      int j = i + 1;
+      while (j + 1 < rows && same(j + 1, j)) ++j;
+      int n = changedIn(i, j);
+      if (n > best) best = n, first = i, bottom = j, deleted = false;
+    }
+  }
+  if (best == kRowShiftWorth) return;
+  bool region = bottom < rows - 1;
+  if (region) {
+    out += "\x1b[";
+    appendNumber(out, first + 1);
+    out.push_back(';');
+    appendNumber(out, bottom + 1);
+    out += "r";  // the scroll region; the cursor goes home
+    curRow_ = curCol_ = 0;
+  }
+  moveTo(first, 0, out);
+  out += deleted ? "\x1b[M" : "\x1b[L";
+  if (region) {
+    out += "\x1b[r";
+    curRow_ = curCol_ = 0;
+  }
+  auto row = [&](int r) { return shadow_.begin() + ptrdiff_t(r) * cols; };
+  if (deleted) {
+    std::copy(row(first + 1), row(bottom + 1), row(first));
+    std::fill(row(bottom), row(bottom + 1), kUnknown);
+  } else {
+    std::copy_backward(row(first), row(bottom), row(bottom + 1));
+    std::fill(row(first), row(first + 1), kUnknown);
+  }
+}
+
 void ScreenRenderer::render(const Memory& mem, std::string& out) {
   uint8_t mode = mem.rb(kBda + 0x49) & 0x7F;
   int cols = mem.rw(kBda + 0x4A);
@@ -186,9 +241,8 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
 
   int visRows = std::min(rows, termRows_), visCols = std::min(cols, termCols_);
   const uint8_t* video = mem.at(base, size_t(rows) * size_t(cols) * 2);
-  std::vector<uint32_t> keys(static_cast<size_t>(visCols));
+  std::vector<uint32_t> screen(static_cast<size_t>(visRows) * size_t(visCols));
   for (int r = 0; r < visRows; ++r) {
-    uint32_t* shadowRow = &shadow_[size_t(r) * size_t(termCols_)];
     for (int c = 0; c < visCols; ++c) {
       uint32_t off = uint32_t(r * cols + c) * 2;
       uint8_t ch = video ? video[off] : mem.rb(base + off);
@@ -197,12 +251,18 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
         ch = ' ';  // invisible: looks like any blank
         at = 0x07;
       }
-      keys[size_t(c)] = uint32_t(ch) | uint32_t(at) << 8;
+      screen[size_t(r) * size_t(visCols) + size_t(c)] = uint32_t(ch) | uint32_t(at) << 8;
     }
+  }
+  // The terminal moves the rows when a line came or went above a long run of them.
+  if (visCols == termCols_ && visRows == termRows_) shiftRows(screen.data(), out);
+  for (int r = 0; r < visRows; ++r) {
+    uint32_t* shadowRow = &shadow_[size_t(r) * size_t(termCols_)];
+    const uint32_t* keys = &screen[size_t(r) * size_t(visCols)];
     // The terminal shifts the row when a character came or went in front of a long run.
-    if (visCols == termCols_) shiftRow(r, keys.data(), shadowRow, out);
+    if (visCols == termCols_) shiftRow(r, keys, shadowRow, out);
     for (int c = 0; c < visCols; ++c) {
-      uint32_t key = keys[size_t(c)];
+      uint32_t key = keys[c];
       uint8_t ch = uint8_t(key), at = uint8_t(key >> 8);
       if (shadowRow[c] == key) continue;
       // A blank shows only what lies behind it: a new foreground there is not worth sending.
@@ -229,6 +289,15 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
       }
       out += move;
       setPen(p, out);
+      // Blanks to the end of the row: the terminal erases them in the pen's background.
+      if (ch == ' ' && visCols == termCols_ && !p.reverse && !p.underline &&
+          visCols - c > kEraseWorth &&
+          std::all_of(keys + c, keys + visCols, [key](uint32_t k) { return k == key; })) {
+        out += "\x1b[K";
+        std::fill(shadowRow + c, shadowRow + visCols, key);
+        curCol_ = c;
+        break;
+      }
       out += cp437::toUtf8(ch);
       shadowRow[c] = key;
       curCol_ = c + 1;

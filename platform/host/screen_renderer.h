@@ -35,6 +35,8 @@ class ScreenRenderer {
   static constexpr uint32_t kBlank = 0xFFFFFFFFu;  // a cell in the terminal's own colours
   static constexpr uint32_t kUnknown = 0xFFFFFFFEu;  // a cell whose look is not known
   static constexpr int kShiftWorth = 12;  // cells from the change to the margin
+  static constexpr int kRowShiftWorth = 3;  // rows that move
+  static constexpr int kEraseWorth = 3;     // blanks up to the margin
 
   Pen penFor(uint8_t attr) const;
   // A blank looks the same in both pens: the same background, reverse and underline.
@@ -45,6 +47,10 @@ class ScreenRenderer {
   // or left (one deleted) is shifted by the terminal: the shadow follows, the cell that came
   // in is left to be written.
   void shiftRow(int row, const uint32_t* keys, uint32_t* shadow, std::string& out);
+  // Rows that moved one up (a line deleted) or down (one inserted) below the first changed
+  // row are moved by the terminal, in a scroll region when rows below them stay; the row
+  // that came in is left to be written.
+  void shiftRows(const uint32_t* screen, std::string& out);
 
   int termRows_ = 25, termCols_ = 80;
   bool full_ = true;

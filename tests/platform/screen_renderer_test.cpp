@@ -250,6 +250,12 @@ TEST(ScreenRendererTest, ARowShiftedByOneCharacterIsShiftedByTheTerminal) {
        [&](Screen& s) { shift(s, 3, 5, -1, 0x1E); }, "\x1b[P"},
       {"insert in front of text and blanks", [&](Screen& s) { text(s, 3, 4, 50, 0x07); },
        [&](Screen& s) { shift(s, 3, 20, 1, 0x07); }, "\x1b[@"},
+      {"insert on a coloured row ending in blanks",
+       [&](Screen& s) {
+         for (int c = 0; c < 80; ++c) s.put(3, c, ' ', 0x1E);
+         text(s, 3, 4, 50, 0x1E);
+       },
+       [&](Screen& s) { shift(s, 3, 20, 1, 0x1E); }, "\x1b[@"},
       {"a change near the margin is written", [&](Screen& s) { text(s, 3, 0, 79, 0x07); },
        [&](Screen& s) { shift(s, 3, 75, 1, 0x07); }, nullptr},
       {"typing over blanks is written", [&](Screen& s) { text(s, 3, 0, 9, 0x07); },
@@ -279,9 +285,65 @@ TEST(ScreenRendererTest, ARowShiftedByOneCharacterIsShiftedByTheTerminal) {
     expected.feed(frame(fresh, s));
     for (int col = 0; col < 80; ++col) {
       VTermScreenCell a = shown.raw(3, col), b = expected.raw(3, col);
+      std::u32string seen = shown.text(3, col);
+      if (seen.empty()) seen = U" ";  // erased
+      EXPECT_EQ(seen, std::u32string(1, char32_t(s.mem.rb(s.video + uint32_t(3 * 80 + col) * 2))))
+          << col;
+      EXPECT_EQ(vtermColour(a.bg, false), (s.mem.rb(s.video + uint32_t(3 * 80 + col) * 2 + 1) >> 4) == 1 ? 4 : 0)
+          << col;
       EXPECT_EQ(shown.text(3, col), expected.text(3, col)) << col;
       EXPECT_EQ(vtermColour(a.fg, true), vtermColour(b.fg, true)) << col;
       EXPECT_EQ(vtermColour(a.bg, false), vtermColour(b.bg, false)) << col;
+    }
+  }
+}
+
+// A line deleted or inserted above a run of rows: the terminal moves the rows (in a scroll
+// region when rows below stay) and shows what a full frame of the same screen shows.
+TEST(ScreenRendererTest, RowsMovedByOneLineAreMovedByTheTerminal) {
+  auto line = [](Screen& s, int row, int n, uint8_t attr) {
+    std::string t = "line " + std::to_string(n) + " of the text in the window";
+    for (int c = 0; c < 80; ++c) s.put(row, c, c < int(t.size()) ? uint8_t(t[size_t(c)]) : ' ', attr);
+  };
+  // Rows 1..23 show lines first.., the rows from `gone` on one line further; row 24 stays.
+  auto window = [&](int first, int gone, int shift) {
+    return [=](Screen& s) {
+      for (int r = 1; r < 24; ++r) line(s, r, first + r + (r >= gone ? shift : 0), 0x07);
+      std::string status = "status";
+      for (int c = 0; c < 6; ++c) s.put(24, c, uint8_t(status[size_t(c)]), 0x70);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Screen&)> before, change;
+    std::vector<std::string> pieces;  // what the frame holds
+  };
+  const Case cases[] = {
+      {"a line deleted", window(0, 30, 0), window(0, 8, 1), {"\x1b[9;24r", "\x1b[M", "\x1b[r"}},
+      {"a line inserted", window(0, 30, 0), window(0, 8, -1), {"\x1b[8;24r", "\x1b[L", "\x1b[r"}},
+      {"the view scrolled by one line", window(0, 30, 0), window(1, 30, 0), {"\x1b[2;24r", "\x1b[M"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s;
+    c.before(s);
+    ScreenRenderer r;
+    r.setTerminalSize(25, 80);
+    VtermReference shown(25, 80);
+    shown.feed(frame(r, s));
+    c.change(s);
+    std::string bytes = frame(r, s);
+    shown.feed(bytes);
+    for (const std::string& piece : c.pieces) EXPECT_NE(bytes.find(piece), std::string::npos) << piece;
+    EXPECT_LT(bytes.size(), 200u);
+    EXPECT_EQ(frame(r, s), "") << "the shadow follows the move";
+    for (int row = 0; row < 25; ++row) {
+      for (int col = 0; col < 80; ++col) {
+        std::u32string seen = shown.text(row, col);
+        if (seen.empty()) seen = U" ";
+        char32_t want = s.mem.rb(s.video + uint32_t(row * 80 + col) * 2);
+        ASSERT_EQ(seen, std::u32string(1, want)) << row << "," << col;
+      }
     }
   }
 }
