@@ -1,7 +1,5 @@
 #include "platform/host/screen_shadow.h"
 
-#include <vterm.h>
-
 #include <cstring>
 
 #include "platform/host/pc_cell.h"
@@ -43,28 +41,10 @@ const uint8_t* printableRun(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
-void discardOutput(const char*, size_t, void*) {}
-
-// libvterm crashes on a single write of some megabytes: it gets pieces.
-void write(VTerm* vt, const char* bytes, size_t n) {
-  constexpr size_t kPiece = 1 << 16;
-  while (n > 0) {
-    size_t k = n < kPiece ? n : kPiece;
-    vterm_input_write(vt, bytes, k);
-    bytes += k;
-    n -= k;
-  }
-}
 
 // libvterm cannot place a wide character on a screen one column wide.
 int boundedRows(int rows) { return rows < 1 ? 1 : rows > 1000 ? 1000 : rows; }
 int boundedColumns(int columns) { return columns < 2 ? 2 : columns > 1000 ? 1000 : columns; }
-
-int colourOf(const VTermColor& c, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-  if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
-  return 0x1000000 | c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue;
-}
 
 // An SGR that starts from the default pen: no parameters, or a first parameter of 0.
 bool resetsPen(const char* p, size_t n) {
@@ -131,18 +111,10 @@ void appendCup(std::string& out, int row, int col) {
 
 }  // namespace
 
-ScreenShadow::ScreenShadow(int rows, int columns) : rows_(boundedRows(rows)), columns_(boundedColumns(columns)) {
-  vt_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, discardOutput, nullptr);  // the real terminal answers queries
-  screen_ = vterm_obtain_screen(vt_);
-  state_ = vterm_obtain_state(vt_);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCROLL);
-  vterm_screen_reset(screen_, 1);
-}
+ScreenShadow::ScreenShadow(int rows, int columns)
+    : rows_(boundedRows(rows)), columns_(boundedColumns(columns)), keeper_(rows_, columns_) {}
 
-ScreenShadow::~ScreenShadow() { vterm_free(vt_); }
+ScreenShadow::~ScreenShadow() = default;
 
 void ScreenShadow::feed(const uint8_t* p, size_t n) {
   const uint8_t* end = p + n;
@@ -279,11 +251,29 @@ void ScreenShadow::feed(const uint8_t* p, size_t n) {
     settle(true);
     if (pending_.size() > kHoldLimit) settle(false);
   }
+  flush();
+}
+
+void ScreenShadow::flush() {
+  if (outbound_.empty()) return;
+  keeper_.write(outbound_.data(), outbound_.size());
+  outbound_.clear();
+  snapshotValid_ = false;
+}
+
+const ScreenSnapshot& ScreenShadow::snapshot() {
+  settle(false);
+  flush();
+  if (!snapshotValid_) {
+    keeper_.snapshot(snapshot_);
+    snapshotValid_ = true;
+  }
+  return snapshot_;
 }
 
 void ScreenShadow::direct(const uint8_t* bytes, size_t n) {
   settle(false);
-  write(vt_, reinterpret_cast<const char*>(bytes), n);
+  outbound_.append(reinterpret_cast<const char*>(bytes), n);
 }
 
 void ScreenShadow::finishSequence() {
@@ -325,7 +315,7 @@ void ScreenShadow::settle(bool keepTail) {
     pending_.erase(0, cut);
   }
   if (!keepTail) {
-    write(vt_, pending_.data(), pending_.size());
+    outbound_ += pending_;
     pending_.clear();
   }
 }
@@ -348,7 +338,7 @@ void ScreenShadow::replayPen(size_t end) {
   }
   std::string replay = "\r";
   for (auto it = sgr.rbegin(); it != sgr.rend(); ++it) replay.append(data + it->first, it->second);
-  write(vt_, replay.data(), replay.size());
+  outbound_ += replay;
 }
 
 void ScreenShadow::resize(int rows, int columns) {
@@ -356,66 +346,25 @@ void ScreenShadow::resize(int rows, int columns) {
   columns = boundedColumns(columns);
   if (rows == rows_ && columns == columns_) return;
   settle(false);
-  // Terminals (xterm, tmux) give a resized screen its full scroll region back; libvterm
-  // keeps the old one, which may then lie outside the screen.
-  {
-    VTermPos pos;
-    vterm_state_get_cursorpos(state_, &pos);
-    std::string reset = "\x1b[r";
-    appendCup(reset, pos.row, pos.col);
-    feed(reset);
-  }
+  flush();
   rows_ = rows;
   columns_ = columns;
-  vterm_set_size(vt_, rows, columns);
-  // Shrinking can leave libvterm's cursor above the screen, where its next write lands
-  // outside its buffers.
-  VTermPos pos;
-  vterm_state_get_cursorpos(state_, &pos);
-  if (pos.row < 0 || pos.row >= rows || pos.col < 0 || pos.col >= columns) {
-    std::string home;
-    appendCup(home, pos.row < 0 ? 0 : pos.row >= rows ? rows - 1 : pos.row,
-              pos.col < 0 ? 0 : pos.col >= columns ? columns - 1 : pos.col);
-    feed(home);
-  }
+  keeper_.resize(rows, columns);
+  modes_.sequence(reinterpret_cast<const uint8_t*>("\x1b[r"), 3, rows);  // as the keeper does
+  snapshotValid_ = false;
 }
 
 ScreenShadow::Cell ScreenShadow::cell(int row, int column) {
-  settle(false);
-  Cell out;
-  VTermScreenCell c;
-  if (row < 0 || row >= rows_ || column < 0 || column >= columns_ ||
-      !vterm_screen_get_cell(screen_, VTermPos{row, column}, &c)) {
-    return out;
-  }
-  if (c.chars[0] == kWideRight && column > 0) {
-    // The right half of a wide character: its colours are the character's own.
-    out = cell(row, column - 1);
-    std::memset(out.chars, 0, sizeof out.chars);
-    out.chars[0] = kWideRight;
-    out.width = 1;
-    return out;
-  }
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) out.chars[i] = c.chars[i];
-  out.width = c.width;
-  out.bold = c.attrs.bold;
-  out.italic = c.attrs.italic;
-  out.blink = c.attrs.blink;
-  out.reverse = c.attrs.reverse;
-  out.strike = c.attrs.strike;
-  out.underline = int(c.attrs.underline);
-  out.fg = colourOf(c.fg, true);
-  out.bg = colourOf(c.bg, false);
-  return out;
+  const ScreenSnapshot& s = snapshot();
+  if (row < 0 || row >= s.rows || column < 0 || column >= s.columns) return Cell();
+  return s.cells[size_t(row) * size_t(s.columns) + size_t(column)];
 }
 
 ScreenShadow::Cursor ScreenShadow::cursor() {
-  settle(false);
+  const ScreenSnapshot& s = snapshot();
   Cursor out;
-  VTermPos pos;
-  vterm_state_get_cursorpos(state_, &pos);
-  out.row = pos.row < 0 ? 0 : pos.row >= rows_ ? rows_ - 1 : pos.row;
-  out.column = pos.col < 0 ? 0 : pos.col >= columns_ ? columns_ - 1 : pos.col;
+  out.row = s.cursorRow;
+  out.column = s.cursorColumn;
   out.visible = modes_.privateMode(25) != 0;
   out.blink = modes_.privateMode(12) != 0;
   int style = modes_.cursorStyle();
@@ -490,21 +439,13 @@ void ScreenShadow::repaint(std::string& out) {
   modes_.restore(out);
   if (modes_.privateMode(7) != 0) out += "\x1b[?7h";
   // The pen the program writes with next.
-  Cell now;
-  VTermValue v;
-  if (vterm_state_get_penattr(state_, VTERM_ATTR_BOLD, &v)) now.bold = v.boolean;
-  if (vterm_state_get_penattr(state_, VTERM_ATTR_UNDERLINE, &v)) now.underline = v.number;
-  if (vterm_state_get_penattr(state_, VTERM_ATTR_ITALIC, &v)) now.italic = v.boolean;
-  if (vterm_state_get_penattr(state_, VTERM_ATTR_BLINK, &v)) now.blink = v.boolean;
-  if (vterm_state_get_penattr(state_, VTERM_ATTR_REVERSE, &v)) now.reverse = v.boolean;
-  if (vterm_state_get_penattr(state_, VTERM_ATTR_STRIKE, &v)) now.strike = v.boolean;
-  if (vterm_state_get_penattr(state_, VTERM_ATTR_FOREGROUND, &v)) now.fg = colourOf(v.color, true);
-  if (vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &v)) now.bg = colourOf(v.color, false);
-  appendSgr(out, now);
-  VTermPos pos;
-  vterm_state_get_cursorpos(state_, &pos);
+  const ScreenSnapshot& snap = snapshot();
+  appendSgr(out, snap.pen);
+  struct {
+    int row, column;
+  } pos{snap.cursorRow, snap.cursorColumn};
   int row = pos.row;
   if (modes_.originMode() && modes_.regionSet(rows_)) row -= modes_.regionTop() - 1;
-  appendCup(out, row < 0 ? 0 : row, pos.col);
+  appendCup(out, row < 0 ? 0 : row, pos.column);
   out += modes_.privateMode(25) == 0 ? "\x1b[?25l" : "\x1b[?25h";
 }

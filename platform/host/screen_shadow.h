@@ -3,8 +3,8 @@
 // as it is passed to the real terminal, and at a pop-up the shadow hands out the screen
 // as PC text cells and the bytes that repaint the real terminal exactly as it was.
 //
-// The screen is kept by libvterm, which parses far slower than a pseudo-terminal carries
-// text. So plain text (printable characters, CR, LF, tab, backspace, colour changes and
+// The screen is kept by libvterm (in a process of its own, see vterm_keeper.h), which
+// parses far slower than a pseudo-terminal carries text. So plain text (printable characters, CR, LF, tab, backspace, colour changes and
 // line erases) is held back, and what of it will have scrolled off the screen entirely is
 // never drawn: only its colour changes are replayed. Everything else reaches libvterm in
 // order.
@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/screen_cell.h"
 #include "platform/host/terminal_modes.h"
-
-struct VTerm;
-struct VTermScreen;
-struct VTermState;
+#include "platform/host/vterm_keeper.h"
 
 class ScreenShadow {
  public:
@@ -37,16 +35,8 @@ class ScreenShadow {
 
   // One cell as the terminal shows it. A wide character fills its cell and the next one,
   // whose chars[0] is kWideRight.
-  static constexpr char32_t kWideRight = 0xFFFFFFFFu;
-  struct Cell {
-    char32_t chars[6] = {};  // base character and combining marks; 0 ends them (blank: none)
-    int width = 1;
-    bool bold = false, italic = false, blink = false, reverse = false, strike = false;
-    int underline = 0;
-    // Colours: -1 the terminal's default, 0-255 an indexed colour, else 0x1000000 | RGB.
-    int fg = -1, bg = -1;
-    bool operator==(const Cell&) const = default;
-  };
+  using Cell = ScreenCell;
+  static constexpr char32_t kWideRight = ScreenCell::kWideRight;
   Cell cell(int row, int column);
 
   struct Cursor {
@@ -69,16 +59,19 @@ class ScreenShadow {
 
  private:
   void settle(bool keepTail);
+  void flush();
+  const ScreenSnapshot& snapshot();
   void direct(const uint8_t* bytes, size_t n);
   void finishSequence();
   bool canDrop() const;
   void replayPen(size_t end);
 
   int rows_, columns_;
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
-  VTermState* state_ = nullptr;
+  VtermKeeper keeper_;
   TerminalModes modes_;
+  std::string outbound_;  // for libvterm, sent once per feed
+  ScreenSnapshot snapshot_;
+  bool snapshotValid_ = false;
 
   // Plain text not yet given to libvterm.
   std::string pending_;

@@ -284,16 +284,16 @@ TEST(ScreenRendererTest, ARowShiftedByOneCharacterIsShiftedByTheTerminal) {
     VtermReference expected(25, 80);
     expected.feed(frame(fresh, s));
     for (int col = 0; col < 80; ++col) {
-      VTermScreenCell a = shown.raw(3, col), b = expected.raw(3, col);
+      ScreenCell a = shown.cell(3, col), b = expected.cell(3, col);
       std::u32string seen = shown.text(3, col);
       if (seen.empty()) seen = U" ";  // erased
       EXPECT_EQ(seen, std::u32string(1, char32_t(s.mem.rb(s.video + uint32_t(3 * 80 + col) * 2))))
           << col;
-      EXPECT_EQ(vtermColour(a.bg, false), (s.mem.rb(s.video + uint32_t(3 * 80 + col) * 2 + 1) >> 4) == 1 ? 4 : 0)
+      EXPECT_EQ(a.bg, (s.mem.rb(s.video + uint32_t(3 * 80 + col) * 2 + 1) >> 4) == 1 ? 4 : 0)
           << col;
       EXPECT_EQ(shown.text(3, col), expected.text(3, col)) << col;
-      EXPECT_EQ(vtermColour(a.fg, true), vtermColour(b.fg, true)) << col;
-      EXPECT_EQ(vtermColour(a.bg, false), vtermColour(b.bg, false)) << col;
+      EXPECT_EQ(a.fg, b.fg) << col;
+      EXPECT_EQ(a.bg, b.bg) << col;
     }
   }
 }

@@ -1,7 +1,6 @@
 #include "platform/host/screen_shadow.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <random>
@@ -30,34 +29,18 @@ std::string difference(ScreenShadow& shadow, VtermReference& ref) {
   for (int r = 0; r < ref.rows; ++r) {
     for (int c = 0; c < ref.cols; ++c) {
       ScreenShadow::Cell got = shadow.cell(r, c);
-      VTermScreenCell want = ref.raw(r, c);
-      std::u32string wantText = ref.text(r, c);
-      std::u32string gotText;
-      for (char32_t u : got.chars) {
-        if (!u) break;
-        gotText += u;
-      }
-      if (!wantText.empty() && wantText[0] == ScreenShadow::kWideRight) {
-        if (gotText != std::u32string(1, ScreenShadow::kWideRight)) return "wide right half at " + std::to_string(r) + "," + std::to_string(c);
-        continue;  // its colours are its left half's
-      }
-      bool same = gotText == wantText && got.bold == bool(want.attrs.bold) &&
-                  got.reverse == bool(want.attrs.reverse) && got.underline == int(want.attrs.underline) &&
-                  got.italic == bool(want.attrs.italic) && got.width == want.width;
-      int wantFg = vtermColour(want.fg, true), wantBg = vtermColour(want.bg, false);
-      same = same && got.fg == wantFg && got.bg == wantBg;
-      if (!same) {
+      const ScreenCell& want = ref.cell(r, c);
+      if (!(got == want)) {
         return "cell " + std::to_string(r) + "," + std::to_string(c) + " got " + describe(got) + " want " +
-               std::to_string(wantText.empty() ? 0 : uint32_t(wantText[0])) + " fg " + std::to_string(wantFg) +
-               " bg " + std::to_string(wantBg);
+               describe(want);
       }
     }
   }
-  VTermPos p = ref.cursor();
+  const ScreenSnapshot& s = ref.screen();
   ScreenShadow::Cursor k = shadow.cursor();
-  if (k.row != p.row || k.column != p.col) {
-    return "cursor " + std::to_string(k.row) + "," + std::to_string(k.column) + " want " + std::to_string(p.row) +
-           "," + std::to_string(p.col);
+  if (k.row != s.cursorRow || k.column != s.cursorColumn) {
+    return "cursor " + std::to_string(k.row) + "," + std::to_string(k.column) + " want " +
+           std::to_string(s.cursorRow) + "," + std::to_string(s.cursorColumn);
   }
   return "";
 }
@@ -213,6 +196,11 @@ TEST(ScreenShadow, ArbitraryBytesNeverLeaveTheScreen) {
     shadow.repaint(repaint);
     ScreenShadow copy(shadow.rows(), shadow.columns());
     copy.feed(repaint);
+    // Whatever became of libvterm on the way, the shadow goes on.
+    shadow.feed("\x1b" "cafter");
+    std::u32string start;
+    for (int c = 0; c < 5 && c < shadow.columns(); ++c) start += shadow.cell(0, c).chars[0];
+    EXPECT_EQ(start, std::u32string(U"after").substr(0, start.size())) << "run " << run;
   }
 }
 

@@ -171,34 +171,24 @@ TEST(ScreenShadowAgainstTmux, ShowsWhatTmuxShowsForRecordedOutput) {
     int row = 0;
     while (row < kRows && std::getline(in, line)) {
       ref.feed("\x1b[" + std::to_string(row + 1) + ";1H" + line);
-      captured.push_back(size_t(ref.cursor().col));
+      captured.push_back(size_t(ref.screen().cursorColumn));
       ++row;
     }
     for (int r = 0; r < kRows; ++r) {
       for (int c = 0; c < kCols; ++c) {
         ScreenShadow::Cell got = shadow.cell(r, c);
-        std::u32string want = ref.text(r, c);
-        std::u32string have;
-        for (char32_t u : got.chars) {
-          if (!u) break;
-          have += u;
+        ScreenCell want = ref.cell(r, c);
+        for (ScreenCell* cell : {&got, &want}) {
+          if (cell->chars[0] == U' ' && !cell->chars[1]) cell->chars[0] = 0;  // a blank is a blank
         }
-        if (have == U" ") have.clear();
-        if (want == U" ") want.clear();
-        if (!want.empty() && want[0] == ScreenShadow::kWideRight) {
-          EXPECT_EQ(have, std::u32string(1, ScreenShadow::kWideRight)) << rec.name << " at " << r << "," << c;
+        if (want.chars[0] == ScreenShadow::kWideRight) {
+          EXPECT_EQ(got.chars[0], ScreenShadow::kWideRight) << rec.name << " at " << r << "," << c;
           continue;
         }
-        ASSERT_EQ(have, want) << rec.name << " at " << r << "," << c;
+        ASSERT_EQ(cellText(got), cellText(want)) << rec.name << " at " << r << "," << c;
         if (size_t(r) < captured.size() && size_t(c) < captured[size_t(r)]) {
-          VTermScreenCell w = ref.raw(r, c);
-          EXPECT_EQ(got.bold, bool(w.attrs.bold)) << rec.name << " at " << r << "," << c;
-          EXPECT_EQ(got.italic, bool(w.attrs.italic)) << rec.name << " at " << r << "," << c;
-          EXPECT_EQ(got.underline, int(w.attrs.underline)) << rec.name << " at " << r << "," << c;
-          EXPECT_EQ(got.reverse, bool(w.attrs.reverse)) << rec.name << " at " << r << "," << c;
-          int fg = vtermColour(w.fg, true), bg = vtermColour(w.bg, false);
-          EXPECT_EQ(got.fg, fg) << rec.name << " at " << r << "," << c;
-          EXPECT_EQ(got.bg, bg) << rec.name << " at " << r << "," << c;
+          // Colours tmux wrote out; of the cells after a line's end it shows none.
+          EXPECT_EQ(got, want) << rec.name << " at " << r << "," << c;
         }
       }
     }

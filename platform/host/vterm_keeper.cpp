@@ -1,0 +1,313 @@
+#include "platform/host/vterm_keeper.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// How long a keeper may take to take input or answer before it counts as hung.
+constexpr int kPatienceMs = 2000;
+
+bool waitFor(int fd, short events) {
+  pollfd p{fd, events, 0};
+  for (;;) {
+    int r = ::poll(&p, 1, kPatienceMs);
+    if (r > 0) return (p.revents & (events | POLLHUP)) != 0;
+    if (r == 0 || errno != EINTR) return false;
+  }
+}
+
+bool sendAll(int fd, const void* data, size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (w > 0) {
+      p += w;
+      n -= size_t(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!waitFor(fd, POLLOUT)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool readAll(int fd, void* data, size_t n, bool patient) {
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    if (patient && !waitFor(fd, POLLIN)) return false;
+    ssize_t r = ::read(fd, p, n);
+    if (r > 0) {
+      p += r;
+      n -= size_t(r);
+    } else if (r < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- The keeper process ----
+
+int colourOf(const VTermColor& c, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+  return 0x1000000 | c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue;
+}
+
+struct Keeper {
+  VTerm* vt;
+  VTermScreen* screen;
+  VTermState* state;
+  int rows, columns;
+
+  Keeper(int r, int c) : rows(r), columns(c) {
+    vt = vterm_new(r, c);
+    vterm_set_utf8(vt, 1);
+    vterm_output_set_callback(vt, [](const char*, size_t, void*) {}, nullptr);  // the terminal answers
+    screen = vterm_obtain_screen(vt);
+    state = vterm_obtain_state(vt);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
+    vterm_screen_reset(screen, 1);
+  }
+
+  // libvterm crashes on a single write of some megabytes: it gets pieces.
+  void write(const char* bytes, size_t n) {
+    constexpr size_t kPiece = 1 << 16;
+    while (n > 0) {
+      size_t k = n < kPiece ? n : kPiece;
+      vterm_input_write(vt, bytes, k);
+      bytes += k;
+      n -= k;
+    }
+  }
+
+  void moveTo(int row, int col) {
+    std::string cup = "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+    write(cup.data(), cup.size());
+  }
+
+  void resize(int r, int c) {
+    // Terminals (xterm, tmux) give a resized screen its full scroll region back; libvterm
+    // keeps the old one, which may then lie outside the screen.
+    VTermPos pos;
+    vterm_state_get_cursorpos(state, &pos);
+    write("\x1b[r", 3);
+    moveTo(pos.row, pos.col);
+    rows = r;
+    columns = c;
+    vterm_set_size(vt, r, c);
+    // Shrinking can leave libvterm's cursor above the screen, where its next write lands
+    // outside its buffers.
+    vterm_state_get_cursorpos(state, &pos);
+    if (pos.row < 0 || pos.row >= r || pos.col < 0 || pos.col >= c) {
+      moveTo(pos.row < 0 ? 0 : pos.row >= r ? r - 1 : pos.row, pos.col < 0 ? 0 : pos.col >= c ? c - 1 : pos.col);
+    }
+  }
+
+  ScreenCell cell(int row, int column) {
+    ScreenCell out;
+    VTermScreenCell c;
+    if (!vterm_screen_get_cell(screen, VTermPos{row, column}, &c)) return out;
+    if (c.chars[0] == ScreenCell::kWideRight && column > 0) {
+      // The right half of a wide character: its colours are the character's own.
+      out = cell(row, column - 1);
+      std::memset(out.chars, 0, sizeof out.chars);
+      out.chars[0] = ScreenCell::kWideRight;
+      out.width = 1;
+      return out;
+    }
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) out.chars[i] = c.chars[i];
+    out.width = c.width;
+    out.bold = c.attrs.bold;
+    out.italic = c.attrs.italic;
+    out.blink = c.attrs.blink;
+    out.reverse = c.attrs.reverse;
+    out.strike = c.attrs.strike;
+    out.underline = int(c.attrs.underline);
+    out.fg = colourOf(c.fg, true);
+    out.bg = colourOf(c.bg, false);
+    return out;
+  }
+
+  void snapshot(ScreenSnapshot& s) {
+    s.rows = rows;
+    s.columns = columns;
+    VTermPos pos;
+    vterm_state_get_cursorpos(state, &pos);
+    s.cursorRow = pos.row < 0 ? 0 : pos.row >= rows ? rows - 1 : pos.row;
+    s.cursorColumn = pos.col < 0 ? 0 : pos.col >= columns ? columns - 1 : pos.col;
+    ScreenCell& p = s.pen;
+    p = ScreenCell();
+    VTermValue v;
+    if (vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &v)) p.bold = v.boolean;
+    if (vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &v)) p.underline = v.number;
+    if (vterm_state_get_penattr(state, VTERM_ATTR_ITALIC, &v)) p.italic = v.boolean;
+    if (vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &v)) p.blink = v.boolean;
+    if (vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &v)) p.reverse = v.boolean;
+    if (vterm_state_get_penattr(state, VTERM_ATTR_STRIKE, &v)) p.strike = v.boolean;
+    if (vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v)) p.fg = colourOf(v.color, true);
+    if (vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v)) p.bg = colourOf(v.color, false);
+    s.cells.resize(size_t(rows) * size_t(columns));
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) s.cells[size_t(r) * size_t(columns) + size_t(c)] = cell(r, c);
+    }
+  }
+};
+
+struct SnapshotHeader {
+  int rows, columns, cursorRow, cursorColumn;
+  ScreenCell pen;
+};
+
+[[noreturn]] void keep(int fd, int rows, int columns) {
+  Keeper k(rows, columns);
+  std::vector<char> payload;
+  ScreenSnapshot s;
+  for (;;) {
+    char header[5];
+    uint32_t n;
+    if (!readAll(fd, header, sizeof header, false)) ::_exit(0);
+    std::memcpy(&n, header + 1, sizeof n);
+    payload.resize(n);
+    if (n && !readAll(fd, payload.data(), n, false)) ::_exit(0);
+    if (header[0] == 'D') {
+      k.write(payload.data(), n);
+    } else if (header[0] == 'S' && n == 2 * sizeof(int)) {
+      int size[2];
+      std::memcpy(size, payload.data(), sizeof size);
+      k.resize(size[0], size[1]);
+    } else if (header[0] == 'Q') {
+      k.snapshot(s);
+      SnapshotHeader h{s.rows, s.columns, s.cursorRow, s.cursorColumn, s.pen};
+      if (!sendAll(fd, &h, sizeof h) || !sendAll(fd, s.cells.data(), s.cells.size() * sizeof(ScreenCell))) ::_exit(0);
+    }
+  }
+}
+
+}  // namespace
+
+VtermKeeper::VtermKeeper(int rows, int columns) : rows_(rows), columns_(columns) { spawn(); }
+
+VtermKeeper::~VtermKeeper() { stop(); }
+
+bool VtermKeeper::spawn() {
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) < 0) return false;
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    // Nothing of pt's but the socket: no terminal, no pseudo-terminal master, no handlers.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (int s = 1; s < NSIG; ++s) {
+      if (s != SIGKILL && s != SIGSTOP) ::signal(s, SIG_DFL);
+    }
+    for (int s : {SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGHUP, SIGPIPE, SIGWINCH}) ::signal(s, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (fds[1] != 3) {
+      ::dup2(fds[1], 3);
+    } else {
+      ::fcntl(3, F_SETFD, 0);
+    }
+    int null = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) ::dup2(null, fd);
+    ::close_range(4, ~0U, 0);
+    keep(3, rows_, columns_);
+  }
+  ::close(fds[1]);
+  socket_ = fds[0];
+  pid_ = pid;
+  return true;
+}
+
+void VtermKeeper::stop() {
+  if (socket_ >= 0) ::close(socket_);
+  socket_ = -1;
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  pid_ = -1;
+}
+
+void VtermKeeper::restart() {
+  stop();
+  ++restarts_;
+  spawn();
+}
+
+bool VtermKeeper::send(char type, const void* payload, size_t n) {
+  if (socket_ < 0 && !spawn()) return false;
+  char header[5];
+  header[0] = type;
+  uint32_t len = uint32_t(n);
+  std::memcpy(header + 1, &len, sizeof len);
+  if (sendAll(socket_, header, sizeof header) && (n == 0 || sendAll(socket_, payload, n))) return true;
+  restart();
+  return false;
+}
+
+void VtermKeeper::write(const char* bytes, size_t n) {
+  constexpr size_t kMessage = 1 << 20;
+  while (n > 0) {
+    size_t k = n < kMessage ? n : kMessage;
+    if (!send('D', bytes, k)) return;  // what was lost went to a keeper that died
+    bytes += k;
+    n -= k;
+  }
+}
+
+void VtermKeeper::resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  int size[2] = {rows, columns};
+  send('S', size, sizeof size);
+}
+
+void VtermKeeper::snapshot(ScreenSnapshot& out) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SnapshotHeader h;
+    if (send('Q', nullptr, 0) && readAll(socket_, &h, sizeof h, true) && h.rows == rows_ && h.columns == columns_) {
+      out.cells.resize(size_t(h.rows) * size_t(h.columns));
+      if (readAll(socket_, out.cells.data(), out.cells.size() * sizeof(ScreenCell), true)) {
+        out.rows = h.rows;
+        out.columns = h.columns;
+        out.cursorRow = h.cursorRow;
+        out.cursorColumn = h.cursorColumn;
+        out.pen = h.pen;
+        return;
+      }
+    }
+    restart();
+  }
+  // No keeper answers: a blank screen.
+  out.rows = rows_;
+  out.columns = columns_;
+  out.cursorRow = out.cursorColumn = 0;
+  out.pen = ScreenCell();
+  out.cells.assign(size_t(rows_) * size_t(columns_), ScreenCell());
+}
