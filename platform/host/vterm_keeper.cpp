@@ -134,7 +134,11 @@ struct Keeper {
       out.width = 1;
       return out;
     }
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) out.chars[i] = c.chars[i];
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) {
+      // libvterm decodes overlong and five-byte forms into what is no character.
+      uint32_t u = c.chars[i];
+      out.chars[i] = u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : char32_t(u);
+    }
     out.width = c.width;
     out.bold = c.attrs.bold;
     out.italic = c.attrs.italic;
