@@ -53,8 +53,16 @@ TEST_F(Movement, LinesPagesAndTheView) {
 }
 
 TEST_F(Movement, GotoLineAndPreviousPosition) {
+  bind({{"Alt-T", cmd::GotoColumn}, {"Shift-F10", cmd::MakeBottom}, {"Ctrl-F5", cmd::HalfPgUp}});
   const auto thirty = Numbered(30);
   runCases({
+      {"goto column", thirty, {3, 1, 3}, "<Alt-T> 60 <Enter>", {}, {3, 60, 3}, 1},
+      {"goto column 0", thirty, {3, 9, 3}, "<Alt-T> 0 <Enter>", {}, {3, 1, 3}, 1},
+      {"goto the same column", thirty, {3, 9, 3}, "<Alt-T> 9 <Enter>", {}, {3, 9, 3}, 0},
+      {"goto column beyond 512", thirty, {3, 9, 3}, "<Alt-T> 999 <Enter>", {}, {3, 512, 3}, 1},
+      {"make bottom", thirty, {28, 1, 2}, "<Shift-F10>", {}, {28, 1, -1}, 1},
+      {"make bottom in a short file", Numbered(5), {4, 1, 1}, "<Shift-F10>", {}, {4, 1, 4}, 1},
+      {"half page up", thirty, {30, 1, 20}, "<Ctrl-F5>", {}, {20, 1, 20}, 1},
       {"goto line", thirty, {1, 3, 1}, "<Ctrl-J> 15 <Enter>", {}, {15, 3, 1}, 1},
       {"goto line 0", thirty, {9, 1, 9}, "<Ctrl-J> 0 <Enter>", {}, {1, 1, 1}, 1},
       {"goto a line beyond the file", thirty, {9, 1, 9}, "<Ctrl-J> 99999 <Enter>", {}, {30, 1, 9}, 1},
