@@ -129,6 +129,33 @@ TEST_F(LoadSave, BackupsFollowTheOptionAndTheName) {
   }
 }
 
+// The text in memory is what the user has: a save writes it whatever became of the disk file.
+TEST_F(LoadSave, AFileDeletedOrChangedOnDiskIsSavedFromMemory) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+  };
+  const Case cases[] = {
+      {"deleted", [this] { fs::remove(dir + "/f.txt"); }},
+      {"changed", [this] { writeFile("f.txt", "changed elsewhere\n"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear();
+    writeFile("f.txt", "mine\r\n");
+    atIdle([&] {
+      c.meanwhile();
+      type("<Ctrl-K> s");
+    });
+    atIdle([&] {
+      EXPECT_EQ(errorBoxText(), "") << screenText();
+      EXPECT_EQ(D().loop.lastResult, 1);
+      EXPECT_EQ(readFile("f.txt"), "mine\r\n");
+    });
+    EXPECT_EQ(run("f.txt"), 0);
+  }
+}
+
 TEST_F(LoadSave, ANewFileIsAnnouncedAndSavedAsOneEmptyLine) {
   writeFile("old.txt", "old\r\n");
   atIdle([&] { type("<Alt-E>"); });
