@@ -17,6 +17,7 @@ struct ScreenCell {
 struct ScreenSnapshot {
   int rows = 0, columns = 0;
   int cursorRow = 0, cursorColumn = 0;  // on the screen
+  bool pendingWrap = false;             // at the last column, the next character goes on the next line
   ScreenCell pen;                       // what the program writes with next
   std::vector<ScreenCell> cells;        // rows x columns, row by row
 };

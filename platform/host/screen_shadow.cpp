@@ -41,8 +41,8 @@ const uint8_t* printableRun(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
-
-// libvterm cannot place a wide character on a screen one column wide.
+// libvterm cannot place a wide character on a screen one column wide; a screen of some
+// thousand rows or columns is no terminal.
 int boundedRows(int rows) { return rows < 1 ? 1 : rows > 1000 ? 1000 : rows; }
 int boundedColumns(int columns) { return columns < 2 ? 2 : columns > 1000 ? 1000 : columns; }
 
@@ -365,6 +365,7 @@ ScreenShadow::Cursor ScreenShadow::cursor() {
   Cursor out;
   out.row = s.cursorRow;
   out.column = s.cursorColumn;
+  out.pendingWrap = s.pendingWrap;
   out.visible = modes_.privateMode(25) != 0;
   out.blink = modes_.privateMode(12) != 0;
   int style = modes_.cursorStyle();
@@ -438,14 +439,30 @@ void ScreenShadow::repaint(std::string& out) {
   }
   modes_.restore(out);
   if (modes_.privateMode(7) != 0) out += "\x1b[?7h";
-  // The pen the program writes with next.
   const ScreenSnapshot& snap = snapshot();
-  appendSgr(out, snap.pen);
-  struct {
-    int row, column;
-  } pos{snap.cursorRow, snap.cursorColumn};
-  int row = pos.row;
+  int row = snap.cursorRow;
   if (modes_.originMode() && modes_.regionSet(rows_)) row -= modes_.regionTop() - 1;
-  appendCup(out, row < 0 ? 0 : row, pos.column);
+  if (row < 0) row = 0;
+  if (snap.pendingWrap && modes_.ansiMode(4) != 1) {
+    // The cursor waits behind the last column: the last character written again leaves
+    // it there.
+    int col = snap.cursorColumn;
+    Cell last = cell(snap.cursorRow, col);
+    if (last.chars[0] == kWideRight && col > 0) last = cell(snap.cursorRow, --col);
+    appendCup(out, row, col);
+    first = true;
+    usePen(last);
+    if (last.chars[0] == 0 || last.chars[0] == kWideRight) {
+      out += ' ';
+    } else {
+      for (char32_t u : last.chars) {
+        if (!u) break;
+        appendUtf8(out, u);
+      }
+    }
+  } else {
+    appendCup(out, row, snap.cursorColumn);
+  }
+  appendSgr(out, snap.pen);  // the pen the program writes with next
   out += modes_.privateMode(25) == 0 ? "\x1b[?25l" : "\x1b[?25h";
 }

@@ -41,6 +41,7 @@ class ScreenShadow {
 
   struct Cursor {
     int row = 0, column = 0;  // 0-based, on the screen
+    bool pendingWrap = false;  // at the last column, the next character goes on the next line
     bool visible = true;
     bool blink = true;
     int shape = 0;  // 0 the terminal's default, 1 block, 2 underline, 3 bar

@@ -151,6 +151,33 @@ struct Keeper {
     return out;
   }
 
+  // Whether the next character goes onto the next line, which libvterm does not tell: a
+  // copy of this keeper writes one and looks where the cursor went.
+  bool wrapsNext() {
+    int result[2];
+    if (::pipe(result) < 0) return false;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      VTermPos before, after;
+      vterm_state_get_cursorpos(state, &before);
+      vterm_input_write(vt, "x", 1);
+      vterm_state_get_cursorpos(state, &after);
+      char wrapped = after.row != before.row || after.col != before.col;
+      ssize_t w = ::write(result[1], &wrapped, 1);
+      ::_exit(w == 1 ? 0 : 1);
+    }
+    ::close(result[1]);
+    char wrapped = 0;
+    bool got = pid > 0 && readAll(result[0], &wrapped, 1, true);
+    ::close(result[0]);
+    if (pid > 0) {
+      if (!got) ::kill(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    return got && wrapped;
+  }
+
   void snapshot(ScreenSnapshot& s) {
     s.rows = rows;
     s.columns = columns;
@@ -158,6 +185,7 @@ struct Keeper {
     vterm_state_get_cursorpos(state, &pos);
     s.cursorRow = pos.row < 0 ? 0 : pos.row >= rows ? rows - 1 : pos.row;
     s.cursorColumn = pos.col < 0 ? 0 : pos.col >= columns ? columns - 1 : pos.col;
+    s.pendingWrap = s.cursorColumn == columns - 1 && wrapsNext();
     ScreenCell& p = s.pen;
     p = ScreenCell();
     VTermValue v;
@@ -178,6 +206,7 @@ struct Keeper {
 
 struct SnapshotHeader {
   int rows, columns, cursorRow, cursorColumn;
+  bool pendingWrap;
   ScreenCell pen;
 };
 
@@ -200,7 +229,7 @@ struct SnapshotHeader {
       k.resize(size[0], size[1]);
     } else if (header[0] == 'Q') {
       k.snapshot(s);
-      SnapshotHeader h{s.rows, s.columns, s.cursorRow, s.cursorColumn, s.pen};
+      SnapshotHeader h{s.rows, s.columns, s.cursorRow, s.cursorColumn, s.pendingWrap, s.pen};
       if (!sendAll(fd, &h, sizeof h) || !sendAll(fd, s.cells.data(), s.cells.size() * sizeof(ScreenCell))) ::_exit(0);
     }
   }
@@ -302,6 +331,7 @@ void VtermKeeper::snapshot(ScreenSnapshot& out) {
         out.columns = h.columns;
         out.cursorRow = h.cursorRow;
         out.cursorColumn = h.cursorColumn;
+        out.pendingWrap = h.pendingWrap;
         out.pen = h.pen;
         return;
       }
@@ -312,6 +342,7 @@ void VtermKeeper::snapshot(ScreenSnapshot& out) {
   out.rows = rows_;
   out.columns = columns_;
   out.cursorRow = out.cursorColumn = 0;
+  out.pendingWrap = false;
   out.pen = ScreenCell();
   out.cells.assign(size_t(rows_) * size_t(columns_), ScreenCell());
 }

@@ -250,6 +250,7 @@ TEST(ScreenShadow, TheRepaintShowsTheSameScreen) {
        "\x1b[?1049h\x1b[?1h\x1b=\x1b[2;23r\x1b[H\x1b[2Jtitle\x1b[24;1Hstatus\x1b[5;10Hcursor\x1b[?25l\x1b[3 q"},
       {"wide and combining", "\xe4\xb8\xad\xe6\x96\x87 e\xcc\x81 \xf0\x9f\x98\x80!"},
       {"last column", std::string(79, 'a') + "Z" + "\x1b[24;80HQ"},
+      {"waiting to wrap", "\x1b[5;79H\xe4\xb8\xad"},
       {"modes", "\x1b[?2004h\x1b[?1000h\x1b[?1006h\x1b[>1u\x1b[>4;2m\x1b[4h\x1b(0qqq\x1b(B"},
       {"origin", "\x1b[5;10r\x1b[?6h\x1b[3;4Hin region"},
   };
@@ -297,17 +298,20 @@ TEST(ScreenShadow, ColoursGoToTheNearestPcColour) {
   for (const Case& c : cases) EXPECT_EQ(pcColour(c.colour), c.pc) << c.colour;
 }
 
-TEST(ScreenShadow, TheCursorShapeAndVisibilityFollowTheProgram) {
+TEST(ScreenShadow, TheCursorFollowsTheProgram) {
   struct Case {
     const char* bytes;
-    ScreenShadow::Cursor cursor;
+    ScreenShadow::Cursor cursor;  // row, column, waiting to wrap, visible, blinking, shape
   } cases[] = {
-      {"", {0, 0, true, true, 0}},
-      {"ab\x1b[?25l", {0, 2, false, true, 0}},
-      {"\x1b[4 q\x1b[3;5H", {2, 4, true, false, 2}},
-      {"\x1b[5 q", {0, 0, true, true, 3}},
-      {"\x1b[?12l\x1b[99;99H", {9, 19, true, false, 0}},
-      {"\x1b[1 q\x1b[0 q", {0, 0, true, true, 0}},
+      {"", {0, 0, false, true, true, 0}},
+      {"ab\x1b[?25l", {0, 2, false, false, true, 0}},
+      {"\x1b[4 q\x1b[3;5H", {2, 4, false, true, false, 2}},
+      {"\x1b[5 q", {0, 0, false, true, true, 3}},
+      {"\x1b[?12l\x1b[99;99H", {9, 19, false, true, false, 0}},
+      {"\x1b[1 q\x1b[0 q", {0, 0, false, true, true, 0}},
+      {"\x1b[3;20Hx", {2, 19, true, true, true, 0}},      // the next character wraps
+      {"\x1b[?7l\x1b[3;20Hx", {2, 19, false, true, true, 0}},  // no autowrap: it overwrites
+      {"\x1b[3;20Hx\r", {2, 0, false, true, true, 0}},
   };
   for (const Case& c : cases) {
     ScreenShadow shadow(10, 20);

@@ -74,7 +74,7 @@ std::vector<int> shadowFlags(ScreenShadow& s) {
   ScreenShadow::Cursor c = s.cursor();
   const TerminalModes& m = s.modes();
   bool region = m.regionSet(kRows);
-  return {c.column,
+  return {c.column + c.pendingWrap,  // tmux counts a cursor waiting behind the last column there
           c.row,
           m.alternateScreen(),
           c.visible,
@@ -192,8 +192,6 @@ TEST(ScreenShadowAgainstTmux, ShowsWhatTmuxShowsForRecordedOutput) {
         }
       }
     }
-    // A cursor waiting at the last column for the next character is there for the PC.
-    if (tmux.flags[0] == kCols) tmux.flags[0] = kCols - 1;
     std::vector<int> mine = shadowFlags(shadow);
     for (size_t i = 0; i < std::size(kFlags); ++i) {
       EXPECT_EQ(mine[i], tmux.flags[i]) << rec.name << ": " << kFlags[i];
