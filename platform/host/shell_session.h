@@ -1,0 +1,56 @@
+#pragma once
+// The user's shell while pt is resident: a program in a pseudo-terminal of the real
+// terminal's size, its output passed through to the terminal and into a screen shadow,
+// the terminal's key bytes passed to it as they came. The host's loop polls masterFd()
+// (for output, and for room when wantsWrite()) and exitFd(), and calls the matching steps.
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/pty.h"
+#include "platform/host/screen_shadow.h"
+#include "platform/host/shell_output.h"
+
+class Pc;
+
+// The shell to run: $SHELL when set, else /bin/sh.
+std::string userShell();
+
+class ShellSession {
+ public:
+  ShellSession(int rows, int columns) : shadow_(rows, columns) {}
+
+  // Starts the program (the user's shell, by default) on a terminal of the shadow's size,
+  // in the given mode (the user's terminal settings before raw mode).
+  bool start(std::vector<std::string> argv, const termios* mode, const std::vector<std::string>& environment,
+             std::string& error);
+
+  int masterFd() const { return pty_.masterFd(); }
+  int exitFd() const { return pty_.exitFd(); }
+  bool running() const { return pty_.running(); }
+
+  // Output: as relayShellOutput.
+  ssize_t relayOutput(const TerminalWriter& toTerminal) { return relayShellOutput(pty_, shadow_, toTerminal); }
+  // Keys: what the master cannot take now waits for the next flushKeys().
+  void sendKeys(const uint8_t* bytes, size_t n);
+  void flushKeys();
+  bool wantsWrite() const { return !keys_.empty(); }
+  // The terminal's new size reaches the program and the shadow at once.
+  void resize(int rows, int columns);
+
+  // At a pop-up: the program's screen into the PC, and where its foreground job works.
+  void showOnPc(Pc& pc);
+  std::string foregroundDirectory() const { return pty_.foregroundDirectory(); }
+  // After a pop-up: the bytes that give the terminal the program's screen and modes back.
+  void repaint(std::string& out) { shadow_.repaint(out); }
+
+  bool tryWait(int& status) { return pty_.tryWait(status); }
+  ScreenShadow& shadow() { return shadow_; }
+
+ private:
+  PseudoTerminal pty_;
+  ScreenShadow shadow_;
+  std::string keys_;
+};
