@@ -57,6 +57,7 @@ class HeadlessHost : public Host, public ConsoleDevice {
   }
   bool speakerOn() const { return speakerOn_; }
   const std::deque<uint32_t>& tones() const { return tones_; }
+  void clearTones() { tones_.clear(); }
 
  private:
   uint64_t micros_ = 1000000;
