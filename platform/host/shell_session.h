@@ -31,8 +31,13 @@ class ShellSession {
   int exitFd() const { return pty_.exitFd(); }
   bool running() const { return pty_.running(); }
 
-  // Output: as relayShellOutput.
+  // Output: as relayShellOutput. A host that reads masterFd() itself hands what it passed
+  // to the terminal to sawOutput instead.
   ssize_t relayOutput(const TerminalWriter& toTerminal) { return relayShellOutput(pty_, shadow_, toTerminal); }
+  void sawOutput(const uint8_t* bytes, size_t n) {
+    shadow_.feed(bytes, n);
+    flushKeys();  // a program that writes reads again soon
+  }
   // Keys: what the master cannot take now waits for the next flushKeys().
   void sendKeys(const uint8_t* bytes, size_t n);
   void flushKeys();
