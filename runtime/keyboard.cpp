@@ -19,6 +19,13 @@ bool KeyReady(const Program& p) {
   return false;
 }
 
+uint16_t PeekKey(const Program& p) {
+  Regs r;
+  r.ax = uint16_t((p.rt().keyBase + 1) << 8);
+  p.pc().Int(0x16, r);
+  return r.zf ? 0 : r.ax;
+}
+
 uint16_t ReadKey(const Program& p) {
   // Between polls the host CPU sleeps until something arrives (a key, or a tick when a hook
   // asked for ticks), where a real PC would spin.

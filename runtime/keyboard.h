@@ -12,6 +12,8 @@ namespace rt {
 void KeyboardInit(const Program& p, bool enhancedWanted, uint8_t altKeypadScanCode);
 // True when a key waits; otherwise INT 28h is issued and the result is false.
 bool KeyReady(const Program& p);
+// The key word of the key waiting, left waiting; 0 when none waits (no idle call).
+uint16_t PeekKey(const Program& p);
 // Waits for a key and returns its key word (scan code high, character low). A grey key's E0h
 // character becomes 0 unless its scan code is the Alt-keypad marker. 0 when the host's input
 // has ended for good.

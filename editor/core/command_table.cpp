@@ -22,6 +22,7 @@
 #include "editor/files/name_commands.h"
 #include "editor/files/saver.h"
 #include "editor/screen/video.h"
+#include "editor/search/search_commands.h"
 #include "editor/screen/windows.h"
 #include "editor/ui/help_screen.h"
 #include "editor/ui/menus.h"
@@ -113,6 +114,9 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::SetLineMode43] = SetLineMode43;
   t[cmd::SetLineMode25] = SetLineMode25;
   t[cmd::EditFile] = EditFile;
+  t[cmd::Find] = Find;
+  t[cmd::Replace] = Replace;
+  t[cmd::RepeatFind] = RepeatFind;
   t[cmd::GlobalQuit] = GlobalQuit;
   t[cmd::NextFile] = NextFile;
   t[cmd::QuitFile] = QuitFile;

@@ -37,5 +37,6 @@ EditState& Edit() { return D().edit; }
 PickState& Pick() { return D().pick; }
 MenuState& Menus() { return D().menus; }
 NameCommandState& NameCommands() { return D().nameCommands; }
+SearchState& Search() { return D().search; }
 
 }  // namespace ed

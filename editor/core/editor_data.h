@@ -16,6 +16,7 @@
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
+#include "editor/search/search_state.h"
 #include "editor/text/line_store.h"
 #include "editor/ui/menus.h"
 #include "editor/ui/messages.h"
@@ -38,6 +39,7 @@ struct EditorData {
   PickState pick;
   MenuState menus;
   NameCommandState nameCommands;
+  SearchState search;
 };
 
 static_assert(std::is_standard_layout_v<EditorData> && std::is_trivially_copyable_v<EditorData>);

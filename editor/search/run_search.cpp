@@ -1,0 +1,187 @@
+#include "editor/search/run_search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/core/commands.h"
+#include "editor/edit/edit_context.h"
+#include "editor/edit/position.h"
+#include "editor/screen/video.h"
+#include "editor/search/search_state.h"
+#include "editor/search/stored_columns.h"
+#include "editor/ui/messages.h"
+#include "runtime/beep.h"
+#include "runtime/keyboard.h"
+#include "runtime/search.h"
+
+using namespace edit;
+
+namespace {
+
+constexpr char kSearching[] = "Searching for: ";
+constexpr char kNotFound[] = " Not found.";
+constexpr char kBreakPressed[] = "<Break> pressed";
+constexpr uint16_t kEscapeCheckLines = 4096;  // lines between looks for an Escape key
+constexpr uint16_t kEscapeKey = 0x011B;
+
+struct Finder {
+  const SearchState& s;
+  uint16_t length;
+  const uint8_t* wordChars;
+  uint16_t linesToEscapeCheck = kEscapeCheckLines;
+
+  // The 1-based place of the first occurrence in text[from, end), 0 for none.
+  uint16_t find(FarPtr text, uint16_t from, uint16_t end) const {
+    if (end < from + length) return 0;
+    FarPtr at = text.advanced(from);
+    uint16_t n = uint16_t(end - from);
+    uint16_t p = s.options.ignoreCase
+                     ? rt::FindBytesIgnoreCase(ed::mem(), ed::Near(s.pairs), length, at, n)
+                     : rt::FindBytes(ed::mem(), ed::Near(s.searchText), length, at, n);
+    return p == 0 ? 0 : uint16_t(from + p);
+  }
+
+  bool isWordChar(uint8_t c) const { return InCharSet(wordChars, c); }
+
+  // An occurrence at the 0-based place p of a range ending at end.
+  bool accepted(const uint8_t* text, uint16_t textLength, uint16_t p, uint16_t end) const {
+    if (s.options.wholeWords) {
+      if (p > 0 && isWordChar(text[p - 1])) return false;
+      if (p + length < end && isWordChar(text[p + length])) return false;
+    }
+    if (s.options.local) {
+      int16_t first, last;
+      if (!BlockSpanInLine(Cur().lineNumber, &first, &last)) return false;
+      if (ScreenColumnOf(text, textLength, p) < first) return false;
+      if (ScreenColumnOf(text, textLength, uint16_t(p + length - 1)) > last) return false;
+    }
+    return true;
+  }
+
+  // Ctrl-Break, or an Escape key waiting now and then on a long way.
+  bool stopRequested() {
+    if (ed::prog().rt().breakFlag) return true;
+    if (--linesToEscapeCheck != 0) return false;
+    linesToEscapeCheck = kEscapeCheckLines;
+    if (rt::PeekKey(ed::prog()) != kEscapeKey) return false;
+    rt::ReadKey(ed::prog());
+    return true;
+  }
+};
+
+// The current line's stored text (none on the virtual line), far and in host memory.
+FarPtr StoredText(uint16_t* length, const uint8_t** bytes) {
+  FarPtr text = CurrentLineText(length);
+  *length = OnVirtualLine() ? 0 : uint16_t(*length & 0x7FFF);
+  *bytes = ed::mem().at(text.linear(), std::max<uint16_t>(*length, 1));
+  return text;
+}
+
+struct Range {
+  uint16_t from, end;
+};
+
+}  // namespace
+
+void PaintFoundText() {
+  const SearchState& s = ed::Search();
+  const FileRecord& f = Cur();
+  const WindowRecord& w = Win();
+  int16_t room = int16_t(w.width - f.columnOnScreen + 1);
+  int16_t n = std::min<int16_t>(int16_t(strnlen(s.searchText, kSearchTextSize)), room);
+  if (n <= 0) return;
+  uint8_t kept = Attribute();
+  GotoXY(int16_t(w.left + f.columnOnScreen - 1), int16_t(w.top + f.rowInWindow - 1));
+  PaintAttribute(uint8_t(Cfg().FoundColour), n);
+  SetAttribute(kept);
+}
+
+uint16_t RunSearch(int16_t start, bool repeating) {
+  SearchState& s = ed::Search();
+  const SearchOptions& o = s.options;
+  Finder finder{s, uint16_t(strnlen(s.searchText, kSearchTextSize - 1)), State().wordChars};
+  if (finder.length == 0) return 0;
+  FileRecord& f = Cur();
+  const BlockState& k = ed::Block();
+  int16_t stopLine = o.back ? 1 : f.lineCount;
+  int16_t startLine = f.lineNumber;
+  bool fromTop = o.global && !repeating;
+  if (o.local) {
+    if (!BlockInCurrentFile()) return 0;
+    stopLine = o.back ? k.beginLine : k.endLine;
+    if (!CursorInBlock() || fromTop) startLine = o.back ? k.endLine : k.beginLine;
+  } else if (fromTop) {
+    startLine = o.back ? f.lineCount : 1;
+  }
+  bool replacing = s.lastCommand == cmd::Replace;
+  if (!replacing) ShowMessage(ComposeMessage({kSearching, s.searchText}));
+  CommitLine();
+  const int16_t savedLine = f.lineNumber;
+  const FarPtr savedRecord = f.currentLine;
+  const int16_t savedColumn = f.columnInLine;
+  bool onCursorLine = startLine == f.lineNumber;
+  if (!onCursorLine) GotoLineNumber(startLine);
+
+  s.stopped = s.stoppedByBreak = 0;
+  uint16_t found = 0;  // 1-based place of the accepted occurrence
+  for (;;) {
+    uint16_t length;
+    const uint8_t* bytes;
+    FarPtr text = StoredText(&length, &bytes);
+    Range r{0, length};
+    if (onCursorLine) {
+      uint16_t cursor = StoredIndexOf(bytes, length, savedColumn);
+      if (o.back) {
+        r.end = std::min(cursor, length);
+      } else {
+        r.from = uint16_t(std::min<int>(cursor + start, length));
+      }
+      onCursorLine = false;
+    }
+    uint16_t from = r.from;
+    for (;;) {
+      if (finder.stopRequested()) {
+        s.stopped = 1;
+        s.stoppedByBreak = ed::prog().rt().breakFlag != 0;
+        break;
+      }
+      uint16_t p = finder.find(text, from, r.end);
+      if (p == 0) break;
+      if (finder.accepted(bytes, length, uint16_t(p - 1), r.end)) {
+        found = p;
+        if (!o.back) break;
+      }
+      from = p;
+    }
+    if (found != 0 || s.stopped) break;
+    if (f.lineNumber == stopLine || !(o.back ? PrevLine() : NextLine())) break;
+  }
+
+  if (found != 0) {
+    LoadLine();
+    uint16_t length;
+    const uint8_t* bytes;
+    StoredText(&length, &bytes);
+    int16_t column = ScreenColumnOf(bytes, length, uint16_t(found - 1));
+    int16_t span = int16_t(ScreenColumnOf(bytes, length, uint16_t(found - 1 + finder.length)) - column);
+    f.columnInLine = column;
+    ShowSpan(span);
+    RepaintWindow();
+    PaintWindow();
+    if (!replacing) PaintFoundText();
+    return 1;
+  }
+  if (s.stoppedByBreak) {
+    ShowError(kBreakPressed);
+  } else if (!s.stopped && !replacing) {
+    ShowMessage(ComposeMessage({s.searchText, kNotFound}));
+    if (Cfg().ErrorBeep) rt::Beep(ed::prog());
+    RequestRepaint(Repaint::KeepMessage);
+  }
+  // Nothing changed on the way: the cursor's line and record are as they were.
+  f.lineNumber = savedLine;
+  f.currentLine = savedRecord;
+  LoadLine();
+  f.columnInLine = savedColumn;
+  return 0;
+}
