@@ -119,6 +119,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
   const int16_t savedLine = f.lineNumber;
   const FarPtr savedRecord = f.currentLine;
   const int16_t savedColumn = f.columnInLine;
+  const int16_t topLine = int16_t(savedLine - f.rowInWindow + 1);  // shown on the first row
   bool onCursorLine = startLine == f.lineNumber;
   if (!onCursorLine) GotoLineNumber(startLine);
 
@@ -165,6 +166,9 @@ uint16_t RunSearch(int16_t start, bool repeating) {
     int16_t column = ScreenColumnOf(bytes, length, uint16_t(found - 1));
     int16_t span = int16_t(ScreenColumnOf(bytes, length, uint16_t(found - 1 + finder.length)) - column);
     f.columnInLine = column;
+    // A line already on the screen is shown where it stands; others on the cursor's row.
+    if (f.lineNumber >= topLine && f.lineNumber < topLine + Win().height)
+      f.rowInWindow = int16_t(f.lineNumber - topLine + 1);
     ShowSpan(span);
     RepaintWindow();
     PaintWindow();

@@ -6,6 +6,13 @@
 
 namespace {
 
+// n lines "line k", line `at` holding the text instead.
+std::vector<std::string> Numbered(int n, int at, const std::string& text) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= n; ++i) lines.push_back(i == at ? text : "line " + std::to_string(i));
+  return lines;
+}
+
 class SearchFind : public EditScenario {
  protected:
   std::function<void(ConfigArea&, FileRecord&)> exactCase() {
@@ -23,8 +30,10 @@ TEST_F(SearchFind, LinesAndDirections) {
   const std::vector<std::string> three = {"abc abc", "abc x abc abc", "tail abc"};
   runCases({
       {"starts one past the cursor", three, {1, 1}, "<Ctrl-Q> f abc <Enter> <Enter>", {}, {1, 5}, 1},
-      {"repeated moves to the next line", three, {1, 1}, "<Ctrl-Q> f abc <Enter> <Enter> <Ctrl-L>", {},
-       {2, 1}, 1},
+      {"repeated moves to the next line, on its row", three, {1, 1, 1},
+       "<Ctrl-Q> f abc <Enter> <Enter> <Ctrl-L>", {}, {2, 1, 2}, 1},
+      {"a line below the window comes on the cursor's row", Numbered(40, 35, "abc"), {1, 1, 1},
+       "<Ctrl-Q> f abc <Enter> <Enter>", {}, {35, 1, 1}, 1},
       {"at the end of a line", {"xx", "yy abc", "z"}, {1, 1}, "<Ctrl-Q> f abc <Enter> <Enter>", {},
        {2, 4}, 1},
       {"not across a line end", {"xab", "c"}, {1, 1}, "<Ctrl-Q> f abc <Enter> <Enter>", {}, {1, 1}, 0,
