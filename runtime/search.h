@@ -19,4 +19,17 @@ uint16_t FindBytesIgnoreCase(const Memory& m, FarPtr pairs, uint16_t count, FarP
 // The pair table of a text: "a2 " gives "aA22  " (ASCII letters only have two cases).
 std::vector<uint8_t> MakePairTable(std::string_view text);
 
+// A pattern made ready once for many texts (the lines of a file): the text is scanned for
+// the pattern's byte that is least common in text, then the whole pattern is compared.
+// With pairs, bytes holds the pair table and each character matches either byte of its pair.
+struct PreparedPattern {
+  const uint8_t* bytes;
+  uint16_t length;  // characters
+  bool pairs;
+  uint16_t anchor;  // the character scanned for
+};
+PreparedPattern PreparePattern(const uint8_t* bytes, uint16_t length, bool pairs);
+// 1-based place of the first occurrence in the host bytes, 0 for none.
+uint16_t FindPrepared(const PreparedPattern& p, const uint8_t* text, uint16_t textLength);
+
 }  // namespace rt

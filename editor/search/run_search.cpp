@@ -28,16 +28,14 @@ struct Finder {
   const SearchState& s;
   uint16_t length;
   const uint8_t* wordChars;
+  rt::PreparedPattern pattern;
+  const volatile uint8_t* breakFlag;  // set by the Ctrl-Break handler
   uint16_t linesToEscapeCheck = kEscapeCheckLines;
 
   // The 1-based place of the first occurrence in text[from, end), 0 for none.
-  uint16_t find(FarPtr text, uint16_t from, uint16_t end) const {
+  uint16_t find(const uint8_t* text, uint16_t from, uint16_t end) const {
     if (end < from + length) return 0;
-    FarPtr at = text.advanced(from);
-    uint16_t n = uint16_t(end - from);
-    uint16_t p = s.options.ignoreCase
-                     ? rt::FindBytesIgnoreCase(ed::mem(), ed::Near(s.pairs), length, at, n)
-                     : rt::FindBytes(ed::mem(), ed::Near(s.searchText), length, at, n);
+    uint16_t p = rt::FindPrepared(pattern, text + from, uint16_t(end - from));
     return p == 0 ? 0 : uint16_t(from + p);
   }
 
@@ -60,7 +58,7 @@ struct Finder {
 
   // Ctrl-Break, or an Escape key waiting now and then on a long way.
   bool stopRequested() {
-    if (ed::prog().rt().breakFlag) return true;
+    if (*breakFlag) return true;
     if (--linesToEscapeCheck != 0) return false;
     linesToEscapeCheck = kEscapeCheckLines;
     if (rt::PeekKey(ed::prog()) != kEscapeKey) return false;
@@ -69,12 +67,11 @@ struct Finder {
   }
 };
 
-// The current line's stored text (none on the virtual line), far and in host memory.
-FarPtr StoredText(uint16_t* length, const uint8_t** bytes) {
+// The current line's stored text (none on the virtual line) in host memory.
+void StoredText(uint16_t* length, const uint8_t** bytes) {
   FarPtr text = CurrentLineText(length);
   *length = OnVirtualLine() ? 0 : uint16_t(*length & 0x7FFF);
   *bytes = ed::mem().at(text.linear(), std::max<uint16_t>(*length, 1));
-  return text;
 }
 
 struct Range {
@@ -99,8 +96,12 @@ void PaintFoundText() {
 uint16_t RunSearch(int16_t start, bool repeating) {
   SearchState& s = ed::Search();
   const SearchOptions& o = s.options;
-  Finder finder{s, uint16_t(strnlen(s.searchText, kSearchTextSize - 1)), State().wordChars};
-  if (finder.length == 0) return 0;
+  uint16_t patternLength = uint16_t(strnlen(s.searchText, kSearchTextSize - 1));
+  if (patternLength == 0) return 0;
+  const uint8_t* pattern = o.ignoreCase ? s.pairs : reinterpret_cast<const uint8_t*>(s.searchText);
+  Finder finder{s, patternLength, State().wordChars,
+                rt::PreparePattern(pattern, patternLength, o.ignoreCase != 0),
+                &ed::prog().rt().breakFlag};
   FileRecord& f = Cur();
   const BlockState& k = ed::Block();
   int16_t stopLine = o.back ? 1 : f.lineCount;
@@ -128,7 +129,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
   for (;;) {
     uint16_t length;
     const uint8_t* bytes;
-    FarPtr text = StoredText(&length, &bytes);
+    StoredText(&length, &bytes);
     Range r{0, length};
     if (onCursorLine) {
       uint16_t cursor = StoredIndexOf(bytes, length, savedColumn);
@@ -146,7 +147,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
         s.stoppedByBreak = ed::prog().rt().breakFlag != 0;
         break;
       }
-      uint16_t p = finder.find(text, from, r.end);
+      uint16_t p = finder.find(bytes, from, r.end);
       if (p == 0) break;
       if (finder.accepted(bytes, length, uint16_t(p - 1), r.end)) {
         found = p;

@@ -45,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"xxxab", 4, "ab", 0},       // first byte found, no room behind it
                       SearchCase{"abc", 3, "c", 3},
                       SearchCase{"ABC", 3, "abc", 0},        // case matters
-                      SearchCase{"abc", 3, "", 0}));
+                      SearchCase{"abc", 3, "", 0},
+                      // Scanned for a rarer byte than the first: matches around it.
+                      SearchCase{"a_b a_c", 7, "a_c", 5},
+                      SearchCase{"_ab", 3, "_ab", 1},
+                      SearchCase{"zz_", 3, "z_", 2},
+                      SearchCase{"abQ", 2, "bQ", 0},         // the rare byte lies beyond the text
+                      SearchCase{"Q ab", 4, "Q ab", 1}));
 
 class FindBytesIgnoreCaseTest : public ::testing::TestWithParam<SearchCase> {
  protected:
@@ -71,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"a", 1, "ab", 0},
                       SearchCase{"Pelma TSR v1.1", 14, "pelma tsr v1.1", 1},
                       SearchCase{"v2 2", 4, "2 2", 2},      // digits and blanks are their own pair
-                      SearchCase{"ac", 2, "ab", 0}));
+                      SearchCase{"ac", 2, "ab", 0},
+                      SearchCase{"a_x A_B", 7, "a_b", 5},  // around a byte with one form
+                      SearchCase{"xA_Bx", 4, "a_b", 2},
+                      SearchCase{"xA_B", 3, "a_b", 0}));
 
 TEST(PairTableTest, LettersHaveTwoCasesOtherBytesOne) {
   std::vector<uint8_t> pairs = rt::MakePairTable("aZ2 \x82");
