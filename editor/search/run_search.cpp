@@ -1,6 +1,7 @@
 #include "editor/search/run_search.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "editor/core/commands.h"
@@ -67,11 +68,16 @@ struct Finder {
   }
 };
 
-// The current line's stored text (none on the virtual line) in host memory.
-void StoredText(uint16_t* length, const uint8_t** bytes) {
-  FarPtr text = CurrentLineText(length);
-  *length = OnVirtualLine() ? 0 : uint16_t(*length & 0x7FFF);
-  *bytes = ed::mem().at(text.linear(), std::max<uint16_t>(*length, 1));
+// The current line's stored text (none on the head or the virtual line) in host memory.
+const uint8_t* StoredText(const FileRecord& f, uint16_t* length) {
+  static const uint8_t kNothing = 0;
+  if (f.lineNumber < 1 || f.lineNumber > f.lineCount || f.currentLine.isNull()) {
+    *length = 0;
+    return &kNothing;
+  }
+  uint32_t record = f.currentLine.linear();
+  *length = uint16_t(ed::mem().rw(record + offsetof(LineRecord, length)) & 0x7FFF);
+  return ed::mem().at(record + sizeof(LineRecord), std::max<uint16_t>(*length, 1));
 }
 
 struct Range {
@@ -128,8 +134,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
   uint16_t found = 0;  // 1-based place of the accepted occurrence
   for (;;) {
     uint16_t length;
-    const uint8_t* bytes;
-    StoredText(&length, &bytes);
+    const uint8_t* bytes = StoredText(f, &length);
     Range r{0, length};
     if (onCursorLine) {
       uint16_t cursor = StoredIndexOf(bytes, length, savedColumn);
@@ -162,8 +167,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
   if (found != 0) {
     LoadLine();
     uint16_t length;
-    const uint8_t* bytes;
-    StoredText(&length, &bytes);
+    const uint8_t* bytes = StoredText(f, &length);
     int16_t column = ScreenColumnOf(bytes, length, uint16_t(found - 1));
     int16_t span = int16_t(ScreenColumnOf(bytes, length, uint16_t(found - 1 + finder.length)) - column);
     f.columnInLine = column;
