@@ -1,10 +1,15 @@
 // Search throughput over a file that fills the far heap: Find for a string that is not there
 // (so every line is scanned), plain and ignoring case, with a first byte that is common in the
 // text and one that never occurs; against memchr over the same bytes laid end to end, the
-// memory-speed limit of this machine. MB/s is the text scanned per second.
+// memory-speed limit of this machine; and against vim's search() over the same lines (run
+// `vim -u NONE -es`, timed by vim itself; skipped without vim). MB/s is the text scanned per
+// second.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,12 +61,44 @@ void Memchr(benchmark::State& state, char byte) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(all.size()));
 }
 
+// Each run of vim times kVimSearches searches of a string that is not there.
+void Vim(benchmark::State& state, const char* pattern) {
+  constexpr int kVimSearches = 20;
+  if (std::system("command -v vim >/dev/null 2>&1") != 0) {
+    state.SkipWithError("vim is not on the PATH");
+    return;
+  }
+  const std::string& dir = Editor().dir;
+  std::string file = dir + "/vim.txt", out = dir + "/vim.out";
+  {
+    std::ofstream f(file, std::ios::binary);
+    for (int i = 1; i <= kLines; ++i) f << LineText(i) << "\n";
+  }
+  std::string command = "vim -u NONE -N -es -c 'let t=reltime()' -c 'for i in range(" +
+                        std::to_string(kVimSearches) + ") | call search(\"" + pattern +
+                        "\", \"w\") | endfor' -c 'call writefile([string(reltimefloat(reltime(t)))], \"" +
+                        out + "\")' -c 'qa!' " + file + " </dev/null >/dev/null 2>&1";
+  for (auto _ : state) {
+    std::remove(out.c_str());
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("vim failed");
+      return;
+    }
+    double seconds = 0;
+    std::ifstream(out) >> seconds;
+    state.SetIterationTime(seconds / kVimSearches);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(TextBytes()));
+}
+
 void BM_FindCommonFirstByte(benchmark::State& s) { Search(s, "total_9999", ""); }
 void BM_FindRareFirstByte(benchmark::State& s) { Search(s, "Zebra", ""); }
 void BM_FindIgnoreCaseCommonFirstByte(benchmark::State& s) { Search(s, "total_9999", "i"); }
 void BM_FindIgnoreCaseRareFirstByte(benchmark::State& s) { Search(s, "zebra", "i"); }
 void BM_FindWholeWords(benchmark::State& s) { Search(s, "total", "w"); }
 void BM_MemchrRareByte(benchmark::State& s) { Memchr(s, 'Z'); }
+void BM_VimCommonFirstByte(benchmark::State& s) { Vim(s, "total_9999"); }
+void BM_VimRareFirstByte(benchmark::State& s) { Vim(s, "Zebra"); }
 
 BENCHMARK(BM_FindCommonFirstByte);
 BENCHMARK(BM_FindRareFirstByte);
@@ -69,5 +106,7 @@ BENCHMARK(BM_FindIgnoreCaseCommonFirstByte);
 BENCHMARK(BM_FindIgnoreCaseRareFirstByte);
 BENCHMARK(BM_FindWholeWords);
 BENCHMARK(BM_MemchrRareByte);
+BENCHMARK(BM_VimCommonFirstByte)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_VimRareFirstByte)->UseManualTime()->Iterations(5);
 
 }  // namespace
