@@ -22,7 +22,7 @@ namespace {
 constexpr char kSearching[] = "Searching for: ";
 constexpr char kNotFound[] = " Not found.";
 constexpr char kBreakPressed[] = "<Break> pressed";
-constexpr uint16_t kEscapeCheckLines = 4096;  // lines between looks for an Escape key
+constexpr uint16_t kEscapeCheckLines = 4096;  // attempts between looks for an Escape key
 constexpr uint16_t kEscapeKey = 0x011B;
 
 struct Finder {
