@@ -15,7 +15,7 @@ namespace {
 constexpr char kGotoLine[] = "Goto line:";
 constexpr char kGotoColumn[] = "Goto column:";
 
-int16_t Rows() { return std::max<int16_t>(Win().height, 1); }
+int16_t Rows() { return std::max<int16_t>(int16_t(Win().height), 1); }
 
 // n lines down, the cursor keeping its row while the text scrolls under it.
 uint16_t DownKeepingRow(int16_t n) {
@@ -34,7 +34,7 @@ uint16_t UpKeepingRow(int16_t n) {
   FileRecord& f = Cur();
   int16_t target = f.lineNumber;
   if (f.lineNumber > f.rowInWindow) {
-    target = std::max<int16_t>(int16_t(f.lineNumber - n), f.rowInWindow);
+    target = std::max<int16_t>(int16_t(f.lineNumber - n), int16_t(f.rowInWindow));
     RepaintWindow();
   } else if (n > 1) {
     f.rowInWindow = 1;

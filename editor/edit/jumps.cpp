@@ -18,7 +18,7 @@ uint16_t GotoBlockCorner(bool end) {
   int16_t line = end ? k.endLine : k.beginLine;
   int16_t column = k.type == kLineBlock ? f.columnInLine : end ? k.endColumn : k.beginColumn;
   int16_t row = int16_t(line - f.lineNumber + f.rowInWindow);
-  row = std::clamp<int16_t>(row, 1, std::max<int16_t>(Win().height, 1));
+  row = std::clamp<int16_t>(row, 1, std::max<int16_t>(int16_t(Win().height), 1));
   GotoLineColumn(line, column);
   SetScreenRow(row);
   RepaintStatus();

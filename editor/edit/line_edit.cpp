@@ -46,8 +46,13 @@ void MarksFollowJoin(int16_t a) {
     if (markLine == line + 1 && character) markColumn = int16_t(markColumn + a);
     --markLine;
   };
-  rise(k.beginLine, k.beginColumn);
-  rise(k.endLine, k.endColumn);
+  // Through copies: the marks are fields of a packed structure.
+  int16_t beginLine = k.beginLine, beginColumn = k.beginColumn;
+  int16_t endLine = k.endLine, endColumn = k.endColumn;
+  rise(beginLine, beginColumn);
+  rise(endLine, endColumn);
+  k.beginLine = beginLine, k.beginColumn = beginColumn;
+  k.endLine = endLine, k.endColumn = endColumn;
   k.marked = BlockNonEmpty();
 }
 

@@ -22,7 +22,7 @@ uint16_t SetColumn(int16_t column) {
   column = std::clamp<int16_t>(column, 1, kMaxColumn);
   f.columnOnScreen = int16_t(f.columnOnScreen + column - f.columnInLine);
   f.columnInLine = column;
-  int16_t width = std::max<int16_t>(Win().width, 1);
+  int16_t width = std::max<int16_t>(int16_t(Win().width), 1);
   if (f.columnOnScreen > width || f.columnOnScreen < 1) {
     f.columnOnScreen = f.columnOnScreen > width ? width : 1;
     RepaintWindow();
@@ -43,8 +43,8 @@ bool GotoLineColumn(int16_t line, int16_t column) {
 
 uint16_t SetScreenRow(int16_t row) {
   FileRecord& f = Cur();
-  row = std::clamp<int16_t>(row, 1, std::max<int16_t>(Win().height, 1));
-  f.rowInWindow = std::max<int16_t>(std::min(row, f.lineNumber), 1);
+  row = std::clamp<int16_t>(row, 1, std::max<int16_t>(int16_t(Win().height), 1));
+  f.rowInWindow = std::max<int16_t>(std::min<int16_t>(row, int16_t(f.lineNumber)), 1);
   RepaintWindow();
   return 1;
 }

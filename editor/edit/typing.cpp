@@ -67,8 +67,8 @@ uint16_t CopyCharAbove() {
   s.scratchLength = ExpandTabs(ed::mem().at(LineTextOf(above).linear(), n), n,
                                f.physicalTabWidth, s.scratch);
   if (s.scratchLength < X()) return 0;
-  uint16_t& key = ed::Keys().current.keyWord;
-  key = uint16_t((key & 0xFF00) | s.scratch[X() - 1]);
+  KeyRecord& key = ed::Keys().current;
+  key.keyWord = uint16_t((key.keyWord & 0xFF00) | s.scratch[X() - 1]);
   return TypeChar();
 }
 

@@ -134,14 +134,14 @@ TEST_F(Movement, ScreenLeftShiftsTheView) {
   });
   atIdle([&] {
     const FileRecord& f = D().files.current;
-    EXPECT_EQ(f.columnInLine, 3);
-    EXPECT_EQ(f.columnOnScreen, 1);
-    EXPECT_EQ(f.horizontalScroll, 2);
+    EXPECT_EQ(int(f.columnInLine), 3);
+    EXPECT_EQ(int(f.columnOnScreen), 1);
+    EXPECT_EQ(int(f.horizontalScroll), 2);
     EXPECT_EQ(rowText(2).substr(0, 5), "cdef ");
     type("<Alt-F6> <Alt-F6> <Alt-F6>");
   });
   atIdle([&] {
-    EXPECT_EQ(D().files.current.horizontalScroll, 0);
+    EXPECT_EQ(int(D().files.current.horizontalScroll), 0);
     EXPECT_EQ(rowText(2).substr(0, 7), "abcdef ");
   });
   EXPECT_EQ(run("t.txt"), 0);
@@ -155,13 +155,13 @@ TEST_F(Movement, RightAcrossTheWindowScrollsByOneColumn) {
   });
   atIdle([&] {
     const FileRecord& f = D().files.current;
-    EXPECT_EQ(f.columnInLine, 104);
-    EXPECT_EQ(f.columnOnScreen, columns());
+    EXPECT_EQ(int(f.columnInLine), 104);
+    EXPECT_EQ(int(f.columnOnScreen), columns());
     EXPECT_EQ(rowText(2).substr(size_t(columns() - 4), 4), "END ");
     type("<Home>");
   });
   atIdle([&] {
-    EXPECT_EQ(D().files.current.horizontalScroll, 0);
+    EXPECT_EQ(int(D().files.current.horizontalScroll), 0);
     EXPECT_EQ(rowText(2).substr(0, 3), "xxx");
   });
   EXPECT_EQ(run("t.txt"), 0);

@@ -46,10 +46,10 @@ class EditScenario : public Scenario {
   }
   void expectBlock(int beginLine, int beginColumn, int endLine, int endColumn) {
     const BlockState& k = D().block;
-    EXPECT_EQ(k.beginLine, beginLine) << "begin line";
-    EXPECT_EQ(k.beginColumn, beginColumn) << "begin column";
-    EXPECT_EQ(k.endLine, endLine) << "end line";
-    EXPECT_EQ(k.endColumn, endColumn) << "end column";
+    EXPECT_EQ(int(k.beginLine), beginLine) << "begin line";
+    EXPECT_EQ(int(k.beginColumn), beginColumn) << "begin column";
+    EXPECT_EQ(int(k.endLine), endLine) << "end line";
+    EXPECT_EQ(int(k.endColumn), endColumn) << "end column";
   }
 
   // Text rows of the current window.
@@ -121,9 +121,9 @@ class EditScenario : public Scenario {
 
   void expectAt(const Place& p) {
     const FileRecord& f = D().files.current;
-    EXPECT_EQ(f.lineNumber, p.line) << "line";
-    EXPECT_EQ(f.columnInLine, p.column) << "column";
-    if (p.row != 0) EXPECT_EQ(f.rowInWindow, rowOf(p.row)) << "row";
+    EXPECT_EQ(int(f.lineNumber), p.line) << "line";
+    EXPECT_EQ(int(f.columnInLine), p.column) << "column";
+    if (p.row != 0) EXPECT_EQ(int(f.rowInWindow), rowOf(p.row)) << "row";
   }
 
   // Each case in turn within one run of the editor, with the options as delivered (after the
@@ -140,12 +140,12 @@ class EditScenario : public Scenario {
         SCOPED_TRACE(c.what);
         if (c.after == kNoLines) {
           EXPECT_TRUE(text().empty());
-          EXPECT_EQ(D().files.current.lineCount, 0);
+          EXPECT_EQ(int(D().files.current.lineCount), 0);
         } else {
           EXPECT_EQ(text(), c.after.empty() ? c.text : c.after);
         }
         expectAt(c.end);
-        if (c.result >= 0) EXPECT_EQ(D().loop.lastResult, c.result) << "result";
+        if (c.result >= 0) EXPECT_EQ(int(D().loop.lastResult), c.result) << "result";
         if (c.check) c.check();
       }
       if (next == cases.size()) return;
