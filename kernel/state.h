@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "platform/far_ptr.h"
+#include "platform/little_endian.h"
 #include "platform/pc.h"
 #include "runtime/program.h"
 
@@ -101,34 +102,34 @@ struct StateBlock {
 // What service 1 points at.
 struct IdentityBlock {
   char id[8];
-  uint16_t instance;  // kernels of the family in front of this one on INT 2Fh
+  Le16 instance;  // kernels of the family in front of this one on INT 2Fh
 };
 
 // The standard move structure of XMS function 0Bh.
 struct XmsMove {
-  uint32_t length;
-  uint16_t sourceHandle;
-  uint32_t sourceOffset;
-  uint16_t destHandle;
-  uint32_t destOffset;
+  Le32 length;
+  Le16 sourceHandle;
+  Le32 sourceOffset;
+  Le16 destHandle;
+  Le32 destOffset;
 };
 
 struct KernelState {
   KernelOptions options;
   HotkeyTriple hotkey;           // the one-entry table registered at going resident
   uint8_t primaryScan, primaryShift;
-  uint16_t flags;                // the state word
+  Le16 flags;                // the state word
   StateBlock block;
   IdentityBlock identity;
   uint8_t alwaysZero;            // the critical-error flag where DOS has none to find
   uint8_t popupCode;
   uint8_t triggerScan;
   uint8_t refusals;
-  uint16_t statusWord;           // 1 while files hold unsaved changes
-  uint16_t editorSS, editorSP, editorDS;
-  uint16_t psp;
-  uint16_t totalParagraphs, residentParagraphs;
-  uint16_t regionSeg, regionParagraphs;
+  Le16 statusWord;           // 1 while files hold unsaved changes
+  Le16 editorSS, editorSP, editorDS;
+  Le16 psp;
+  Le16 totalParagraphs, residentParagraphs;
+  Le16 regionSeg, regionParagraphs;
   FarPtr hotkeyTable;
   uint8_t hotkeyCount;
   uint8_t int2fWasNull;
@@ -136,47 +137,47 @@ struct KernelState {
   FarPtr criticalRedirect;
 
   // The interrupted program, saved for the length of a pop-up.
-  uint16_t programSS, programSP;
+  Le16 programSS, programSP;
   FarPtr programDta;
-  uint16_t programPsp;
-  uint16_t programError[3];      // AX, BX, CX of function 59h
-  uint16_t errorList[11];        // function 5D0Ah's list
+  Le16 programPsp;
+  Le16 programError[3];      // AX, BX, CX of function 59h
+  Le16 errorList[11];        // function 5D0Ah's list
   uint8_t programBreak, programVerify;
   uint8_t programMask, editorMask;
   FarPtr programVectors[3];      // INT 1Bh, 23h, 24h
   FarPtr kernelDta;
-  uint16_t kernelPsp;
-  uint16_t popupSS, popupSP, serviceSS, serviceSP;
+  Le16 kernelPsp;
+  Le16 popupSS, popupSP, serviceSS, serviceSP;
 
   // Video save-pointer: the kernel's copy of the table and its save area.
   FarPtr biosSavePointer;        // what 0040:00A8 held at going resident
   FarPtr rememberedSavePointer;  // what it held at the start of this pop-up
   uint8_t savePointerTable[28];
   uint8_t saveArea[256];
-  uint16_t videoSeg;
+  Le16 videoSeg;
 
   // Graphics protocol and keyboard.
   uint8_t graphicsAllowed, switchPending, graphicsCountdown;
   uint8_t hercules;              // 0 not tested, 1 present, 2 absent
   uint8_t extendedKeyboard;
-  uint16_t singleSlotKey;
+  Le16 singleSlotKey;
 
   // Swapping.
   uint8_t medium;
   char swapName[80];
   uint8_t digitAt;               // index of the file digit in swapName
-  int16_t vectorHandle;          // -1 after a failed vector-file operation
+  LeS16 vectorHandle;          // -1 after a failed vector-file operation
   uint8_t vectorsInMemory;       // no vector file: the slots are kept below
   uint8_t mcbImage[16];
-  uint16_t emsFrame, emsHandle, emsPages, emsOpenHandles;
+  Le16 emsFrame, emsHandle, emsPages, emsOpenHandles;
   uint8_t emsMajor;
   FarPtr xmsEntry;
-  uint16_t xmsHandles[2];        // the editor's image, the program's memory
+  Le16 xmsHandles[2];        // the editor's image, the program's memory
   XmsMove move;
   uint8_t mouseSaving;
-  uint16_t mouseBytes;
+  Le16 mouseBytes;
   uint8_t bannerUp;
-  uint16_t bannerSaved[kBannerCells];
+  Le16 bannerSaved[kBannerCells];
   uint8_t shellPlanPending;
   uint8_t shellPlan[kShellPlanBytes];
 };
