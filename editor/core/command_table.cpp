@@ -3,6 +3,10 @@
 #include <array>
 
 #include "editor/block/block.h"
+#include "editor/block/block_marking.h"
+#include "editor/block/block_shift.h"
+#include "editor/block/block_sort.h"
+#include "editor/block/scrap_commands.h"
 #include "editor/core/commands.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/key_reader.h"
@@ -99,7 +103,29 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::ToggleBackups] = ToggleBackups;
   t[cmd::Tab] = Tab;
   t[cmd::TabLeft] = TabLeft;
+  // Blocks, scrap buffers, sort.
   t[cmd::UnmarkBlock] = UnmarkBlock;
+  t[cmd::MarkCharacter] = MarkCharacter;
+  t[cmd::MarkStream] = MarkStream;
+  t[cmd::MarkLine] = MarkLine;
+  t[cmd::MarkColumn] = MarkColumn;
+  t[cmd::MarkBlockBegin] = MarkBlockBegin;
+  t[cmd::MarkBlockEnd] = MarkBlockEnd;
+  t[cmd::MarkWord] = MarkWord;
+  t[cmd::ShiftBlockLeft] = ShiftBlockLeft;
+  t[cmd::ShiftBlockRight] = ShiftBlockRight;
+  t[cmd::Copy] = Copy;
+  t[cmd::Cut] = Cut;
+  t[cmd::Paste] = Paste;
+  t[cmd::PasteOver] = PasteOver;
+  t[cmd::CopyBlock] = CopyBlock;
+  t[cmd::MoveBlock] = MoveBlock;
+  t[cmd::OverlayBlock] = OverlayBlock;
+  t[cmd::DeleteBlock] = DeleteBlock;
+  t[cmd::StoreBuffer] = StoreBuffer;
+  t[cmd::AppendBuffer] = AppendBuffer;
+  t[cmd::GetBuffer] = GetBuffer;
+  t[cmd::Sort] = Sort;
   t[cmd::MacroPause] = PauseMacro;
   t[cmd::CloseWindow] = CloseWindow;
   t[cmd::ResizeWindow] = ResizeWindow;
