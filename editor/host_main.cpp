@@ -28,47 +28,6 @@
 
 namespace {
 
-// The terminal is taken when the editor first waits for a key, so that what DOS prints
-// before that lands on the normal screen; DOS output while the editor holds the screen is
-// kept and printed there once the terminal is given back.
-class PtTerminal : public TerminalHost {
- public:
-  ~PtTerminal() override { finish(); }
-
-  bool wait(Pc& pc, int timeoutMs) override {
-    if (!active() && !tried_) {
-      tried_ = true;
-      std::fflush(stdout);
-      enter();
-    }
-    return TerminalHost::wait(pc, timeoutMs);
-  }
-
-  void write(const uint8_t* bytes, size_t n) override {
-    if (active()) {
-      later_.append(reinterpret_cast<const char*>(bytes), n);
-    } else {
-      std::fwrite(bytes, 1, n, stdout);
-      std::fflush(stdout);
-    }
-  }
-
-  // Gives the terminal back and prints what waited for it.
-  void finish() {
-    leave();
-    if (!later_.empty()) {
-      std::fwrite(later_.data(), 1, later_.size(), stdout);
-      later_.clear();
-    }
-    std::fflush(stdout);
-  }
-
- private:
-  bool tried_ = false;
-  std::string later_;
-};
-
-// Z:\PT.EXE reads as this very executable.
 // Rows of the terminal pt runs in, 0 when it has none.
 int terminalRows() {
   for (int fd : {1, 0, 2}) {
@@ -97,8 +56,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pt: %s\n", error.c_str());
     return 2;
   }
-  PtTerminal host;
+  TerminalHost host;
   Pc pc(host);
+  host.attach(pc);
   bootPc(pc, settings);
   dos::Dos& dos = *pc.dos();
   std::string self = hostSelfPath(argc > 0 ? argv[0] : nullptr);
@@ -114,7 +74,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pt: %s\n", error.c_str());
     return 2;
   }
+  // The start-up lines stay on the normal screen; the editor takes the terminal when it
+  // first waits for a key, and what DOS prints while it holds the screen follows there after.
+  host.setModeAtFirstWait(TerminalMode::kEditorFrames);
   int code = ed::RunPtSession(pc, tail);
-  host.finish();
+  host.setMode(TerminalMode::kNormalScreen);
   return code < 0 ? 2 : code;
 }

@@ -42,6 +42,9 @@ class Host {
   // Waits until the host has something for the PC (a key, output of a child...) or timeoutMs
   // passes (-1: no limit) and delivers it. False when nothing will ever come again.
   virtual bool wait(Pc& pc, int timeoutMs) = 0;
+  // The PC is at work between waits; called whenever it looks for interrupts, so a host
+  // can show its progress.
+  virtual void busy(Pc& pc) { (void)pc; }
   // The PC speaker: on at a frequency, or off.
   virtual void speaker(bool on, uint32_t hz) {
     (void)on;

@@ -169,6 +169,7 @@ void Pc::deliverHardwareInterrupts() {
   delivering_ = true;
   pollTimer();
   feedNextKey();
+  host_.busy(*this);
   delivering_ = false;
   while (if_) {
     uint8_t ready = uint8_t(pic.pending & ~pic.mask);

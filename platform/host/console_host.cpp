@@ -1,6 +1,7 @@
 #include "platform/host/console_host.h"
 
 #include "platform/host/host_clock.h"
+#include "platform/host/write_all.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -16,20 +17,8 @@ uint64_t ConsoleHost::monotonicMicros() { return hostMonotonicMicros(); }
 DateTime ConsoleHost::localNow() { return hostLocalNow(); }
 
 void ConsoleHost::write(const uint8_t* bytes, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(out_, bytes, n);
-    if (w > 0) {
-      bytes += w;
-      n -= size_t(w);
-    } else if (w < 0 && errno == EINTR) {
-      continue;
-    } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{out_, POLLOUT, 0};
-      ::poll(&p, 1, -1);
-    } else {
-      return;  // the output is gone; DOS has no way to say so on the console
-    }
-  }
+  // An output that is gone has no way to say so on DOS's console.
+  writeAll(out_, bytes, n);
 }
 
 void ConsoleHost::fill(bool block) {

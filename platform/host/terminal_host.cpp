@@ -1,204 +1,62 @@
 #include "platform/host/terminal_host.h"
 
-#include "platform/host/host_clock.h"
-
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/time.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
+
+#include "platform/host/host_clock.h"
+#include "platform/host/terminal_signals.h"
+#include "platform/host/write_all.h"
+#include "platform/pc.h"
 
 namespace {
 
-// What the signal handlers need to give the terminal back; plain data, written with the
-// signals blocked.
-struct TerminalState {
-  volatile sig_atomic_t active = 0;
-  volatile sig_atomic_t resized = 0;
-  volatile sig_atomic_t continued = 0;
-  int inFd = -1, outFd = -1, pipeWrite = -1;
-  termios saved{}, raw{};
-  char enterSeq[96] = {};
-  size_t enterLen = 0;
-  char leaveSeq[96] = {};
-  size_t leaveLen = 0;
-};
-TerminalState g;
-
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction gPrevious[sizeof kFatalSignals / sizeof(int) + sizeof kOtherSignals / sizeof(int)];
-
-// The modes enter() sets, without the keyboard protocol, which is pushed once.
+// The screen modes of the editor frames, without the keyboard protocol.
 constexpr char kScreenModes[] = "\x1b[?1049h\x1b=\x1b[?7l";
 constexpr char kScreenModesOff[] = "\x1b[?7h\x1b>\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 
-void writeRaw(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w > 0) {
-      p += w;
-      n -= size_t(w);
-    } else if (w < 0 && errno == EINTR) {
-      continue;
-    } else if (w < 0 && errno == EAGAIN) {
-      pollfd pfd{fd, POLLOUT, 0};
-      ::poll(&pfd, 1, 100);
-    } else {
-      return;  // the terminal is gone
-    }
-  }
-}
-
-void wakeUp() {
-  if (g.pipeWrite >= 0) {
-    char b = 1;
-    ssize_t r = ::write(g.pipeWrite, &b, 1);
-    (void)r;
-  }
-}
-
-// Async-signal-safe.
-void giveBack() {
-  if (!g.active) return;
-  g.active = 0;
-  writeRaw(g.outFd, g.leaveSeq, g.leaveLen);
-  tcsetattr(g.inFd, TCSADRAIN, &g.saved);
-}
-
-void takeAgain(bool withModes) {
-  tcsetattr(g.inFd, TCSADRAIN, &g.raw);
-  g.active = 1;
-  if (withModes) writeRaw(g.outFd, g.enterSeq, g.enterLen);
-  g.continued = 1;
-  wakeUp();
-}
-
-void unblock(int sig) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-void onFatal(int sig) {
-  int saved = errno;
-  giveBack();
-  signal(sig, SIG_DFL);
-  unblock(sig);
-  raise(sig);
-  errno = saved;
-}
-
-volatile sig_atomic_t gStopping = 0;
-
-void onStop(int) {
-  int saved = errno;
-  bool was = g.active;
-  giveBack();
-  gStopping = 1;
-  struct sigaction dfl{}, mine{};
-  dfl.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &dfl, &mine);
-  unblock(SIGTSTP);
-  raise(SIGTSTP);
-  // Running again.
-  sigaction(SIGTSTP, &mine, nullptr);
-  gStopping = 0;
-  if (was) takeAgain(true);
-  errno = saved;
-}
-
-void onContinue(int) {
-  int saved = errno;
-  // After a stop we did not see (SIGSTOP) the shell may have changed the modes.
-  if (g.active && !gStopping) takeAgain(false);
-  errno = saved;
-}
-
-void onResize(int) {
-  int saved = errno;
-  g.resized = 1;
-  wakeUp();
-  errno = saved;
-}
-
-void atExit() { giveBack(); }
-
-void installHandlers() {
-  size_t i = 0;
-  struct sigaction sa{};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = onFatal;
-  sa.sa_flags = SA_NODEFER | SA_RESETHAND;
-  for (int sig : kFatalSignals) sigaction(sig, &sa, &gPrevious[i++]);
-  sa.sa_flags = SA_RESTART;
-  sa.sa_handler = onStop;
-  sigaction(SIGTSTP, &sa, &gPrevious[i++]);
-  sa.sa_handler = onContinue;
-  sigaction(SIGCONT, &sa, &gPrevious[i++]);
-  sa.sa_handler = onResize;
-  sigaction(SIGWINCH, &sa, &gPrevious[i++]);
-}
-
-void restoreHandlers() {
-  size_t i = 0;
-  for (int sig : kFatalSignals) sigaction(sig, &gPrevious[i++], nullptr);
-  for (int sig : kOtherSignals) sigaction(sig, &gPrevious[i++], nullptr);
-}
-
-void setSequence(char* dst, size_t& len, size_t cap, std::string_view s) {
-  len = std::min(s.size(), cap);
-  std::memcpy(dst, s.data(), len);
-}
-
-// Changes the state the handlers use with the signals held off.
-template <class F>
-void withSignalsBlocked(F f) {
-  sigset_t all, old;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &old);
-  f();
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
+// Does the terminal speak the kitty keyboard protocol? Its answer to CSI ? u comes before
+// the device attributes, which every terminal answers. Frames go out while the answer is
+// on its way; a terminal that answers nothing gets xterm's keys after a while.
+constexpr char kKeyboardQuery[] = "\x1b[?u\x1b[c";
+constexpr uint64_t kQueryTimeoutMicros = 500000;
 // Keypad digits send their own sequences, Esc is unambiguous, shifted keys come with the
 // shifted character: 1 + 8 + 4.
 constexpr char kKittyPush[] = "\x1b[>13u";
 constexpr char kKittyPop[] = "\x1b[<u";
 constexpr char kOtherKeysOn[] = "\x1b[>4;2m";
 constexpr char kOtherKeysOff[] = "\x1b[>4;0m";
-constexpr int kQueryTimeoutMs = 500;
 
 }  // namespace
 
-TerminalHost::~TerminalHost() { leave(); }
+TerminalHost::TerminalHost()
+    : console_([this](const uint8_t* bytes, size_t n) { consoleOutput(bytes, n); }) {}
 
-bool TerminalHost::enter() {
-  if (active_ || g.inFd >= 0) return false;
+TerminalHost::~TerminalHost() { setMode(TerminalMode::kNormalScreen); }
+
+uint64_t TerminalHost::monotonicMicros() { return hostMonotonicMicros(); }
+
+DateTime TerminalHost::localNow() { return hostLocalNow(); }
+
+bool TerminalHost::take() {
+  if (held_) return true;
   int in = -1, out = -1;
+  bool own = false;
   if (isatty(0) && isatty(1)) {
     in = 0;
     out = 1;
   } else {
     in = out = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (in < 0) return false;
-    ownFd_ = true;
+    own = true;
   }
   termios saved{};
-  int fds[2];
-  if (tcgetattr(in, &saved) != 0 || pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
-    if (ownFd_) ::close(in);
-    ownFd_ = false;
-    return false;
-  }
+  bool ok = tcgetattr(in, &saved) == 0;
   termios raw = saved;
   raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~tcflag_t(OPOST);
@@ -207,80 +65,113 @@ bool TerminalHost::enter() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-
+  // What the program printed so far comes before anything of ours.
+  std::fflush(stdout);
+  if (!ok || !terminal_signals::claim(in, out, saved, raw)) {
+    if (own) ::close(in);
+    return false;
+  }
   inFd_ = in;
   outFd_ = out;
-  pipeRead_ = fds[0];
-  static bool registered = false;
-  if (!registered) {
-    std::atexit(atExit);
-    registered = true;
-  }
-  withSignalsBlocked([&] {
-    g.inFd = in;
-    g.outFd = out;
-    g.pipeWrite = fds[1];
-    g.saved = saved;
-    g.raw = raw;
-    g.resized = 0;
-    g.continued = 0;
-    setSequence(g.enterSeq, g.enterLen, sizeof g.enterSeq, kScreenModes);
-    setSequence(g.leaveSeq, g.leaveLen, sizeof g.leaveSeq, kScreenModesOff);
-    installHandlers();
-    tcsetattr(in, TCSADRAIN, &raw);
-    g.active = 1;
-  });
-  active_ = true;
+  ownFd_ = own;
+  held_ = true;
   gone_ = false;
   decoder_ = KeyDecoder(saved.c_cc[VERASE]);
-  writeOut(kScreenModes);
-
-  // Does the terminal speak the kitty keyboard protocol? Its answer to CSI ? u comes before
-  // the device attributes, which every terminal answers.
-  writeOut("\x1b[?u\x1b[c");
-  uint64_t until = monotonicMicros() + kQueryTimeoutMs * 1000ull;
-  while (!decoder_.deviceAttributesSeen()) {
-    uint64_t now = monotonicMicros();
-    if (now >= until) break;
-    if (!pump(int((until - now + 999) / 1000), nullptr)) break;
-  }
-  kitty_ = decoder_.kittyFlags().has_value();
-  std::string enterSeq = std::string(kScreenModes) + (kitty_ ? kKittyPush : kOtherKeysOn);
-  std::string leaveSeq = std::string(kitty_ ? kKittyPop : kOtherKeysOff) + kScreenModesOff;
-  withSignalsBlocked([&] {
-    setSequence(g.enterSeq, g.enterLen, sizeof g.enterSeq, enterSeq);
-    setSequence(g.leaveSeq, g.leaveLen, sizeof g.leaveSeq, leaveSeq);
-  });
-  writeOut(kitty_ ? kKittyPush : kOtherKeysOn);
   readSize();
   resized_ = false;
-  renderer_.invalidate();
   return true;
 }
 
-void TerminalHost::leave() {
-  if (!active_) return;
-  withSignalsBlocked([&] {
-    giveBack();
-    restoreHandlers();
-    ::close(g.pipeWrite);
-    g.pipeWrite = -1;
-    g.inFd = g.outFd = -1;
-  });
-  ::close(pipeRead_);
-  pipeRead_ = -1;
+void TerminalHost::giveBack() {
+  if (!held_) return;
+  terminal_signals::release();
   if (ownFd_) ::close(inFd_);
   ownFd_ = false;
   inFd_ = outFd_ = -1;
-  active_ = false;
+  held_ = false;
 }
 
-uint64_t TerminalHost::monotonicMicros() { return hostMonotonicMicros(); }
+bool TerminalHost::setMode(TerminalMode mode) {
+  atFirstWait_.reset();
+  if (mode == mode_) return true;
+  if (mode != TerminalMode::kNormalScreen && !take()) return false;
+  if (mode_ == TerminalMode::kEditorFrames) stopFrames();
+  mode_ = mode;
+  if (mode == TerminalMode::kEditorFrames) {
+    startFrames();
+    return true;
+  }
+  if (mode == TerminalMode::kNormalScreen) giveBack();
+  // What DOS printed while the editor held the screen follows on the screen it left for.
+  if (!laterOutput_.empty()) {
+    std::string text = std::move(laterOutput_);
+    laterOutput_.clear();
+    consoleOutput(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  }
+  return true;
+}
 
-DateTime TerminalHost::localNow() { return hostLocalNow(); }
+void TerminalHost::startFrames() {
+  writeOut(kScreenModes);
+  if (!queried_) {
+    queried_ = true;
+    writeOut(kKeyboardQuery);
+    queryDeadline_ = monotonicMicros() + kQueryTimeoutMicros;
+  } else if (protocol_ != Protocol::kUnknown) {
+    writeOut(kittyKeyboard() ? kKittyPush : kOtherKeysOn);
+  }
+  updateSequences();
+  readSize();
+  frames_.renderer().invalidate();
+}
+
+void TerminalHost::stopFrames() {
+  std::string off;
+  if (protocol_ != Protocol::kUnknown) off = kittyKeyboard() ? kKittyPop : kOtherKeysOff;
+  writeOut(off + kScreenModesOff);
+  terminal_signals::setSequences("", "");
+}
+
+void TerminalHost::updateSequences() {
+  if (mode_ != TerminalMode::kEditorFrames) return;
+  std::string on, off;
+  if (protocol_ != Protocol::kUnknown) {
+    on = kittyKeyboard() ? kKittyPush : kOtherKeysOn;
+    off = kittyKeyboard() ? kKittyPop : kOtherKeysOff;
+  }
+  terminal_signals::setSequences(kScreenModes + on, off + kScreenModesOff);
+}
+
+void TerminalHost::settleProtocol(uint64_t now) {
+  if (!queried_ || protocol_ != Protocol::kUnknown) return;
+  if (decoder_.kittyFlags()) {
+    protocol_ = Protocol::kKitty;
+  } else if (decoder_.deviceAttributesSeen() || now >= queryDeadline_) {
+    protocol_ = Protocol::kXterm;
+  } else {
+    return;
+  }
+  if (mode_ == TerminalMode::kEditorFrames) writeOut(kittyKeyboard() ? kKittyPush : kOtherKeysOn);
+  updateSequences();
+}
+
+void TerminalHost::consoleOutput(const uint8_t* bytes, size_t n) {
+  switch (mode_) {
+    case TerminalMode::kEditorFrames:
+      laterOutput_.append(reinterpret_cast<const char*>(bytes), n);
+      return;
+    case TerminalMode::kPassThrough:
+      writeOut(std::string_view(reinterpret_cast<const char*>(bytes), n));
+      return;
+    case TerminalMode::kNormalScreen:
+      std::fwrite(bytes, 1, n, stdout);
+      std::fflush(stdout);
+      return;
+  }
+}
 
 void TerminalHost::writeOut(std::string_view s) {
-  if (active_ && !s.empty()) writeRaw(outFd_, s.data(), s.size());
+  if (held_ && !s.empty()) writeAll(outFd_, s.data(), s.size());
 }
 
 void TerminalHost::readSize() {
@@ -290,7 +181,7 @@ void TerminalHost::readSize() {
     rows_ = ws.ws_row;
     cols_ = ws.ws_col;
   }
-  renderer_.setTerminalSize(rows_, cols_);
+  frames_.renderer().setTerminalSize(rows_, cols_);
 }
 
 bool TerminalHost::takeResize() {
@@ -300,42 +191,55 @@ bool TerminalHost::takeResize() {
 }
 
 void TerminalHost::handleSignals(Pc* pc) {
-  char buf[64];
-  while (::read(pipeRead_, buf, sizeof buf) > 0) {
-  }
-  bool again = false;
-  if (g.resized) {
-    g.resized = 0;
-    readSize();
-    renderer_.invalidate();
-    again = true;
-  }
-  if (g.continued) {
-    g.continued = 0;
-    readSize();
-    renderer_.invalidate();
-    again = true;
-  }
-  if (again && pc && frames_) present(*pc);
+  terminal_signals::Events e = terminal_signals::takeEvents();
+  if (!e.resized && !e.continued) return;
+  readSize();
+  frames_.renderer().invalidate();
+  if (mode_ == TerminalMode::kPassThrough && child_) child_->resized(rows_, cols_);
+  if (pc && mode_ == TerminalMode::kEditorFrames) present(*pc);
 }
 
-// One round: waits up to timeoutMs (shortened for a pending Esc) for bytes or a signal and
-// decodes what came. False when the terminal is gone.
-bool TerminalHost::pump(int timeoutMs, Pc* pc) {
-  if (!active_ || gone_) return false;
-  if (auto dl = decoder_.deadline()) {
-    uint64_t now = monotonicMicros();
-    int untilEsc = *dl > now ? int((*dl - now + 999) / 1000) : 0;
-    if (timeoutMs < 0 || untilEsc < timeoutMs) timeoutMs = untilEsc;
+// Carries what the child wrote to the terminal. False once its output has ended.
+bool TerminalHost::pumpChild() {
+  char buf[65536];
+  ssize_t r = ::read(child_->outputFd(), buf, sizeof buf);
+  if (r > 0) {
+    std::string_view bytes(buf, size_t(r));
+    writeOut(bytes);
+    child_->sawOutput(bytes);
+    return true;
   }
-  pollfd fds[2] = {{inFd_, POLLIN, 0}, {pipeRead_, POLLIN, 0}};
-  int n = ::poll(fds, 2, timeoutMs);
+  if (r < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  childEnded_ = true;
+  child_->ended();
+  return false;
+}
+
+// One round: waits up to timeoutMs (shortened for a pending Esc or an unanswered query) for
+// bytes, the child's output or a signal, and takes what came. False when the terminal is
+// gone.
+bool TerminalHost::pump(int timeoutMs, Pc* pc) {
+  if (!held_ || gone_) return false;
+  uint64_t now = monotonicMicros();
+  auto shorten = [&](uint64_t at) {
+    int ms = at > now ? int((at - now + 999) / 1000) : 0;
+    if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
+  };
+  if (auto dl = decoder_.deadline()) shorten(*dl);
+  if (queried_ && protocol_ == Protocol::kUnknown) shorten(queryDeadline_);
+  pollfd fds[3] = {{inFd_, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}, {-1, POLLIN, 0}};
+  nfds_t count = 2;
+  if (mode_ == TerminalMode::kPassThrough && child_ && !childEnded_) {
+    fds[2].fd = child_->outputFd();
+    count = 3;
+  }
+  int n = ::poll(fds, count, timeoutMs);
   if (n < 0 && errno != EINTR) {
     gone_ = true;
     return false;
   }
-  if (n > 0 && (fds[1].revents & POLLIN)) handleSignals(pc);
-  if (g.resized || g.continued) handleSignals(pc);
+  handleSignals(pc);
+  if (n > 0 && count == 3 && fds[2].revents && !pumpChild()) wakeUp_ = true;
   if (n > 0 && fds[0].revents) {
     char buf[4096];
     ssize_t r = ::read(inFd_, buf, sizeof buf);
@@ -346,71 +250,75 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
       return false;
     }
   }
-  decoder_.flush(monotonicMicros());
+  now = monotonicMicros();
+  decoder_.flush(now);
+  settleProtocol(now);
   return true;
 }
 
-bool TerminalHost::wait(Pc& pc, int timeoutMs) {
-  if (!active_ || gone_) return false;
-  if (frames_) present(pc);
-  uint64_t start = monotonicMicros();
-  for (;;) {
-    bool delivered = false;
-    while (auto ev = decoder_.nextKey()) {
-      pc.pressKey(*ev);
-      delivered = true;
+// Hands what the terminal sent to whoever it is for: keys to the PC, in pass-through the
+// rest to the child as it came.
+void TerminalHost::routeInput(Pc& pc) {
+  while (auto piece = decoder_.next()) {
+    if (piece->reply && protocol_ == Protocol::kUnknown) continue;  // the answer to our query
+    if (mode_ == TerminalMode::kPassThrough && child_) {
+      if (piece->key && tap_ && tap_(*piece->key)) {
+        pc.pressKey(*piece->key);
+        wakeUp_ = true;
+      } else {
+        child_->typed(piece->raw);
+      }
+    } else if (piece->key) {
+      pc.pressKey(*piece->key);
+      wakeUp_ = true;
     }
-    if (delivered) return true;
-    int remaining = -1;
-    if (timeoutMs >= 0) {
-      uint64_t spent = (monotonicMicros() - start) / 1000;
-      if (spent >= uint64_t(timeoutMs)) return true;
-      remaining = int(uint64_t(timeoutMs) - spent);
-    }
-    if (!pump(remaining, &pc)) return false;
   }
 }
 
+bool TerminalHost::wait(Pc& pc, int timeoutMs) {
+  if (atFirstWait_) setMode(*atFirstWait_);
+  if (mode_ == TerminalMode::kNormalScreen) {
+    // Nothing comes from a terminal the host does not hold; only time passes.
+    if (timeoutMs < 0) return false;
+    ::poll(nullptr, 0, timeoutMs);
+    return true;
+  }
+  if (gone_) return false;
+  if (mode_ == TerminalMode::kEditorFrames) present(pc);
+  uint64_t start = monotonicMicros();
+  wakeUp_ = false;
+  bool alive = true;
+  for (;;) {
+    routeInput(pc);
+    if (wakeUp_) break;
+    int remaining = -1;
+    if (timeoutMs >= 0) {
+      uint64_t spent = (monotonicMicros() - start) / 1000;
+      if (spent >= uint64_t(timeoutMs)) break;
+      remaining = int(uint64_t(timeoutMs) - spent);
+    }
+    if (!pump(remaining, &pc)) {
+      alive = false;
+      break;
+    }
+  }
+  frames_.busyFrom(monotonicMicros());
+  return alive;
+}
+
 void TerminalHost::present(Pc& pc) {
-  if (!active_ || gone_) return;
+  if (!held_ || gone_) return;
   std::string out;
-  renderer_.render(pc.mem, out);
+  frames_.frame(pc.mem, monotonicMicros(), out);
   writeOut(out);
+}
+
+void TerminalHost::busy(Pc& pc) {
+  if (mode_ != TerminalMode::kEditorFrames || gone_) return;
+  if (frames_.busyFrameDue(monotonicMicros())) present(pc);
 }
 
 void TerminalHost::speaker(bool on, uint32_t) {
   if (on && !speakerOn_) writeOut("\a");
   speakerOn_ = on;
-}
-
-void TerminalHost::write(const uint8_t* bytes, size_t n) {
-  writeOut(std::string_view(reinterpret_cast<const char*>(bytes), n));
-  // The terminal no longer shows what the shadow says.
-  renderer_.invalidate();
-}
-
-bool TerminalHost::inputReady() {
-  if (!consoleInput_.empty() || decoder_.hasInput()) return true;
-  if (!pump(0, nullptr)) return false;
-  return decoder_.hasInput();
-}
-
-int TerminalHost::readByte() {
-  for (;;) {
-    if (!consoleInput_.empty()) {
-      int c = consoleInput_.front();
-      consoleInput_.pop_front();
-      return c;
-    }
-    if (auto ev = decoder_.nextKey()) {
-      if (ev->ch == 0 || (ev->ch == 0xE0 && ev->scan != 0)) {
-        consoleInput_.push_back(0);
-        consoleInput_.push_back(ev->scan);
-      } else {
-        consoleInput_.push_back(ev->ch);
-      }
-      continue;
-    }
-    if (!pump(-1, nullptr)) return -1;
-  }
 }

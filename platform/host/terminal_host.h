@@ -1,78 +1,108 @@
 #pragma once
-// The host of `pt`: the user's terminal in raw mode, full screen. Keys are decoded into PC
-// key events; frames are rendered from video memory. The terminal is given back as it was
-// on every way out: return, exit, fatal signals, and around a stop (SIGTSTP / SIGCONT).
+// The host of `pt`: the user's terminal, in the mode the program chooses.
+// - Normal screen: the terminal as the user had it; DOS's console output goes to it as it is.
+// - Editor frames: raw mode on the alternate screen, with application keypad and the kitty
+//   keyboard protocol where the terminal answers for it (else xterm's modifyOtherKeys). Keys
+//   are decoded into PC key events; frames are rendered from video memory when the PC waits
+//   and while it is busy. DOS's console output is kept for the normal screen.
+// - Pass-through: raw mode on the child's own screen; the child's output goes to the
+//   terminal as it is, typed bytes go to the child as the terminal sent them, except the
+//   keys the PC takes (the hotkey). DOS's console output goes to the terminal.
+// The terminal is given back as it was on every way out: return, exit, fatal signals, and
+// around a stop.
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/host.h"
+#include "platform/host/dos_console.h"
+#include "platform/host/frame_output.h"
 #include "platform/host/key_decoder.h"
-#include "platform/host/screen_renderer.h"
-#include "platform/pc.h"
+#include "platform/host/terminal_child.h"
 
-class TerminalHost : public Host, public ConsoleDevice {
+enum class TerminalMode { kNormalScreen, kEditorFrames, kPassThrough };
+
+class TerminalHost : public Host {
  public:
-  TerminalHost() = default;
+  TerminalHost();
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
-  // Takes the terminal (fds 0 and 1 when both are one, else /dev/tty): raw mode, alternate
-  // screen, application keypad, the kitty keyboard protocol when the terminal answers for
-  // it, else xterm's modifyOtherKeys. False, with nothing changed, when there is no
-  // terminal. Only one TerminalHost can hold the terminal at a time.
-  bool enter();
-  // Undoes everything enter() did, in reverse order.
-  void leave();
-  bool active() const { return active_; }
-  bool kittyKeyboard() const { return kitty_; }
+  // The PC whose DOS console reads this host's keys.
+  void attach(Pc& pc) { console_.attach(&pc); }
 
-  // Host.
-  uint64_t monotonicMicros() override;
-  DateTime localNow() override;
-  ConsoleDevice& console() override { return *this; }
-  // Presents a frame first (while frames are on), then waits for keys, a resize or the
-  // timeout. False when the terminal is gone.
-  bool wait(Pc& pc, int timeoutMs) override;
-  void speaker(bool on, uint32_t hz) override;
+  // Takes the terminal (fds 0 and 1 when both are one, else /dev/tty) for the editor frames
+  // or the pass-through, or gives it back for the normal screen. False, with the mode
+  // unchanged, when there is no terminal. Only one host can hold the terminal at a time.
+  bool setMode(TerminalMode mode);
+  TerminalMode mode() const { return mode_; }
+  // The mode to take when the PC first waits for the host, so that what a program prints
+  // before that lands on the normal screen.
+  void setModeAtFirstWait(TerminalMode mode) { atFirstWait_ = mode; }
 
-  // ConsoleDevice: output goes to the terminal as it is; input is the decoded keys'
-  // characters (0 and the scan code for a key without one).
-  void write(const uint8_t* bytes, size_t n) override;
-  bool inputReady() override;
-  int readByte() override;
+  // Pass-through: the child that owns the screen, and which keys the PC takes instead.
+  void setChild(TerminalChild* child) { child_ = child; }
+  void setKeyTap(std::function<bool(const KeyEvent&)> takes) { tap_ = std::move(takes); }
 
-  // Renders the PC's screen onto the terminal now.
-  void present(Pc& pc);
-  // The next frame repaints the whole terminal.
-  void repaint() { renderer_.invalidate(); }
-  // Whether wait() presents frames (off while another program owns the screen).
-  void setFrames(bool on) { frames_ = on; }
-
+  // Whether the terminal answered for the kitty keyboard protocol.
+  bool kittyKeyboard() const { return protocol_ == Protocol::kKitty; }
   // Rows and columns of the terminal.
   std::pair<int, int> terminalSize() const { return {rows_, cols_}; }
   // True once after each change of the terminal's size.
   bool takeResize();
+  // The next frame repaints the whole terminal.
+  void repaint() { frames_.renderer().invalidate(); }
+
+  // Host.
+  uint64_t monotonicMicros() override;
+  DateTime localNow() override;
+  ConsoleDevice& console() override { return console_; }
+  // In editor frames, presents a frame first. Then waits for a key for the PC, a resize or
+  // the timeout; in pass-through, carries the child's output and the typed bytes meanwhile.
+  // False when the terminal is gone.
+  bool wait(Pc& pc, int timeoutMs) override;
+  void busy(Pc& pc) override;
+  void speaker(bool on, uint32_t hz) override;
 
  private:
+  enum class Protocol { kUnknown, kKitty, kXterm };
+
+  bool take();
+  void giveBack();
+  void startFrames();
+  void stopFrames();
+  void settleProtocol(uint64_t now);
+  void updateSequences();
+  void present(Pc& pc);
+  void consoleOutput(const uint8_t* bytes, size_t n);
   bool pump(int timeoutMs, Pc* pc);
   void handleSignals(Pc* pc);
+  bool pumpChild();
+  void routeInput(Pc& pc);
   void readSize();
   void writeOut(std::string_view s);
 
-  bool active_ = false;
+  TerminalMode mode_ = TerminalMode::kNormalScreen;
+  std::optional<TerminalMode> atFirstWait_;
+  bool held_ = false;  // the terminal is in raw mode
   bool ownFd_ = false;
-  bool kitty_ = false;
-  bool frames_ = true;
   bool gone_ = false;
   bool speakerOn_ = false;
   bool resized_ = false;
+  bool queried_ = false;
+  bool wakeUp_ = false;  // the wait has something for the PC
+  Protocol protocol_ = Protocol::kUnknown;
+  uint64_t queryDeadline_ = 0;
   int rows_ = 24, cols_ = 80;
   int inFd_ = -1, outFd_ = -1;
-  int pipeRead_ = -1;
   KeyDecoder decoder_;
-  ScreenRenderer renderer_;
-  std::deque<uint8_t> consoleInput_;
+  FrameOutput frames_;
+  KeyboardConsole console_;
+  std::string laterOutput_;  // DOS output kept for the normal screen
+  TerminalChild* child_ = nullptr;
+  bool childEnded_ = false;
+  std::function<bool(const KeyEvent&)> tap_;
 };

@@ -277,6 +277,8 @@ const TimeoutCase kTimeoutCases[] = {
     {"KeyThenEsc", "x\x1b", {"x", "Esc"}},
 };
 
+void PrintTo(const TimeoutCase& c, std::ostream* os) { *os << c.name; }
+
 class KeyDecoderTimeout : public ::testing::TestWithParam<TimeoutCase> {};
 
 TEST_P(KeyDecoderTimeout, PendingBytesResolveAtTheDeadline) {

@@ -10,10 +10,33 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/bios/bios.h"
+#include "platform/pc.h"
+
 namespace {
+
+// A PC with a BIOS on the terminal host, in editor frames: its DOS console reads the keys
+// from the keyboard ring.
+struct TerminalPc {
+  TerminalHost host;
+  Pc pc{host};
+
+  TerminalPc() {
+    pc.setBios(std::make_unique<bios::Bios>(pc, bios::BiosConfig{}));
+    pc.bios()->install();
+    host.attach(pc);
+  }
+  bool start() { return host.setMode(TerminalMode::kEditorFrames); }
+  int readByte() { return host.console().readByte(); }
+};
+
+// Straight to the terminal, past the host.
+void say(const char* text) { ssize_t n = write(1, text, strlen(text)); (void)n; }
 
 // A pseudo-terminal whose slave end becomes the controlling terminal of a child.
 struct Pty {
@@ -98,6 +121,8 @@ const ExitCase kExits[] = {
     {"abort", false, [] { std::abort(); }, SIGABRT, 0},
 };
 
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
 class TerminalHostExit : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(TerminalHostExit, GivesTheTerminalBack) {
@@ -109,19 +134,20 @@ TEST_P(TerminalHostExit, GivesTheTerminalBack) {
   if (pid == 0) {
     pty.becomeTerminal();
     {
-      TerminalHost host;
-      if (!host.enter()) _exit(90);
-      host.write(reinterpret_cast<const uint8_t*>("READY"), 5);
-      if (host.readByte() != 'g') _exit(91);
+      TerminalPc t;
+      if (!t.start()) _exit(90);
+      say("READY");
+      if (t.readByte() != 'g') _exit(91);
       c.end();
     }
     _exit(0);
   }
   pty.answerQueries(c.kitty);
   ASSERT_TRUE(pty.readUntil("READY"));
-  size_t ready = pty.output.find("READY");
   EXPECT_NE(pty.output.find("\x1b[?1049h"), std::string::npos);
-  EXPECT_NE(pty.output.find(c.kitty ? "\x1b[>13u" : "\x1b[>4;2m"), std::string::npos);
+  // The keyboard protocol follows the answer.
+  ASSERT_TRUE(pty.readUntil(c.kitty ? "\x1b[>13u" : "\x1b[>4;2m"));
+  size_t ready = pty.output.size();
   EXPECT_TRUE(isRaw(pty.now())) << "raw mode while the host runs";
   pty.type("g");
 
@@ -171,14 +197,14 @@ TEST(TerminalHostTest, StopAndContinue) {
       if (tcsetpgrp(0, getpid()) != 0) _exit(88);
       signal(SIGTTOU, SIG_DFL);
       if (tcgetpgrp(0) != getpid()) _exit(89);
-      TerminalHost h;
-      if (!h.enter()) _exit(90);
-      h.write(reinterpret_cast<const uint8_t*>("READY"), 5);
-      if (h.readByte() != 's') _exit(91);
+      TerminalPc t;
+      if (!t.start()) _exit(90);
+      say("READY");
+      if (t.readByte() != 's') _exit(91);
       raise(SIGTSTP);
-      h.write(reinterpret_cast<const uint8_t*>("BACK"), 4);
-      if (h.readByte() != 'q') _exit(92);
-      h.leave();
+      say("BACK");
+      if (t.readByte() != 'q') _exit(92);
+      t.host.setMode(TerminalMode::kNormalScreen);
       _exit(0);
     }
     int st = 0;
@@ -192,6 +218,7 @@ TEST(TerminalHostTest, StopAndContinue) {
   }
   pty.answerQueries(false);
   ASSERT_TRUE(pty.readUntil("READY"));
+  ASSERT_TRUE(pty.readUntil("\x1b[>4;2m"));
   size_t ready = pty.output.size();
   EXPECT_TRUE(isRaw(pty.now()));
   pty.type("s");
@@ -224,20 +251,20 @@ TEST(TerminalHostTest, WaitDeliversKeysAndResizes) {
   if (pid == 0) {
     pty.becomeTerminal();
     TerminalHost h;
-    if (!h.enter()) _exit(90);
+    if (!h.setMode(TerminalMode::kEditorFrames)) _exit(90);
     Pc pc(h);
     pc.mem.wb(0x449, 3);
     pc.mem.ww(0x44A, 80);
     pc.mem.wb(0x484, 24);
     pc.mem.write(0xB8000, "H\x07i\x07", 4);
     if (!h.wait(pc, -1) || !pc.keysQueued()) _exit(91);  // presents, then Alt-X arrives
-    h.write(reinterpret_cast<const uint8_t*>("KEY"), 3);
+    say("KEY");
     // The resize comes while waiting; the wait goes on until the key after it.
     if (!h.wait(pc, -1)) _exit(92);
     if (!h.takeResize() || h.terminalSize() != std::make_pair(30, 100)) _exit(93);
     if (h.takeResize()) _exit(94);
-    h.write(reinterpret_cast<const uint8_t*>("SIZE"), 4);
-    h.leave();
+    say("SIZE");
+    h.setMode(TerminalMode::kNormalScreen);
     _exit(0);
   }
   pty.answerQueries(false);
@@ -267,12 +294,11 @@ TEST(TerminalHostTest, WaitEndsWhenTheTerminalIsGone) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     pty.becomeTerminal(false);
-    TerminalHost h;
-    if (!h.enter()) _exit(90);
-    Pc pc(h);
-    h.write(reinterpret_cast<const uint8_t*>("READY"), 5);
-    if (h.wait(pc, -1)) _exit(91);
-    if (h.readByte() != -1) _exit(92);
+    TerminalPc t;
+    if (!t.start()) _exit(90);
+    say("READY");
+    if (t.host.wait(t.pc, -1)) _exit(91);
+    if (t.readByte() != -1) _exit(92);
     _exit(0);
   }
   pty.answerQueries(false);

@@ -1,0 +1,23 @@
+#pragma once
+// The program that owns the terminal while the host passes it through (the user's shell in
+// a pseudo-terminal): what it writes goes to the terminal as it is, and what the user types
+// goes to it exactly as the terminal sent it.
+#include <string_view>
+
+class TerminalChild {
+ public:
+  virtual ~TerminalChild() = default;
+  // The descriptor the child's output is read from (a pseudo-terminal's master side).
+  virtual int outputFd() const = 0;
+  // Output of the child on its way to the terminal (a screen shadow follows it here).
+  virtual void sawOutput(std::string_view bytes) { (void)bytes; }
+  // Bytes typed at the terminal.
+  virtual void typed(std::string_view bytes) = 0;
+  // The child's output has ended.
+  virtual void ended() {}
+  // The terminal has a new size.
+  virtual void resized(int rows, int columns) {
+    (void)rows;
+    (void)columns;
+  }
+};
