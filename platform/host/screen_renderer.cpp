@@ -289,11 +289,17 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
       }
       out += move;
       setPen(p, out);
-      // Blanks to the end of the row: the terminal erases them in the pen's background.
-      if (ch == ' ' && visCols == termCols_ && !p.reverse && !p.underline &&
-          visCols - c > kEraseWorth &&
+      // Blanks to the end of the row: the terminal erases them in the pen's background, to
+      // its margin or, when the PC's row ends before it, as many as there are.
+      if (ch == ' ' && !p.reverse && !p.underline && visCols - c > kEraseWorth &&
           std::all_of(keys + c, keys + visCols, [key](uint32_t k) { return k == key; })) {
-        out += "\x1b[K";
+        if (visCols == termCols_) {
+          out += "\x1b[K";
+        } else {
+          out += "\x1b[";
+          appendNumber(out, visCols - c);
+          out.push_back('X');
+        }
         std::fill(shadowRow + c, shadowRow + visCols, key);
         curCol_ = c;
         break;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/host/headless_host.h"
 
 namespace {
@@ -148,6 +151,45 @@ TEST_F(PcTest, KeysArriveOneAtATimeThroughPort60) {
   EXPECT_EQ(scans.back(), 0x10);
   EXPECT_EQ(pc.currentKey().shifts, 0x08);
   EXPECT_FALSE(pc.idle());
+}
+
+// A line in service holds off itself and the lines below it, not those above: the timer
+// (IRQ 0) comes inside a keyboard handler that has not sent its EOI yet, a key does not come
+// inside such a timer handler.
+TEST_F(PcTest, OnlyHigherLinesNestInAnUnfinishedHandler) {
+  std::vector<std::string> events;
+  bool keyInTimer = false;
+  pc.setVector(0x08, pc.defineRoutine(area, kIretCode, [&](Regs&) {
+    events.push_back("timer");
+    if (keyInTimer) {
+      pc.pressKey(KeyEvent{0x1E, 'a', 0});
+      pc.sti();
+      pc.in(0x61);
+    }
+    events.push_back("timer end");
+    pc.out(0x20, 0x20);
+  }));
+  pc.setVector(0x09, pc.defineRoutine(area, kIretCode, [&](Regs&) {
+    events.push_back("key");
+    if (!keyInTimer) {
+      host.advanceMicros(55000);
+      pc.sti();
+      pc.in(0x61);
+    }
+    events.push_back("key end");
+    pc.out(0x20, 0x20);
+  }));
+  pc.setVector(0x60, pc.defineRoutine(area, kIretCode, [](Regs&) {}));
+  Regs r;
+  pc.pressKey(KeyEvent{0x10, 'q', 0});
+  pc.Int(0x60, r);
+  EXPECT_EQ(events, (std::vector<std::string>{"key", "timer", "timer end", "key end"}));
+
+  events.clear();
+  keyInTimer = true;
+  host.advanceMicros(55000);
+  pc.Int(0x60, r);
+  EXPECT_EQ(events, (std::vector<std::string>{"timer", "timer end", "key", "key end"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -82,6 +83,17 @@ const ChangeCase kChanges[] = {
     {"block cursor", [](Screen& s) { s.shape(0x00, 0x07); }, "\x1b[1 q"},
     {"insert cursor of five lines", [](Screen& s) { s.shape(0x03, 0x07); }, "\x1b[1 q"},
     {"underline cursor stays", [](Screen& s) { s.shape(0x06, 0x07); }, ""},
+    // Blanks at the end of a row are erased in their background colour.
+    {"blank row in a new background", [](Screen& s) { for (int c = 0; c < 80; ++c) s.put(10, c, ' ', 0x17); },
+     "\x1b[11H\x1b[44m\x1b[K\x1b[H"},
+    {"text and blanks behind it",
+     [](Screen& s) { for (int c = 0; c < 80; ++c) s.put(5, c, c == 0 ? 'a' : ' ', 0x1E); },
+     "\x1b[6H\x1b[93;44ma\x1b[K\x1b[H"},
+    {"a few blanks are cheaper written",
+     [](Screen& s) { for (int c = 77; c < 80; ++c) s.put(10, c, ' ', 0x17); }, "\x1b[11;78H\x1b[44m   \x1b[H"},
+    {"blanks in two backgrounds",
+     [](Screen& s) { for (int c = 0; c < 80; ++c) s.put(10, c, ' ', c < 40 ? 0x17 : 0x27); },
+     "\x1b[11H\x1b[44m" "                                        " "\x1b[42m\x1b[K\x1b[H"},
 };
 
 class ScreenRendererChange : public ::testing::TestWithParam<ChangeCase> {};
@@ -99,7 +111,41 @@ TEST_P(ScreenRendererChange, SendsOnlyWhatChanged) {
   EXPECT_EQ(frame(r, s), "") << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ScreenRendererChange, ::testing::ValuesIn(kChanges));
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
+
+INSTANTIATE_TEST_SUITE_P(Frames, ScreenRendererChange, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) {
+                           std::string n;
+                           for (const char* p = info.param.what; *p; ++p) {
+                             n.push_back(isalnum(uint8_t(*p)) ? *p : '_');
+                           }
+                           return n;
+                         });
+
+// The PC's row ends before the terminal's: its blanks are erased by count, the terminal's
+// own columns behind them are left alone.
+TEST(ScreenRendererTest, BlanksOfANarrowerScreenAreErasedByCount) {
+  Screen s;
+  ScreenRenderer r;
+  r.setTerminalSize(25, 100);
+  frame(r, s);
+  for (int c = 0; c < 80; ++c) s.put(10, c, ' ', 0x17);
+  EXPECT_EQ(frame(r, s), "\x1b[11H\x1b[44m\x1b[80X\x1b[H");
+  EXPECT_EQ(r.shadowCell(10, 79), ' ' | 0x17 << 8);
+  EXPECT_EQ(r.shadowCell(10, 80), -1);
+  EXPECT_EQ(frame(r, s), "");
+}
+
+// A full frame of an empty screen erases its rows instead of writing their blanks.
+TEST(ScreenRendererTest, AFullFrameOfBlanksIsErased) {
+  Screen s;
+  ScreenRenderer r;
+  r.setTerminalSize(25, 80);
+  std::string out = frame(r, s);
+  EXPECT_EQ(out.find("    "), std::string::npos);
+  EXPECT_LT(out.size(), 25u * 8u);
+  EXPECT_EQ(r.shadowCell(24, 79), ' ' | 0x07 << 8);
+}
 
 TEST(ScreenRendererTest, FullFrameShowsEveryCellInItsColours) {
   Screen s;
@@ -173,6 +219,8 @@ struct MonoCase {
   const char* bytes;
 };
 
+void PrintTo(const MonoCase& c, std::ostream* os) { *os << "attribute " << int(c.attr); }
+
 class ScreenRendererMono : public ::testing::TestWithParam<MonoCase> {};
 
 TEST_P(ScreenRendererMono, MonochromeAttributes) {
@@ -192,7 +240,12 @@ INSTANTIATE_TEST_SUITE_P(Frames, ScreenRendererMono, ::testing::Values(
     MonoCase{0x70, "\x1b[3;4H\x1b[7mX\x1b[H"},
     MonoCase{0xF0, "\x1b[3;4H\x1b[7mX\x1b[H"},
     MonoCase{0x00, ""},               // invisible: shows the blank that was there
-    MonoCase{0x88, ""}));
+    MonoCase{0x88, ""}),
+    [](const auto& info) {
+      char name[16];
+      std::snprintf(name, sizeof name, "Attribute%02X", info.param.attr);
+      return std::string(name);
+    });
 
 TEST(ScreenRendererTest, MonochromeIntensityIsSwitchedOffAgain) {
   Screen s(7);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -104,14 +109,39 @@ TEST(SettingsTest, InvalidValuesAreRefusedByName) {
   }
 }
 
+// The process's PT_* variables put aside for a test and given back after it, so that the
+// user's own settings cannot change its outcome.
+class ClearedPtEnvironment {
+ public:
+  ClearedPtEnvironment() {
+    for (char** e = environ; *e; ++e) {
+      std::string entry = *e;
+      if (entry.rfind("PT_", 0) == 0) saved_.emplace_back(entry.substr(0, entry.find('=')), entry);
+    }
+    for (const auto& [name, entry] : saved_) unsetenv(name.c_str());
+  }
+  ~ClearedPtEnvironment() {
+    for (char** e = environ; *e; ++e) {
+      std::string entry = *e;
+      if (entry.rfind("PT_", 0) == 0) added_.push_back(entry.substr(0, entry.find('=')));
+    }
+    for (const std::string& name : added_) unsetenv(name.c_str());
+    for (const auto& [name, entry] : saved_) setenv(name.c_str(), entry.substr(name.size() + 1).c_str(), 1);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> saved_;
+  std::vector<std::string> added_;
+};
+
 TEST(SettingsTest, ReadsTheProcessEnvironment) {
+  ClearedPtEnvironment cleared;
   setenv("PT_XMS_KB", "1024", 1);
   PcSettings s;
   std::string error;
-  bool ok = loadSettings(s, error);
-  unsetenv("PT_XMS_KB");
-  ASSERT_TRUE(ok) << error;
+  ASSERT_TRUE(loadSettings(s, error)) << error;
   EXPECT_EQ(s.xmsKb, 1024u);
+  EXPECT_EQ(s.emsKb, 4096u);
 }
 
 }  // namespace

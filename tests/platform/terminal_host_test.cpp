@@ -77,6 +77,16 @@ struct Pty {
     }
     return output.find(text, from) != std::string::npos;
   }
+  // Forks a child with this terminal on fds 0, 1 and 2 that runs body; what body returns is
+  // its exit code.
+  pid_t child(const std::function<int()>& body, bool controlling = true) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      becomeTerminal(controlling);
+      _exit(body());
+    }
+    return pid;
+  }
   void type(const std::string& s) { ASSERT_EQ(write(master, s.data(), s.size()), ssize_t(s.size())); }
   // The kitty query is answered (or not) like a terminal would.
   void answerQueries(bool kitty) {
@@ -89,6 +99,13 @@ struct Pty {
     return t;
   }
 };
+
+// The child's exit code; -1 when it did not exit by itself.
+int exitCode(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 bool isRaw(const termios& t) {
   return !(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) && !(t.c_oflag & OPOST) && !(t.c_iflag & ICRNL);
@@ -246,27 +263,25 @@ TEST(TerminalHostTest, StopAndContinue) {
 TEST(TerminalHostTest, WaitDeliversKeysAndResizes) {
   Pty pty;
   ASSERT_GE(pty.master, 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    pty.becomeTerminal();
+  pid_t pid = pty.child([&] {
     TerminalHost h;
-    if (!h.setMode(TerminalMode::kEditorFrames)) _exit(90);
+    if (!h.setMode(TerminalMode::kEditorFrames)) return 90;
     Pc pc(h);
     pc.mem.wb(0x449, 3);
     pc.mem.ww(0x44A, 80);
     pc.mem.wb(0x484, 24);
     pc.mem.write(0xB8000, "H\x07i\x07", 4);
-    if (!h.wait(pc, -1) || !pc.keysQueued()) _exit(91);  // presents, then Alt-X arrives
+    if (!h.wait(pc, -1) || !pc.keysQueued()) return 91;  // presents, then Alt-X arrives
     say("KEY");
     // The resize comes while waiting; the wait goes on until the key after it.
-    if (!h.wait(pc, -1)) _exit(92);
-    if (!h.takeResize() || h.terminalSize() != std::make_pair(30, 100)) _exit(93);
-    if (h.takeResize()) _exit(94);
+    if (!h.wait(pc, -1)) return 92;
+    if (!h.takeResize() || h.terminalSize() != std::make_pair(30, 100)) return 93;
+    if (h.takeResize()) return 94;
     say("SIZE");
     h.setMode(TerminalMode::kNormalScreen);
-    _exit(0);
-  }
+    return 0;
+  });
+  ASSERT_GE(pid, 0);
   pty.answerQueries(false);
   ASSERT_TRUE(pty.readUntil("Hi")) << "a frame before waiting";
   pty.type("\x1bx");
@@ -279,10 +294,7 @@ TEST(TerminalHostTest, WaitDeliversKeysAndResizes) {
   EXPECT_TRUE(pty.readUntil("\x1b[2J", mark)) << "repainted after the resize";
   pty.type("a");
   ASSERT_TRUE(pty.readUntil("SIZE"));
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(exitCode(pid), 0);
 }
 
 // A terminal that goes away ends the wait with false (a controlling terminal would send
@@ -290,26 +302,138 @@ TEST(TerminalHostTest, WaitDeliversKeysAndResizes) {
 TEST(TerminalHostTest, WaitEndsWhenTheTerminalIsGone) {
   Pty pty;
   ASSERT_GE(pty.master, 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    pty.becomeTerminal(false);
+  pid_t pid = pty.child([&] {
     TerminalPc t;
-    if (!t.start()) _exit(90);
+    if (!t.start()) return 90;
     say("READY");
-    if (t.host.wait(t.pc, -1)) _exit(91);
-    if (t.readByte() != -1) _exit(92);
-    _exit(0);
-  }
+    if (t.host.wait(t.pc, -1)) return 91;
+    if (t.readByte() != -1) return 92;
+    return 0;
+  }, false);
+  ASSERT_GE(pid, 0);
   pty.answerQueries(false);
   ASSERT_TRUE(pty.readUntil("READY"));
   close(pty.master);
   close(pty.slave);
   pty.master = pty.slave = -1;
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(exitCode(pid), 0);
+}
+
+// A busy program gets frames without waiting: here it only reads a port, as it would between
+// its DOS calls.
+TEST(TerminalHostTest, FramesWhileTheProgramIsBusy) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  int done[2];
+  ASSERT_EQ(pipe(done), 0);
+  pid_t pid = pty.child([&] {
+    TerminalPc t;
+    if (!t.start()) return 90;
+    t.pc.mem.write(0xB8000, "B\x07u\x07s\x07y\x07", 8);
+    // Busy until the test has seen the frame, or for ten seconds at most.
+    uint64_t until = t.host.monotonicMicros() + 10'000'000;
+    pollfd p{done[0], POLLIN, 0};
+    while (poll(&p, 1, 0) == 0 && t.host.monotonicMicros() < until) t.pc.in(0x61);
+    return poll(&p, 1, 0) == 1 ? 0 : 91;
+  });
+  ASSERT_GE(pid, 0);
+  pty.answerQueries(false);
+  EXPECT_TRUE(pty.readUntil("Busy")) << "no frame while busy";
+  ASSERT_EQ(write(done[1], "x", 1), 1);
+  EXPECT_EQ(exitCode(pid), 0);
+  close(done[0]);
+  close(done[1]);
+}
+
+// A terminal that answers no query gets its first frame at once, and xterm's keys later.
+TEST(TerminalHostTest, TheFirstFrameDoesNotWaitForTheKeyboardQuery) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  pid_t pid = pty.child([&] {
+    TerminalPc t;
+    if (!t.start()) return 90;
+    t.pc.mem.write(0xB8000, "F\x07r\x07", 4);
+    if (!t.host.wait(t.pc, -1)) return 91;  // the frame, then the key
+    return t.host.kittyKeyboard() ? 92 : 0;
+  });
+  ASSERT_GE(pid, 0);
+  ASSERT_TRUE(pty.readUntil("\x1b[?u\x1b[c")) << "no keyboard query";
+  size_t query = pty.output.find("\x1b[?u\x1b[c");
+  ASSERT_TRUE(pty.readUntil("Fr", query));
+  size_t frame = pty.output.find("Fr", query);
+  // Unanswered, the query gives way to xterm's keys.
+  ASSERT_TRUE(pty.readUntil("\x1b[>4;2m", query));
+  EXPECT_LT(frame, pty.output.find("\x1b[>4;2m", query));
+  pty.type("k");
+  EXPECT_EQ(exitCode(pid), 0);
+}
+
+// The child behind the pass-through, over two pipes: what the test writes into one is its
+// output, what the user types comes out of the other.
+struct PipeChild : TerminalChild {
+  int output[2] = {-1, -1}, typedBytes[2] = {-1, -1};
+  PipeChild() {
+    if (pipe(output) != 0 || pipe(typedBytes) != 0) output[0] = -1;
+  }
+  int outputFd() const override { return output[0]; }
+  void typed(std::string_view bytes) override {
+    ssize_t n = write(typedBytes[1], bytes.data(), bytes.size());
+    (void)n;
+  }
+};
+
+// Reads from fd until the bytes read so far hold text; false after a few seconds.
+bool readPipeUntil(int fd, std::string& got, const std::string& text) {
+  for (int i = 0; i < 100 && got.find(text) == std::string::npos; ++i) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) > 0) {
+      char buf[256];
+      ssize_t n = read(fd, buf, sizeof buf);
+      if (n > 0) got.append(buf, size_t(n));
+    }
+  }
+  return got.find(text) != std::string::npos;
+}
+
+// In pass-through the child's output reaches the terminal as it is and the typed bytes reach
+// the child as they were sent, except the key the PC takes.
+TEST(TerminalHostTest, PassThroughCarriesBothWaysAndTheTapTakesItsKey) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  PipeChild child;
+  ASSERT_GE(child.output[0], 0);
+  pid_t pid = pty.child([&] {
+    TerminalPc t;
+    t.host.setChild(&child);
+    t.host.setKeyTap([](const KeyEvent& k) { return k.scan == 0x10 && (k.shifts & 0x08); });
+    if (!t.host.setMode(TerminalMode::kPassThrough)) return 90;
+    say("READY");
+    while (!t.pc.keysQueued()) {
+      if (!t.host.wait(t.pc, -1)) return 91;
+    }
+    say("TAPPED");
+    t.host.setMode(TerminalMode::kNormalScreen);
+    return 0;
+  });
+  ASSERT_GE(pid, 0);
+  close(child.typedBytes[1]);  // the child's end: the pipe ends with it
+  ASSERT_TRUE(pty.readUntil("READY"));
+  EXPECT_TRUE(isRaw(pty.now()));
+  ASSERT_EQ(write(child.output[1], "\x1b[1mshell$ ", 11), 11);
+  EXPECT_TRUE(pty.readUntil("\x1b[1mshell$ "));
+  std::string typed;
+  pty.type("ls\r\x1b[A\x1b[27;5;49~\xc3\xa9");
+  EXPECT_TRUE(readPipeUntil(child.typedBytes[0], typed, "ls\r\x1b[A\x1b[27;5;49~\xc3\xa9"));
+  pty.type("\x1bq");
+  EXPECT_TRUE(pty.readUntil("TAPPED"));
+  EXPECT_EQ(exitCode(pid), 0);
+  char buf[64];
+  for (ssize_t n; (n = read(child.typedBytes[0], buf, sizeof buf)) > 0;) typed.append(buf, size_t(n));
+  EXPECT_EQ(typed, "ls\r\x1b[A\x1b[27;5;49~\xc3\xa9") << "the tapped key is not the child's";
+  EXPECT_EQ(pty.output.find("\x1b[?1049h"), std::string::npos) << "the child's own screen";
+  EXPECT_EQ(pty.output.find("\x1b[?u"), std::string::npos) << "no query of ours";
+  expectRestored(pty);
+  for (int fd : {child.output[0], child.output[1], child.typedBytes[0]}) close(fd);
 }
 
 }  // namespace
