@@ -113,7 +113,7 @@ void DropLastLines(FarPtr buffer, int n) {
 
 // The line buffer holds the text in front of the begin column and what followed the block,
 // joined at the begin column; the lines between are deleted.
-void CutCharacterBlock(const BlockState& k, uint8_t end, int16_t n) {
+void CutCharacterBlock(const BlockState& k, uint8_t end) {
   uint8_t joined[kLineBufferSize];
   MoveToLine(k.beginLine);
   int16_t head = std::min<int16_t>(int16_t(k.beginColumn - 1), kLineBufferSize);
@@ -135,11 +135,10 @@ void CutCharacterBlock(const BlockState& k, uint8_t end, int16_t n) {
   uint8_t adjust = Buf().adjustBlock;
   Buf().adjustBlock = 0;
   MoveToLine(int16_t(k.beginLine + 1));
-  for (int16_t i = k.beginLine; i < last && Cur().lineNumber == k.beginLine + 1; ++i) {
+  for (int16_t i = k.beginLine; i < last; ++i) {
     if (!DeleteLine()) break;
   }
   Buf().adjustBlock = adjust;
-  (void)n;
   MoveToLine(k.beginLine);
   std::memcpy(Buf().text, joined, size_t(length));
   Buf().length = uint16_t(length);
@@ -149,7 +148,7 @@ void CutCharacterBlock(const BlockState& k, uint8_t end, int16_t n) {
 
 void CutBlock(const BlockState& k, uint8_t end, int16_t n) {
   if (CharKind(k.type)) {
-    CutCharacterBlock(k, end, n);
+    CutCharacterBlock(k, end);
     return;
   }
   uint8_t adjust = Buf().adjustBlock;
