@@ -6,6 +6,7 @@
 
 #include "editor/files/edit_files.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"both", {"c:\\both.c"}, "both"},
         ListCase{"nothing", {"c:\\nothing"}, "nothing"},
         // Options of the command line are no names; a word of two characters is one.
-        ListCase{"-n12 /Lmacros.mac a.txt -e", {"c:\\a.txt", "c:\\-e"}, "a.txt -e"}));
+        ListCase{"-n12 /Lmacros.mac a.txt -e", {"c:\\a.txt", "c:\\-e"}, "a.txt -e"}),
+    [](const auto& info) { return caseName(info.param.list, info.index); });
 
 TEST_F(EditFilesTest, NewFilesAreMarkedAndLeaveNothingOnDisk) {
   make("old.txt");

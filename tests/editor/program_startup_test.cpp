@@ -5,6 +5,7 @@
 #include "kernel/service.h"
 #include "runtime/program.h"
 #include "tests/editor/scenario.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"less than 9 KB for the heap", 'C', 0, 0x200,
                     "Not enough memory to load Pelma TSR\r\n"},
         RefusalCase{"swap method 4 keeps 64 KB free", 'C', 4, 0x1100,
-                    "Not enough memory to load Pelma TSR\r\n"}));
+                    "Not enough memory to load Pelma TSR\r\n"}),
+    [](const auto& info) { return caseName(info.param.what, info.index); });
 
 // Command lines that must not bring the editor down: each bad word costs an "Error opening
 // file." box (Escape closes it) and the good words still make files.
@@ -150,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"wildcards matching nothing", "*.zzz ok.txt", 1, 1},
         CommandLineCase{"options alone", "-n12 /Lmacros.mac -emacro.bin", 0, 0},
         CommandLineCase{"blanks and tabs", " \t ok.txt \t", 0, 1},
-        CommandLineCase{"the same file three ways", "ok.txt OK.TXT .\\ok.txt", 0, 1}));
+        CommandLineCase{"the same file three ways", "ok.txt OK.TXT .\\ok.txt", 0, 1}),
+    [](const auto& info) { return caseName(info.param.what, info.index); });
 
 }  // namespace

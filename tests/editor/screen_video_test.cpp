@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "screen_fixture.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -465,7 +466,10 @@ TEST_P(ScreenFrame, TheStatusRowLiesOnTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(StatusPositions, ScreenFrame,
                          ::testing::Values(FrameCase{0, 1, 24, 1}, FrameCase{1, 2, 25, 25},
-                                           FrameCase{2, 2, 24, 0}));
+                                           FrameCase{2, 2, 24, 0}),
+    [](const auto& info) {
+      return caseName("position " + std::to_string(info.param.position), info.index);
+    });
 
 // ---- Line modes.
 

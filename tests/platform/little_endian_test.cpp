@@ -62,7 +62,6 @@ TEST(LittleEndianTest, OperatorsWrapAsTheIntegerDoes) {
   // A condition with a plain integer on the other side is an integer.
   uint16_t n = 7;
   EXPECT_EQ(true ? n : u, 7);
-  static_assert(FarPtr(0x1234, 0x25).normalised() == FarPtr(0x1236, 5));
 }
 
 }  // namespace

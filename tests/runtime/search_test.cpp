@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/case_name.h"
+
 namespace {
 
 constexpr FarPtr kText(0x1000, 0);
@@ -51,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"_ab", 3, "_ab", 1},
                       SearchCase{"zz_", 3, "z_", 2},
                       SearchCase{"abQ", 2, "bQ", 0},         // the rare byte lies beyond the text
-                      SearchCase{"Q ab", 4, "Q ab", 1}));
+                      SearchCase{"Q ab", 4, "Q ab", 1}),
+    [](const auto& info) { return caseName(info.param.pattern + " in " + info.param.text, info.index); });
 
 class FindBytesIgnoreCaseTest : public ::testing::TestWithParam<SearchCase> {
  protected:
@@ -80,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"ac", 2, "ab", 0},
                       SearchCase{"a_x A_B", 7, "a_b", 5},  // around a byte with one form
                       SearchCase{"xA_Bx", 4, "a_b", 2},
-                      SearchCase{"xA_B", 3, "a_b", 0}));
+                      SearchCase{"xA_B", 3, "a_b", 0}),
+    [](const auto& info) { return caseName(info.param.pattern + " in " + info.param.text, info.index); });
 
 TEST(PairTableTest, LettersHaveTwoCasesOtherBytesOne) {
   std::vector<uint8_t> pairs = rt::MakePairTable("aZ2 \x82");
