@@ -386,7 +386,8 @@ void KernelService(Kernel& k, Regs& r) {
         return;
       }
       r.ax = 0xFFFF;
-      r.cx = k.flag(kRemovalRequested) ? uint16_t(s.identity.instance | 0xFF00) : s.identity.instance;
+      r.cx = k.flag(kRemovalRequested) ? uint16_t(s.identity.instance | 0xFF00)
+                                        : uint16_t(s.identity.instance);
       return;
     }
     case 1:

@@ -72,7 +72,6 @@ inline constexpr size_t kShellPlanBytes = 100;
 inline constexpr size_t kMouseStateBytes = 600;
 inline constexpr size_t kBannerCells = 26;
 
-#pragma pack(push, 1)
 struct KernelOptions {
   uint8_t swapMethod;       // 0 automatic, 1 disk, 2 EMS, 3 XMS, 4 none
   uint8_t typingPace;
@@ -202,7 +201,6 @@ struct ResidentArea {
   uint8_t timerStack[kTimerStackBytes];
   uint8_t mouseState[kMouseStateBytes];  // the end of the resident part
 };
-#pragma pack(pop)
 static_assert(std::is_standard_layout_v<ResidentArea> && std::is_trivially_copyable_v<ResidentArea>);
 static_assert(sizeof(ResidentArea) == kKernelBytes);
 static_assert((kKernelOffset + offsetof(ResidentArea, mouseState) + kMouseStateBytes + 0x100) / 16 + 1 ==

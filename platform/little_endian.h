@@ -7,8 +7,9 @@
 
 // An integer as the PC's memory holds it: little-endian bytes of alignment 1, so a field of a
 // structure laid over that memory may lie at any address and every access is defined.
-// It converts to the integer and assigns from it, so fields read and assign like plain
-// integers; the constructor is explicit so that `c ? field : n` is an integer, not ambiguous.
+// It converts to and from the integer, so fields read, assign and initialise like plain
+// integers. Beside a plain integer in `c ? field : n`, one side needs a cast: either could
+// become the other's type.
 template <class T>
 class LittleEndian {
   static_assert(std::is_integral_v<T>);
@@ -16,7 +17,7 @@ class LittleEndian {
 
  public:
   LittleEndian() = default;
-  constexpr explicit LittleEndian(T v) { set(v); }
+  constexpr LittleEndian(T v) { set(v); }
 
   constexpr operator T() const {
     if constexpr (std::endian::native == std::endian::little) {

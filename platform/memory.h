@@ -88,10 +88,12 @@ class Memory {
     return inRange(lin, n) ? &bytes_[lin] : nullptr;
   }
 
-  // A structure with a byte layout, laid over memory at lin.
+  // A structure with a byte layout, laid over memory at lin. Its fields are bytes and the
+  // little-endian types, so it may lie at any address.
   template <class T>
   T* as(uint32_t lin) {
     static_assert(std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T>);
+    static_assert(alignof(T) == 1, "a field of a multi-byte integer type, not Le16 or Le32");
     return reinterpret_cast<T*>(at(lin, sizeof(T)));
   }
   template <class T>

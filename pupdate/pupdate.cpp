@@ -1,5 +1,6 @@
 #include "pupdate/pupdate.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/far_heap.h"
@@ -226,7 +227,7 @@ int transfer(rt::Program& p) {
   if (s != kOk) return report(p, s, d.destName);
   if (d.versionCode == 0) return report(p, kNotPelma, d.destName);
   if (d.versionCode < sourceVersion) return report(p, kOlderDestination, d.destName);
-  uint16_t n = sourceLength < d.areaLength ? sourceLength : d.areaLength;
+  uint16_t n = std::min<uint16_t>(sourceLength, d.areaLength);
   rt::FarCopy(m, d.fileBuffer.advanced(d.areaStart), work, n);
 
   Regs r;

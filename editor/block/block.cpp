@@ -1,5 +1,7 @@
 #include "editor/block/block.h"
 
+#include <algorithm>
+
 #include "editor/core/editor.h"
 #include "editor/screen/painter.h"
 #include "editor/text/file_record.h"
@@ -15,7 +17,7 @@ bool Column() { return K().type == kColumnBlock; }
 // First and last covered column of a line, with `open` as the last column of an open end.
 void Span(int16_t line, int16_t open, int16_t* first, int16_t* last) {
   const BlockState& k = K();
-  *first = Column() || line == k.beginLine ? k.beginColumn : 1;
+  *first = Column() || line == k.beginLine ? int16_t(k.beginColumn) : 1;
   *last = Column() || line == k.endLine ? int16_t(k.endColumn - 1) : open;
 }
 
@@ -168,8 +170,8 @@ void BlockFollowCursor() {
   RequestRepaint(Repaint::CursorLine);
   if (line != k.beginLine || line != k.endLine) RequestRepaint(Repaint::Window);
   if (k.type == kColumnBlock) {
-    k.beginLine = line < k.anchorLine ? line : k.anchorLine;
-    k.endLine = line < k.anchorLine ? k.anchorLine : line;
+    k.beginLine = std::min<int16_t>(line, k.anchorLine);
+    k.endLine = std::max<int16_t>(line, k.anchorLine);
     if (column < k.anchorColumn) {
       k.beginColumn = column;
       k.endColumn = int16_t(k.anchorColumn + 1);

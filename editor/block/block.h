@@ -6,17 +6,15 @@
 #include "editor/text/text_events.h"
 #include "platform/far_ptr.h"
 
-#pragma pack(push, 1)
 struct BlockState {
-  uint16_t fileId;      // file number of the file holding the block, 0 = none
+  Le16 fileId;          // file number of the file holding the block, 0 = none
   uint8_t marked;       // the block is not empty (recomputed by the queries below)
   uint8_t type;         // 0 and 1 character blocks, 2 line block, 3 column block, 4 none
-  int16_t beginLine, beginColumn;
-  int16_t endLine, endColumn;  // the end column is exclusive
-  int16_t anchorLine, anchorColumn;
+  LeS16 beginLine, beginColumn;
+  LeS16 endLine, endColumn;    // the end column is exclusive
+  LeS16 anchorLine, anchorColumn;
   uint8_t extending;    // marking in progress: the block follows the cursor
 };
-#pragma pack(pop)
 
 namespace ed {
 BlockState& Block();  // in the data segment

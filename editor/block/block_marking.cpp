@@ -46,7 +46,7 @@ uint16_t Mark(uint8_t kind) {
     SetBeginAtCursor();
     SetEndAtCursor();
     k.anchorLine = Cur().lineNumber;
-    k.anchorColumn = kind == kLineBlock ? 1 : Cur().columnInLine;
+    k.anchorColumn = kind == kLineBlock ? 1 : int16_t(Cur().columnInLine);
     k.marked = BlockNonEmpty();
   } else {
     StretchToCursor();

@@ -119,8 +119,8 @@ void CutCharacterBlock(const BlockState& k, uint8_t end) {
   int16_t head = std::min<int16_t>(int16_t(k.beginColumn - 1), kLineBufferSize);
   std::memset(joined, ' ', size_t(head));
   std::memcpy(joined, Buf().text, size_t(std::min(head, L())));
-  int16_t tailLine = end == kEndsInLine ? k.endLine : int16_t(k.endLine + 1);
-  int16_t from = end == kEndsInLine ? k.endColumn : 1;
+  int16_t tailLine = end == kEndsInLine ? int16_t(k.endLine) : int16_t(k.endLine + 1);
+  int16_t from = end == kEndsInLine ? int16_t(k.endColumn) : 1;
   int16_t length = head;
   int16_t last = tailLine;
   if (tailLine <= Cur().lineCount) {
@@ -172,7 +172,7 @@ int16_t RemovedLinesAbove(const BlockState& k, uint8_t end, int16_t cursorLine, 
   int16_t top = int16_t(cursorLine - row + 1);
   int16_t last = k.endLine;
   if (CharKind(k.type) && end == kEndsInLine) --last;
-  int16_t from = std::max(top, k.beginLine), to = std::min<int16_t>(last, int16_t(cursorLine - 1));
+  int16_t from = std::max<int16_t>(top, k.beginLine), to = std::min<int16_t>(last, int16_t(cursorLine - 1));
   return to >= from ? int16_t(to - from + 1) : 0;
 }
 
@@ -189,7 +189,7 @@ uint16_t TakeBlock(const char* name, uint16_t flags) {
   if (FindOrAddRecord(name, kScrapKind) == 0) return 0;
   FarPtr buffer = ed::CurrentFileRecord();
   BlockState& k = K();
-  int oldLines = (flags & kTakeAppend) ? 0 : Cur().lineCount;
+  int oldLines = (flags & kTakeAppend) ? 0 : int(Cur().lineCount);
   Cur().currentLine = ed::Far<LineRecord>(Cur().head).prev;
   Cur().lineNumber = Cur().lineCount;
   uint16_t kind = k.type;

@@ -2,16 +2,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/little_endian.h"
+
 // The configuration area: every colour, option, key assignment, default macro and the help
 // text, as one block of bytes that a configuration program rewrites inside the executable file.
 // Words are little-endian, flags are 0 (off) or nonzero (on), colours are read as their low byte.
 
-#pragma pack(push, 1)
-
 struct TabTableEntry {
   char Extension[5];  // zero-terminated, compared without regard to case; empty ends the table
-  uint16_t PhysicalTabWidth;
-  uint16_t CursorTabWidth;
+  Le16 PhysicalTabWidth;
+  Le16 CursorTabWidth;
   uint8_t reserved;
 };
 static_assert(sizeof(TabTableEntry) == 10);
@@ -20,28 +20,28 @@ struct ConfigArea {
   char Signature[29];
   char Notice[57];
   // The block that the transfer utility copies starts here.
-  uint16_t BlockColour;
-  uint16_t ErrorColour;
-  uint16_t TextColour;
-  uint16_t StatusColour;
-  uint16_t CursorLineColour;
-  uint16_t reserved1;
-  uint16_t PromptColour;
-  uint16_t FrameColour;
-  uint16_t FoundColour;
-  uint16_t ListColour;
-  uint16_t ListSelectColour;
-  uint16_t EofColour;
-  uint16_t HelpColour;
-  uint16_t PhysicalTabWidth;
-  uint16_t CursorTabWidth;
+  Le16 BlockColour;
+  Le16 ErrorColour;
+  Le16 TextColour;
+  Le16 StatusColour;
+  Le16 CursorLineColour;
+  Le16 reserved1;
+  Le16 PromptColour;
+  Le16 FrameColour;
+  Le16 FoundColour;
+  Le16 ListColour;
+  Le16 ListSelectColour;
+  Le16 EofColour;
+  Le16 HelpColour;
+  Le16 PhysicalTabWidth;
+  Le16 CursorTabWidth;
   uint8_t reserved2[8];
-  uint16_t reserved3;
-  uint16_t RightMargin;
-  uint16_t MaxKillLines;
-  uint16_t HeapLimit;
-  uint16_t PrintLeftMargin;
-  uint16_t PrintPageLength;
+  Le16 reserved3;
+  Le16 RightMargin;
+  Le16 MaxKillLines;
+  Le16 HeapLimit;
+  Le16 PrintLeftMargin;
+  Le16 PrintPageLength;
   uint8_t ScrollStep;
   uint8_t reserved4;
   uint8_t AltKeypadScanCode;
@@ -83,7 +83,7 @@ struct ConfigArea {
   char FindOptions[6];         // zero-terminated
   char ReplaceOptions[8];      // zero-terminated
   char DefaultExtensions[6][5];  // zero-terminated; an empty slot ends the list
-  uint16_t reserved10;
+  Le16 reserved10;
   TabTableEntry TabTable[6];
   uint8_t OneKeyTable[0x130];  // command by internal key code
   uint8_t TwoKeyTable[193];    // (prefix code word, count byte, count x (code word, command))..., 0
@@ -96,8 +96,8 @@ struct ConfigArea {
   uint8_t reserved11;
   char SwapDrive;
   uint8_t ErrorBeep;
-  uint16_t PrintTopMargin;
-  uint16_t PrintBottomMargin;
+  Le16 PrintTopMargin;
+  Le16 PrintBottomMargin;
   uint8_t reserved12;
   uint8_t PromptMarker;
   uint8_t TabShiftsBlock;
@@ -108,8 +108,6 @@ struct ConfigArea {
   uint8_t reserved13;
   char HotkeyName[44];
 };
-
-#pragma pack(pop)
 
 namespace ed {
 // The configuration area in the data segment: what the toggle commands change.

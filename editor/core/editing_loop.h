@@ -7,27 +7,26 @@
 
 inline constexpr uint16_t kMacroTableBytes = 2048;
 
-#pragma pack(push, 1)
 struct LoopState {
-  uint16_t command;      // being dispatched
-  uint16_t lastResult;
-  uint16_t repeatCount;
-  uint16_t macroRepeatCount;
+  Le16 command;          // being dispatched
+  Le16 lastResult;
+  Le16 repeatCount;
+  Le16 macroRepeatCount;
   uint8_t breakFlag;     // unused: the run time's break flag is the one the handler sets
   uint8_t leave;
   uint8_t startupMacro;
   uint8_t quitToPrompt;
   uint8_t quittingAll;
   uint8_t savingAll;
-  uint16_t rememberedCount;
-  int16_t savedLine, savedColumn, savedRow;
+  Le16 rememberedCount;
+  LeS16 savedLine, savedColumn, savedRow;
   char popupDir[68];     // "c:\path\" of the pop-up drive
   char editorDir[68];    // the editor's own current drive and directory
-  uint16_t popupRows, popupColumns;  // screen size at the start of this pop-up
+  Le16 popupRows, popupColumns;      // screen size at the start of this pop-up
   // Built at start-up for the save and the macro player.
   char tempName[16];     // "1234599.qqq": the time of day of the start
   FarPtr macroTable;     // kMacroTableBytes, FFh where free
-  uint16_t macroFree;
+  Le16 macroFree;
   // Work areas of the start-up and of EditFiles (DOS reaches them with DS:DX).
   char tail[128];        // the command tail, zero-terminated
   char swapDir[64];      // the kernel's swap directory option
@@ -37,7 +36,6 @@ struct LoopState {
   char name[112];        // the name written down, room for "\*.*" and an extension
   uint8_t dta[44];
 };
-#pragma pack(pop)
 
 namespace ed {
 LoopState& Loop();  // in the data segment

@@ -46,7 +46,7 @@ uint16_t TwoKeyCommand(uint16_t prefix, uint16_t second) {
 }
 
 // A key from the BIOS; false when the host's input has ended for good.
-bool NextKey(uint16_t& keyWord) {
+bool NextKey(Le16& keyWord) {
   keyWord = rt::ReadKey(ed::prog());
   if (keyWord != 0) return true;
   K().inputEnded = 1;

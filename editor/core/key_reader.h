@@ -5,11 +5,10 @@
 
 #include "platform/far_ptr.h"
 
-#pragma pack(push, 1)
 struct KeyRecord {
-  uint16_t keyWord;
-  uint16_t command;
-  uint16_t code;
+  Le16 keyWord;
+  Le16 command;
+  Le16 code;
 };
 
 inline constexpr uint16_t kLiteralQueueSize = 100;
@@ -21,11 +20,11 @@ struct MacroState {
   uint8_t justEnded;
   uint8_t recording;
   FarPtr next;           // next byte of the playing macro
-  uint16_t endOffset;    // offset of its last byte
+  Le16 endOffset;        // offset of its last byte
   // The scrap macro as a macro table entry image: length, key code, body. The key code is
   // the key the recording will be stored under (7FFFh: the scrap only).
-  uint16_t scrapLength;  // bytes recorded into the scrap macro
-  uint16_t recordKey;
+  Le16 scrapLength;      // bytes recorded into the scrap macro
+  Le16 recordKey;
   uint8_t scrapMacro[kScrapMacroSize];
 };
 
@@ -36,10 +35,9 @@ struct KeyState {
   uint8_t reissue;
   uint8_t inputEnded;  // the host will send no more keys: prompts end, the loop leaves
   uint8_t literal[kLiteralQueueSize];
-  uint16_t literalCount, literalIndex;
+  Le16 literalCount, literalIndex;
   MacroState macro;
 };
-#pragma pack(pop)
 
 namespace ed {
 KeyState& Keys();  // in the data segment

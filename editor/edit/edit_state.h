@@ -4,21 +4,20 @@
 // CopyCharAbove use it as a work area).
 #include <cstdint>
 
+#include "platform/little_endian.h"
 #include "editor/text/line_store.h"
 
 inline constexpr uint16_t kCharSetBytes = 32;  // bit (c AND 7) of byte (c SHIFT RIGHT 3)
 
-#pragma pack(push, 1)
 struct EditState {
   uint8_t wordChars[kCharSetBytes];
-  uint16_t repeatCount;
+  Le16 repeatCount;
   uint8_t collecting;      // deleted characters go into the scratch
   uint8_t reserved;
-  uint16_t scratchLength;
+  Le16 scratchLength;
   uint8_t scratch[kLineBufferSize];
-  int16_t wrapIndent;      // column the wrapped text starts at on its new line
+  LeS16 wrapIndent;        // column the wrapped text starts at on its new line
 };
-#pragma pack(pop)
 
 namespace ed {
 EditState& Edit();  // in the data segment

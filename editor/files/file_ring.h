@@ -11,15 +11,13 @@
 inline constexpr uint8_t kLoadedFlag = 0x01;
 inline constexpr uint8_t kLfOnlyFlag = 0x02;
 
-#pragma pack(push, 1)
-
 struct FileRingState {
   FileRecord current;     // the current-file state: a copy of the current record
   FarPtr currentRecord;   // the record in the ring it is a copy of
-  uint16_t recordCount;
-  uint16_t fileCount;     // records of kind 0: the number of normal files
-  uint16_t scrapCount;
-  uint16_t lastFileNumber;
+  Le16 recordCount;
+  Le16 fileCount;         // records of kind 0: the number of normal files
+  Le16 scrapCount;
+  Le16 lastFileNumber;
   char rememberedName[100];  // default answer of every file-name prompt
   FarPtr scrapBuffer;     // "++sys1++"
   FarPtr workBuffer;      // "++sys2++"
@@ -29,7 +27,6 @@ struct FileRingState {
   char tempPath[112];     // the save's temporary file, in the directory of the file
   char backupPath[112];
 };
-#pragma pack(pop)
 
 inline constexpr uint16_t kMaxFileName = 99;
 

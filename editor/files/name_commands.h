@@ -5,7 +5,6 @@
 
 #include "editor/ui/messages.h"
 
-#pragma pack(push, 1)
 struct NameCommandState {
   char answer[112];         // the name asked for, written down in place
   ChoiceList choose;        // WriteBlock's "Choose" list: overlay or append
@@ -13,7 +12,6 @@ struct NameCommandState {
   uint8_t chooseItems[40];  // length-prefixed items
   char chooseHot[3];
 };
-#pragma pack(pop)
 
 namespace ed {
 NameCommandState& NameCommands();  // in the data segment

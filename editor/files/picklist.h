@@ -7,14 +7,12 @@
 
 inline constexpr uint16_t kPickEntryBytes = 13;
 
-#pragma pack(push, 1)
 struct PickState {
   char pattern[112];      // the list's title: a complete path ending in a name with wildcards
   char lastPattern[100];  // the pattern of the previous use, whose selection is remembered
   ChoiceList list;
   uint8_t dta[44];
 };
-#pragma pack(pop)
 
 namespace ed {
 PickState& Pick();  // in the data segment

@@ -116,8 +116,8 @@ void PaintFollowText(const TextEvent& event) {
 void ClampCursorRow() {
   FileRecord& f = Cur();
   int16_t row = f.rowInWindow;
-  row = std::min(row, Win().height);
-  row = std::min(row, f.lineNumber);
+  row = std::min<int16_t>(row, Win().height);
+  row = std::min<int16_t>(row, f.lineNumber);
   f.rowInWindow = std::max<int16_t>(row, 1);
 }
 
@@ -165,7 +165,7 @@ void PaintStatusLine() {
   GotoXY(int16_t(w.left + start), w.statusRow);
   SetAttribute(uint8_t(C().StatusColour));
   const uint8_t* text = reinterpret_cast<const uint8_t*>(p.statusText) + start;
-  WriteField(text, int16_t(end - start), full ? w.width : int16_t(end - start));
+  WriteField(text, int16_t(end - start), full ? int16_t(w.width) : int16_t(end - start));
   SetAttribute(kept);
 }
 

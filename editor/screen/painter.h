@@ -6,21 +6,19 @@
 #include "editor/text/line_store.h"
 #include "editor/text/text_events.h"
 
-#pragma pack(push, 1)
 struct PaintState {
   uint8_t windowRepaint;
   uint8_t lineRepaint;
   uint8_t statusRepaint;
   uint8_t keepMessage;
   char statusText[80];
-  uint16_t shownLine, shownColumn, shownFree;
+  Le16 shownLine, shownColumn, shownFree;
   uint8_t shownValid;        // the shown values have been written once
-  uint16_t prevCursorRow;    // window row of the last cursor-line highlight, 0 = none
+  Le16 prevCursorRow;        // window row of the last cursor-line highlight, 0 = none
   uint8_t display[kLineBufferSize];
-  uint16_t displayLength;
+  Le16 displayLength;
   uint8_t boxDrawing;        // box drawing mode is on: "B" on the status line
 };
-#pragma pack(pop)
 
 namespace ed {
 PaintState& Paint();  // in the data segment

@@ -5,11 +5,10 @@
 
 #include "platform/far_ptr.h"
 
-#pragma pack(push, 1)
 struct BoxEntry {
-  uint16_t imageBytes;
-  uint16_t left, top, right, bottom;  // the output area before the box
-  uint16_t column, row;               // the output position before the box
+  Le16 imageBytes;
+  Le16 left, top, right, bottom;      // the output area before the box
+  Le16 column, row;                   // the output position before the box
   uint8_t framed;
   FarPtr image;
 };
@@ -18,27 +17,26 @@ inline constexpr int kMaxBoxes = 4;
 
 struct ScreenState {
   // Display.
-  uint16_t rows, columns;
+  Le16 rows, columns;
   uint8_t mode, page;
   uint8_t ega, vga, egaOrVga;
   uint8_t snow;
   FarPtr videoBase;
-  uint16_t recordedRows, recordedColumns;  // 0 until the first detection
+  Le16 recordedRows, recordedColumns;      // 0 until the first detection
   uint8_t egaCursorPath;
   // Output.
-  uint16_t left, top, right, bottom, width, height;
-  uint16_t column, row;
+  Le16 left, top, right, bottom, width, height;
+  Le16 column, row;
   FarPtr outAddress;
   uint8_t attribute;
   uint8_t shellAttribute;
   // The interrupted program's cursor.
-  uint16_t userShape;
-  uint16_t userRow, userColumn;
+  Le16 userShape;
+  Le16 userRow, userColumn;
   // Boxes.
   BoxEntry boxes[kMaxBoxes];
-  uint16_t depth;
+  Le16 depth;
 };
-#pragma pack(pop)
 
 namespace ed {
 ScreenState& Screen();  // in the data segment

@@ -6,19 +6,18 @@
 #include "editor/text/text_events.h"
 #include "platform/far_ptr.h"
 
-#pragma pack(push, 1)
 struct WindowRecord {
   FarPtr next, prev;
-  int16_t left, top, right, bottom;  // while laid out: the first and last text rows
-  int16_t totalHeight;
-  int16_t textRows;
-  int16_t width;
-  int16_t statusRow;   // area row of the status line, 0 = none
-  int16_t height;      // text rows again: what the painter and cursor commands use
-  uint16_t id;
+  LeS16 left, top, right, bottom;    // while laid out: the first and last text rows
+  LeS16 totalHeight;
+  LeS16 textRows;
+  LeS16 width;
+  LeS16 statusRow;     // area row of the status line, 0 = none
+  LeS16 height;        // text rows again: what the painter and cursor commands use
+  Le16 id;
   FarPtr file;
-  uint16_t fileId;
-  int16_t columnOnScreen, rowInWindow, columnInLine, horizontalScroll, lineNumber;
+  Le16 fileId;
+  LeS16 columnOnScreen, rowInWindow, columnInLine, horizontalScroll, lineNumber;
   FarPtr currentLine;
 };
 static_assert(sizeof(WindowRecord) == 48);
@@ -26,13 +25,12 @@ static_assert(sizeof(WindowRecord) == 48);
 struct WindowState {
   WindowRecord current;
   FarPtr currentRecord;
-  uint16_t count;
-  uint16_t lastId;
+  Le16 count;
+  Le16 lastId;
   uint8_t zoomed;
-  int16_t zoomLeft, zoomTop, zoomRight, zoomBottom;
-  uint16_t seenRows, seenColumns;  // screen size at the previous pop-up
+  LeS16 zoomLeft, zoomTop, zoomRight, zoomBottom;
+  Le16 seenRows, seenColumns;      // screen size at the previous pop-up
 };
-#pragma pack(pop)
 
 namespace ed {
 WindowState& Windows();  // in the data segment

@@ -110,7 +110,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
                 &ed::prog().rt().breakFlag};
   FileRecord& f = Cur();
   const BlockState& k = ed::Block();
-  int16_t stopLine = o.back ? 1 : f.lineCount;
+  int16_t stopLine = o.back ? 1 : int16_t(f.lineCount);
   int16_t startLine = f.lineNumber;
   bool fromTop = o.global && !repeating;
   if (o.local) {
@@ -118,7 +118,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
     stopLine = o.back ? k.beginLine : k.endLine;
     if (!CursorInBlock() || fromTop) startLine = o.back ? k.endLine : k.beginLine;
   } else if (fromTop) {
-    startLine = o.back ? f.lineCount : 1;
+    startLine = o.back ? int16_t(f.lineCount) : 1;
   }
   bool replacing = s.lastCommand == cmd::Replace;
   if (!replacing) ShowMessage(ComposeMessage({kSearching, s.searchText}));

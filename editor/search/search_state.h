@@ -3,10 +3,11 @@
 // pair table, the replacement, the options in force and which of them searched last.
 #include <cstdint>
 
+#include "platform/little_endian.h"
+
 inline constexpr uint16_t kSearchTextSize = 60;  // 59 characters and the zero
 inline constexpr uint16_t kOptionsSize = 9;      // 8 characters and the zero
 
-#pragma pack(push, 1)
 struct SearchOptions {
   uint8_t back;         // B: toward the start of the file
   uint8_t global;       // G: from the start (of the block with L)
@@ -14,7 +15,7 @@ struct SearchOptions {
   uint8_t ignoreCase;   // I or U
   uint8_t wholeWords;   // W
   uint8_t noPrompting;  // N
-  uint16_t count;       // the first run of digits, 0 = none
+  Le16 count;           // the first run of digits, 0 = none
 };
 
 struct SearchState {
@@ -24,11 +25,10 @@ struct SearchState {
   char optionsAnswer[kOptionsSize];
   uint8_t pairs[2 * (kSearchTextSize - 1)];  // lower and upper case of each character
   SearchOptions options;
-  uint16_t lastCommand;  // Find, Replace, or anything else for none yet
+  Le16 lastCommand;      // Find, Replace, or anything else for none yet
   uint8_t stopped;       // the last search was stopped by Ctrl-Break or Escape
   uint8_t stoppedByBreak;
 };
-#pragma pack(pop)
 
 namespace ed {
 SearchState& Search();  // in the data segment

@@ -7,7 +7,7 @@ namespace {
 // Columns the stored character at a place takes when it starts at a column.
 int16_t WidthAt(const uint8_t* text, uint16_t length, uint16_t index, int16_t column) {
   if (index >= length || text[index] != '\t' || !edit::Cfg().TabsExpand) return 1;
-  uint16_t tab = edit::Cur().physicalTabWidth != 0 ? edit::Cur().physicalTabWidth : 8;
+  uint16_t tab = edit::Cur().physicalTabWidth != 0 ? uint16_t(edit::Cur().physicalTabWidth) : 8;
   return int16_t(tab - (column - 1) % tab);
 }
 

@@ -5,28 +5,27 @@
 
 #include "platform/far_ptr.h"
 
-#pragma pack(push, 1)
 struct FileRecord {
   FarPtr next;              // 0
   FarPtr prev;              // 4
   FarPtr companion;         // 8: the deleted-lines record, null for other kinds
   FarPtr head;              // 12: head of the line list
   FarPtr currentLine;       // 16
-  int16_t lineNumber;       // 20
-  int16_t columnInLine;     // 22
-  int16_t lineCount;        // 24
-  int16_t columnOnScreen;   // 26
-  int16_t rowInWindow;      // 28
-  int16_t horizontalScroll; // 30
-  uint16_t physicalTabWidth;// 32
-  uint16_t cursorTabWidth;  // 34
-  uint16_t fileNumber;      // 36
-  int16_t prevLine;         // 38
-  int16_t prevColumn;       // 40
-  int16_t prevRow;          // 42
-  uint16_t scrapWidth;      // 44
-  uint16_t kind;            // 46
-  uint16_t scrapType;       // 48
+  LeS16 lineNumber;         // 20
+  LeS16 columnInLine;       // 22
+  LeS16 lineCount;          // 24
+  LeS16 columnOnScreen;     // 26
+  LeS16 rowInWindow;        // 28
+  LeS16 horizontalScroll;   // 30
+  Le16 physicalTabWidth;    // 32
+  Le16 cursorTabWidth;      // 34
+  Le16 fileNumber;          // 36
+  LeS16 prevLine;           // 38
+  LeS16 prevColumn;         // 40
+  LeS16 prevRow;            // 42
+  Le16 scrapWidth;          // 44
+  Le16 kind;                // 46
+  Le16 scrapType;           // 48
   uint8_t scrapFlag;        // 50
   char name[100];           // 51
   uint8_t modified;         // 151
@@ -37,7 +36,6 @@ struct FileRecord {
   uint8_t readOnly;         // 156
 };
 static_assert(sizeof(FileRecord) == 157);
-#pragma pack(pop)
 
 enum RecordKind : uint16_t { kFileKind = 0, kScrapKind = 1, kCompanionKind = 2 };
 

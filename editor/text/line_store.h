@@ -6,12 +6,11 @@
 #include "editor/text/file_record.h"
 #include "platform/far_ptr.h"
 
-#pragma pack(push, 1)
 // Followed by the text: length bytes (bit 15 of length marks a fragment).
 struct LineRecord {
   FarPtr next;
   FarPtr prev;
-  uint16_t length;
+  Le16 length;
 };
 static_assert(sizeof(LineRecord) == 10);
 
@@ -20,11 +19,10 @@ inline constexpr uint16_t kFragmentBit = 0x8000;
 
 struct LineBuffer {
   uint8_t text[kLineBufferSize];  // column k is text[k - 1]
-  uint16_t length;
+  Le16 length;
   uint8_t dirty;
   uint8_t adjustBlock;  // line deletions adjust the block marks (on from start-up)
 };
-#pragma pack(pop)
 
 namespace ed {
 LineBuffer& Line();  // in the data segment

@@ -8,7 +8,6 @@ inline constexpr int kMenuCount = 9;
 inline constexpr int kMenuTextBytes = 640;    // the items of every menu, length-prefixed
 inline constexpr int kMenuHotLetterBytes = 12;  // per menu, zero-terminated
 
-#pragma pack(push, 1)
 struct MenuState {
   uint8_t ready;    // the lists are set up; their selections are kept from then on
   uint8_t current;  // 1-based: the menu chosen last
@@ -16,7 +15,6 @@ struct MenuState {
   uint8_t items[kMenuTextBytes];
   char hotLetters[kMenuCount][kMenuHotLetterBytes];
 };
-#pragma pack(pop)
 
 namespace ed {
 MenuState& Menus();  // in the data segment

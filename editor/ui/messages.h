@@ -6,17 +6,16 @@
 #include "editor/text/text_events.h"
 #include "platform/far_ptr.h"
 
-#pragma pack(push, 1)
 // A list shown in a framed box. Near pointers are offsets in the data segment.
 struct ChoiceList {
-  uint16_t title;       // near, 0 = none
-  uint16_t left, top, width;
+  Le16 title;           // near, 0 = none
+  Le16 left, top, width;
   FarPtr items;
-  uint16_t count;
-  uint16_t itemLength;  // 0: length-prefixed items
-  uint16_t hotLetters;  // near, 0 = none
-  uint16_t lastCommand;
-  uint16_t selection;
+  Le16 count;
+  Le16 itemLength;      // 0: length-prefixed items
+  Le16 hotLetters;      // near, 0 = none
+  Le16 lastCommand;
+  Le16 selection;
   uint8_t wrap;
 };
 
@@ -27,7 +26,6 @@ struct UiState {
   char yesNoHot[3];
   char question[80];         // the question of the Yes/No list
 };
-#pragma pack(pop)
 
 namespace ed {
 UiState& Ui();  // in the data segment

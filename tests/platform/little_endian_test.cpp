@@ -59,9 +59,6 @@ TEST(LittleEndianTest, OperatorsWrapAsTheIntegerDoes) {
   EXPECT_EQ(s, 32767);
   s >>= 14;
   EXPECT_EQ(s, 1);
-  // A condition with a plain integer on the other side is an integer.
-  uint16_t n = 7;
-  EXPECT_EQ(true ? n : u, 7);
 }
 
 }  // namespace
