@@ -14,9 +14,9 @@ await 'alpha beta'
 
 # Row n of the screen (the status line is row 1), trailing blanks dropped.
 row() { screen | sed -n "$1p" | sed 's/ *$//'; }
-# Waits (at most about 10 s) until row n shows exactly the text.
+# Waits (at most about 60 s) until row n shows exactly the text.
 await_row() {
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ "$(row "$1")" = "$2" ] && return 0
     sleep 0.1
   done
@@ -49,7 +49,7 @@ keys C-u
 await_row 4 'thir'
 
 keys C-k s
-for _ in $(seq 100); do grep -q thir "$work/notes.txt" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q thir "$work/notes.txt" && break; sleep 0.1; done
 [ "$(cat "$work/notes.txt")" = "$(printf 'alpha beta gamma\r\nsecond line\r\nthir\r')" ] ||
   fail "the saved file holds: $(od -c "$work/notes.txt" | head -5)"
 keys M-x

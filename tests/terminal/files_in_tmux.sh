@@ -57,7 +57,7 @@ finish Escape
 start "$work" "home/sub/Unix.txt"
 await 'c:\sub\unix.txt'
 tm send-keys -t t x C-k s
-for _ in $(seq 100); do [ "$(cat "$home/sub/Unix.txt")" = xunix ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(cat "$home/sub/Unix.txt")" = xunix ] && break; sleep 0.1; done
 [ "$(od -An -c "$home/sub/Unix.txt" | tr -s ' ')" = " x u n i x \n" ] ||
   fail "the saved file is not the text with its LF end: $(od -c "$home/sub/Unix.txt")"
 finish M-x

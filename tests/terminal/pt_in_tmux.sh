@@ -21,7 +21,7 @@ await 'c:\notes.txt'
 screen | head -1 | grep -qE '^L [0-9]+ +C 1 ' || fail "no status line at the top"
 
 tm send-keys -t t C-o h
-for _ in $(seq 100); do [ "$(count 'c:\notes.txt')" = 2 ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(count 'c:\notes.txt')" = 2 ] && break; sleep 0.1; done
 [ "$(count 'c:\notes.txt')" = 2 ] || fail "Ctrl-O h did not split the window"
 
 pane="$(tm display -p -t t '#{pane_pid}')"

@@ -1,13 +1,17 @@
 # Sourced by the real-terminal tests: a tmux server of the test's own, the pane "t", and
 # waiting for what the pane shows. Expects pt's path in $1; exits 77 (skipped) without tmux.
+# What the tests type is as long on every machine: the working directory and pt are reached
+# through fresh directories of a fixed length, not through the checkout's path or TMPDIR.
 set -u
-pt="$(realpath "$1")"
 command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
 
-work="$(mktemp -d)"
+work="$(mktemp -d /tmp/pt-tmux.XXXXXX)"
+bin="$(mktemp -d /tmp/pt-bin.XXXXXX)"
+ln -s "$(realpath "$1")" "$bin/pt"
+pt="$bin/pt"
 sock="pt-test-$$"
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() { tm kill-server 2>/dev/null; rm -rf "$work"; }
+cleanup() { tm kill-server 2>/dev/null; rm -rf "$work" "$bin"; }
 trap cleanup EXIT
 
 fail() {
@@ -17,9 +21,9 @@ fail() {
   exit 1
 }
 screen() { tm capture-pane -p -t t; }
-# Waits (at most about 10 s) until the screen shows the text.
+# Waits until the screen shows the text: at most about 60 s, for a busy machine.
 await() {
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
   done
@@ -27,9 +31,9 @@ await() {
 }
 count() { screen | grep -cF -- "$1"; }
 alternate() { tm display -p -t t '#{alternate_on}'; }
-# Waits (at most about 10 s) until the alternate screen is on (1) or off (0).
+# Waits (at most about 60 s) until the alternate screen is on (1) or off (0).
 await_alternate() {
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ "$(alternate)" = "$1" ] && return 0
     sleep 0.1
   done
