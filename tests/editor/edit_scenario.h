@@ -123,7 +123,9 @@ class EditScenario : public Scenario {
     const FileRecord& f = D().files.current;
     EXPECT_EQ(int(f.lineNumber), p.line) << "line";
     EXPECT_EQ(int(f.columnInLine), p.column) << "column";
-    if (p.row != 0) EXPECT_EQ(int(f.rowInWindow), rowOf(p.row)) << "row";
+    if (p.row != 0) {
+      EXPECT_EQ(int(f.rowInWindow), rowOf(p.row)) << "row";
+    }
   }
 
   // Each case in turn within one run of the editor, with the options as delivered (after the
@@ -145,7 +147,9 @@ class EditScenario : public Scenario {
           EXPECT_EQ(text(), c.after.empty() ? c.text : c.after);
         }
         expectAt(c.end);
-        if (c.result >= 0) EXPECT_EQ(int(D().loop.lastResult), c.result) << "result";
+        if (c.result >= 0) {
+          EXPECT_EQ(int(D().loop.lastResult), c.result) << "result";
+        }
         if (c.check) c.check();
       }
       if (next == cases.size()) return;
