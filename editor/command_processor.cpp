@@ -1,8 +1,10 @@
 #include "editor/command_processor.h"
 
 #include "kernel/state.h"
+#include "kernel/swap.h"
 #include "platform/boot.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_system.h"
 #include "platform/dos/processes.h"
 
 namespace ed {
@@ -48,6 +50,7 @@ void IdleAtPrompt(Pc& pc) {
 }
 
 int RunPtSession(Pc& pc, const std::string& tail) {
+  pc.dos()->files().setPrivateNames({kernel::kSwapFilePattern});
   int code = runProgram(pc, "Z:\\PT.EXE", tail);
   uint16_t instance = 0;
   if (code != 0 || !FindKernel(pc, instance)) return code;

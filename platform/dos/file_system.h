@@ -51,6 +51,10 @@ class FileSystem {
   // directory of its foreground program). False when no drive shows it.
   bool setCurrentFromHost(const std::string& hostDir);
 
+  // Files whose name matches one of these patterns ("NAME.EX?") are created readable and
+  // writable by the user only: a program's swap files hold the user's text.
+  void setPrivateNames(std::vector<std::string> patterns) { privateNames_ = std::move(patterns); }
+
   // The printer sink (PT_PRN): "|command", a file, or empty for none.
   void setPrinter(std::string target);
   // Ends the printer job that is being written (a printer command gets its end of input).
@@ -152,6 +156,8 @@ class FileSystem {
   std::vector<Search> searches_;
   uint16_t nextSearch_ = 0;
   uint32_t uniqueCounter_ = 0;
+  std::vector<std::string> privateNames_;  // entry form
+  bool isPrivateName(const std::string& name) const;
 };
 
 }  // namespace dos

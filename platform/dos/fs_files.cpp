@@ -9,6 +9,7 @@
 
 #include "platform/dos/file_system.h"
 #include "platform/dos/fs_host.h"
+#include "platform/dos/names.h"
 
 namespace dos {
 
@@ -71,6 +72,13 @@ uint8_t FileSystem::attributesOf(const std::string& hostName, const struct stat&
   return a;
 }
 
+bool FileSystem::isPrivateName(const std::string& name) const {
+  std::string entry = toEntryForm(upper(name));
+  for (const std::string& pattern : privateNames_)
+    if (matchesEntry(toEntryForm(upper(pattern)), entry)) return true;
+  return false;
+}
+
 void FileSystem::create(Regs& r, int how) {
   std::string text = readName(r.ds, r.dx);
   if (r.cx & 0x18) return dos_.fail(r, kErrAccessDenied);
@@ -110,12 +118,14 @@ void FileSystem::create(Regs& r, int how) {
   mode_t kept = p.exists ? 0 : names_.takeMode(p.hostDir, p.hostName);
   int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | (how ? O_EXCL : O_TRUNC);
   long fd;
-  uint16_t e = hostCall(p.drive, true, false, [&] { return long(::open(path.c_str(), flags, 0666)); }, &fd,
+  mode_t mode = isPrivateName(p.name) ? 0600 : 0666;
+  uint16_t e = hostCall(p.drive, true, false, [&] { return long(::open(path.c_str(), flags, mode)); }, &fd,
                         kErrPathNotFound);
   if (e) {
     if (kept) names_.departed(p.hostDir, p.hostName, kept);
     return failOrIgnore(r, e, kErrAccessDenied);
   }
+  if (mode == 0600 && p.exists) fchmod(int(fd), 0600);
   // A file that takes the place of one saved over gets its permissions back.
   if (kept) fchmod(int(fd), kept);
   if (r.cx & 1) {

@@ -1,5 +1,6 @@
 // The editing loop as the user meets it: the status line, keys, prefix keys, the window keys,
 // the "File to edit:" prompt, and the interrupted program's screen given back on leaving.
+#include <filesystem>
 #include <vector>
 
 #include "editor/core/commands.h"
@@ -38,6 +39,22 @@ TEST_F(Loop, StatusLineShowsPositionModesMemoryAndName) {
     for (int c : {1, 19, 26, 35, columns()}) EXPECT_EQ(attrAt(c, 1), 0x70) << c;
   });
   EXPECT_EQ(run("notes.txt"), 0);
+}
+
+// The swap files hold the user's text: while pt is resident they are the user's alone.
+TEST_F(Loop, SwapFilesAreReadableByTheUserOnly) {
+  atIdle([&] {
+    int seen = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      std::string name = e.path().filename();
+      if (name.rfind("pelmatsr.sw", 0) != 0) continue;
+      ++seen;
+      EXPECT_EQ(e.status().permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read |
+                std::filesystem::perms::owner_write) << name;
+    }
+    EXPECT_GE(seen, 1);  // the vector file is there with every medium
+  });
+  EXPECT_EQ(run(), 0);
 }
 
 TEST_F(Loop, KeysWithoutACommandChangeNothing) {

@@ -52,6 +52,32 @@ TEST_F(DosFsTest, OpenReadWriteSeekClose) {
   close(t.ax);
 }
 
+// Files the host was told are private come out readable by the user only, also when they
+// replace a file that others could read; other new files follow the umask.
+TEST_F(DosFsTest, PrivateNamesAreCreatedForTheUserOnly) {
+  files().setPrivateNames({"SWAP.SW?"});
+  put(home + "/swap.sw2", "old text");
+  ::chmod((home + "/swap.sw2").c_str(), 0644);
+  mode_t mask = ::umask(022);
+  struct Case {
+    const char* dosName;
+    const char* hostName;
+    mode_t mode;
+  } cases[] = {{"C:\SWAP.SW1", "swap.sw1", 0600},
+               {"C:\swap.sw2", "swap.sw2", 0600},
+               {"C:\SWAP.TXT", "swap.txt", 0644},
+               {"C:\SWAP1.SW1", "swap1.sw1", 0644}};
+  for (const Case& c : cases) {
+    Regs r = create(c.dosName);
+    ASSERT_FALSE(r.cf) << c.dosName;
+    close(r.ax);
+    struct stat st;
+    ASSERT_EQ(::stat((home + "/" + c.hostName).c_str(), &st), 0) << c.hostName;
+    EXPECT_EQ(st.st_mode & 0777, c.mode) << c.dosName;
+  }
+  ::umask(mask);
+}
+
 TEST_F(DosFsTest, HandleErrors) {
   put(home + "/file.txt", "text");
   put(home + "/secret.txt", "s");
