@@ -1,5 +1,7 @@
 #include "editor/command_processor.h"
 
+#include <cstddef>
+
 #include "kernel/state.h"
 #include "kernel/swap.h"
 #include "platform/boot.h"
@@ -9,13 +11,6 @@
 
 namespace ed {
 
-namespace {
-
-constexpr uint16_t kOpenEditor = 1;
-constexpr uint16_t kRequestPopup = 34;
-constexpr uint16_t kRequestUninstall = 18;
-
-// The kernel's installation check; true with its instance word when it answers.
 bool FindKernel(Pc& pc, uint16_t& instance) {
   FarPtr id = pc.dos()->processes().rootScratch();
   pc.mem.write(id.linear(), kernel::kId, 8);
@@ -30,7 +25,7 @@ bool FindKernel(Pc& pc, uint16_t& instance) {
   return r.ax == 0xFFFF;
 }
 
-void CallKernel(Pc& pc, uint16_t function, uint16_t instance, uint16_t di = 0) {
+void CallKernel(Pc& pc, uint16_t function, uint16_t instance, uint16_t di) {
   Regs r;
   r.ax = kernel::kServiceAx;
   r.bx = function;
@@ -39,7 +34,39 @@ void CallKernel(Pc& pc, uint16_t function, uint16_t instance, uint16_t di = 0) {
   pc.Int(0x2F, r);
 }
 
-}  // namespace
+bool UnsavedChanges(Pc& pc, uint16_t instance) {
+  FarPtr request = pc.dos()->processes().rootScratch().advanced(16);
+  pc.mem.ww(request.linear(), kUnsavedChangesCode);
+  pc.mem.ww(request.linear() + 2, 0);
+  Regs r;
+  r.ax = kernel::kServiceAx;
+  r.bx = kGetInfo;
+  r.cx = instance;
+  r.es = request.seg;
+  r.di = request.off;
+  pc.Int(0x2F, r);
+  return pc.mem.rw(request.linear() + 2) == 1;
+}
+
+kernel::KernelState& KernelStateOf(Pc& pc, uint16_t instance) {
+  Regs r;
+  r.ax = kernel::kServiceAx;
+  r.bx = kGetIdentity;
+  r.cx = instance;
+  pc.Int(0x2F, r);
+  FarPtr identity(r.es, r.bx);
+  return *pc.mem.as<kernel::KernelState>(
+      FarPtr::fromLinear(identity.linear() - offsetof(kernel::KernelState, identity)));
+}
+
+void LeaveAfterOnePopup(Pc& pc, uint16_t instance) {
+  CallKernel(pc, kRequestPopup, instance, kOpenEditor);
+  IdleAtPrompt(pc);
+  if (FindKernel(pc, instance)) {
+    CallKernel(pc, kRequestUninstall, instance);
+    IdleAtPrompt(pc);
+  }
+}
 
 void IdleAtPrompt(Pc& pc) {
   uint32_t inDos = pc.dos()->inDosAddress();
@@ -54,12 +81,7 @@ int RunPtSession(Pc& pc, const std::string& tail) {
   int code = runProgram(pc, "Z:\\PT.EXE", tail);
   uint16_t instance = 0;
   if (code != 0 || !FindKernel(pc, instance)) return code;
-  CallKernel(pc, kRequestPopup, instance, kOpenEditor);
-  IdleAtPrompt(pc);
-  if (FindKernel(pc, instance)) {
-    CallKernel(pc, kRequestUninstall, instance);
-    IdleAtPrompt(pc);
-  }
+  LeaveAfterOnePopup(pc, instance);
   return code;
 }
 

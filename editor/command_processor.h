@@ -1,13 +1,34 @@
 #pragma once
-// What the hosted command processor does with PT.EXE: it runs the program from its prompt,
-// and while no shell of the user's runs under it, it asks the resident kernel for one pop-up
+// What the hosted command processor does with PT.EXE: it runs the program from its prompt;
+// where no shell of the user's runs under it (headless), it asks the resident kernel for one pop-up
 // (as a program may, through the kernel's INT 2Fh service), gives it the idle moment of its
 // prompt, and then asks the kernel to leave memory, so that leaving the editor ends pt.
+#include <cstdint>
 #include <string>
 
+#include "kernel/state.h"
 #include "platform/pc.h"
 
 namespace ed {
+
+// Functions of the kernel's INT 2Fh service.
+inline constexpr uint16_t kGetIdentity = 1;
+inline constexpr uint16_t kRequestUninstall = 18;
+inline constexpr uint16_t kGetInfo = 32;
+inline constexpr uint16_t kRequestPopup = 34;
+// What a pop-up a program requests does, and what service 32 reports.
+inline constexpr uint16_t kOpenEditor = 1;
+inline constexpr uint16_t kUnsavedChangesCode = 1;
+
+// The kernel's installation check; true with its instance word when it answers.
+bool FindKernel(Pc& pc, uint16_t& instance);
+void CallKernel(Pc& pc, uint16_t function, uint16_t instance, uint16_t di = 0);
+// Whether the resident editor's files hold unsaved changes.
+bool UnsavedChanges(Pc& pc, uint16_t instance);
+// The resident kernel's data, found through its identity block.
+kernel::KernelState& KernelStateOf(Pc& pc, uint16_t instance);
+// One pop-up as a program requests it, then the kernel's removal.
+void LeaveAfterOnePopup(Pc& pc, uint16_t instance);
 
 // The program's return code, or -1 when it could not be started.
 int RunPtSession(Pc& pc, const std::string& tail);

@@ -3,19 +3,21 @@
 // path exists) stay as they are. The exit code is the program's.
 //
 // What the terminal shows: the start-up's lines on the normal screen, as any command's
-// output; the editor on the alternate screen from the moment it first waits for a key until
-// the program ends; then the normal screen exactly as it was, with the start-up's lines and
-// whatever DOS printed while the editor was up after them.
+// output; then the user's shell, passed through, with the editor on the alternate screen
+// whenever the hotkey pops it up; when the shell ends (and no unsaved text keeps the editor
+// up), the normal screen as the shell left it. The exit code is then the shell's.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "editor/command_processor.h"
 #include "editor/core/program.h"
+#include "editor/resident_shell.h"
 #include "pupdate/pupdate.h"
 #include "platform/bios/bios.h"
 #include "platform/boot.h"
@@ -47,6 +49,13 @@ bool isOption(const std::string& arg) {
   return false;
 }
 
+// PT_SESSION=popup: the editor pops up at once and leaving it ends pt, with no shell
+// under it (for scripted runs of the editor alone).
+bool popupOnly() {
+  const char* session = std::getenv("PT_SESSION");
+  return session && std::string(session) == "popup";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,8 +85,13 @@ int main(int argc, char** argv) {
   }
   // The start-up lines stay on the normal screen; the editor takes the terminal when it
   // first waits for a key, and what DOS prints while it holds the screen follows there after.
-  host.setModeAtFirstWait(TerminalMode::kEditorFrames);
-  int code = ed::RunPtSession(pc, tail);
+  int code;
+  if (popupOnly()) {
+    host.setModeAtFirstWait(TerminalMode::kEditorFrames);
+    code = ed::RunPtSession(pc, tail);
+  } else {
+    code = ed::RunResidentShell(pc, host, tail);
+  }
   host.setMode(TerminalMode::kNormalScreen);
   return code < 0 ? 2 : code;
 }

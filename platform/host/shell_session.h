@@ -52,6 +52,7 @@ class ShellSession {
   void repaint(std::string& out) { shadow_.repaint(out); }
 
   bool tryWait(int& status) { return pty_.tryWait(status); }
+  int wait() { return pty_.wait(); }
   ScreenShadow& shadow() { return shadow_; }
 
  private:

@@ -2,6 +2,7 @@
 // The program that owns the terminal while the host passes it through (the user's shell in
 // a pseudo-terminal): what it writes goes to the terminal as it is, and what the user types
 // goes to it exactly as the terminal sent it.
+#include <string>
 #include <string_view>
 
 class TerminalChild {
@@ -15,6 +16,8 @@ class TerminalChild {
   virtual void typed(std::string_view bytes) = 0;
   // The child's output has ended.
   virtual void ended() {}
+  // Bytes that give the terminal the child's screen back after the editor had it.
+  virtual void screen(std::string& out) { (void)out; }
   // The terminal has a new size.
   virtual void resized(int rows, int columns) {
     (void)rows;

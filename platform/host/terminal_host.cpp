@@ -95,8 +95,14 @@ bool TerminalHost::setMode(TerminalMode mode) {
   atFirstWait_.reset();
   if (mode == mode_) return true;
   if (mode != TerminalMode::kNormalScreen && !take()) return false;
-  if (mode_ == TerminalMode::kEditorFrames) stopFrames();
+  bool fromFrames = mode_ == TerminalMode::kEditorFrames;
+  if (fromFrames) stopFrames();
   mode_ = mode;
+  if (fromFrames && mode == TerminalMode::kPassThrough && child_) {
+    std::string screen;
+    child_->screen(screen);
+    writeOut(screen);
+  }
   if (mode == TerminalMode::kEditorFrames) {
     startFrames();
     return true;
@@ -276,6 +282,7 @@ void TerminalHost::routeInput(Pc& pc) {
 }
 
 bool TerminalHost::wait(Pc& pc, int timeoutMs) {
+  if (waitHook_ && !waitHook_()) return false;
   if (atFirstWait_) setMode(*atFirstWait_);
   if (mode_ == TerminalMode::kNormalScreen) {
     // Nothing comes from a terminal the host does not hold; only time passes.

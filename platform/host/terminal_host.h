@@ -46,7 +46,12 @@ class TerminalHost : public Host {
   // Pass-through: the child that owns the screen, and which keys the PC takes instead.
   void setChild(TerminalChild* child) { child_ = child; }
   void setKeyTap(std::function<bool(const KeyEvent&)> takes) { tap_ = std::move(takes); }
+  // Runs as each wait starts, so that the program can choose the mode for it; false: nothing
+  // more will come, and the wait says so at once.
+  void setWaitHook(std::function<bool()> hook) { waitHook_ = std::move(hook); }
 
+  // The terminal has hung up or cannot be read any more.
+  bool terminalGone() const { return gone_; }
   // Whether the terminal answered for the kitty keyboard protocol.
   bool kittyKeyboard() const { return protocol_ == Protocol::kKitty; }
   // Rows and columns of the terminal.
@@ -105,4 +110,5 @@ class TerminalHost : public Host {
   TerminalChild* child_ = nullptr;
   bool childEnded_ = false;
   std::function<bool(const KeyEvent&)> tap_;
+  std::function<bool()> waitHook_;
 };

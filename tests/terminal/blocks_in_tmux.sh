@@ -7,7 +7,7 @@
 printf 'delta 3\r\nalpha 1\r\ncharlie 2\r\nbravo 4\r\n' >"$work/s.txt"
 shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='$ ' bash --norc --noprofile"
 tm new-session -d -s t -x 80 -y 25 "$shell"
-tm send-keys -t t "cd $work && PT_DRIVES='C=$work' $pt s.txt; echo EXIT=\$?" Enter
+tm send-keys -t t "cd $work && PT_SESSION=popup PT_DRIVES='C=$work' $pt s.txt; echo EXIT=\$?" Enter
 await 'c:\s.txt'
 await 'charlie 2'
 

@@ -8,7 +8,7 @@
 printf 'alpha beta\r\nsecond line\r\nthird\r\n' >"$work/notes.txt"
 shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='$ ' bash --norc --noprofile"
 tm new-session -d -s t -x 80 -y 25 "$shell"
-tm send-keys -t t "cd $work && PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
+tm send-keys -t t "cd $work && PT_SESSION=popup PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
 await 'c:\notes.txt'
 await 'alpha beta'
 

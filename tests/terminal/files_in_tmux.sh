@@ -21,7 +21,7 @@ runs=0
 # Runs pt with the arguments from the directory and waits for the editor's screen.
 start() {
   runs=$((runs + 1))
-  tm send-keys -t t "clear; cd $1 && $drives $pt $2; echo EXIT$runs=\$?" Enter
+  tm send-keys -t t "clear; cd $1 && PT_SESSION=popup $drives $pt $2; echo EXIT$runs=\$?" Enter
   await_alternate 1
 }
 # Leaves with Alt-X (every file unmodified or saved) and waits for the shell.

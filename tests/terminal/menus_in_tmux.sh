@@ -7,7 +7,7 @@
 printf 'hello\r\n' >"$work/notes.txt"
 shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='$ ' bash --norc --noprofile"
 tm new-session -d -s t -x 80 -y 25 "$shell"
-tm send-keys -t t "cd $work && PT_DRIVES='C=$work' $pt notes.txt" Enter
+tm send-keys -t t "cd $work && PT_SESSION=popup PT_DRIVES='C=$work' $pt notes.txt" Enter
 await 'c:\notes.txt'
 
 tm send-keys -t t F1

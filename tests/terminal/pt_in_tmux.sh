@@ -13,7 +13,7 @@ modes="stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '"
 tm new-session -d -s t -x 80 -y 25 "$shell"
 tm send-keys -t t "cd $work && $modes; echo BEFORE" Enter
 await "icanon echo BEFORE"
-tm send-keys -t t "PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
+tm send-keys -t t "PT_SESSION=popup PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
 
 await 'c:\notes.txt'
 [ "$(tm display -p -t t '#{alternate_on}')" = 1 ] ||
@@ -39,7 +39,7 @@ await "icanon echo AFTER"
 # The pane's lines, wrapped ones joined, without trailing blanks and empty lines.
 lines() { tm capture-pane -p -J -t t | sed -e 's/ *$//' -e '/^$/d'; }
 mapfile -t before < <(lines)
-run="PT_DRIVES='C=$work' $pt notes.txt; echo LEFT=\$?"
+run="PT_SESSION=popup PT_DRIVES='C=$work' $pt notes.txt; echo LEFT=\$?"
 tm send-keys -t t "$run" Enter
 await 'c:\notes.txt'
 tm send-keys -t t C-k q

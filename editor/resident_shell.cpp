@@ -1,0 +1,145 @@
+#include "editor/resident_shell.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "editor/command_processor.h"
+#include "kernel/state.h"
+#include "platform/boot.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/file_system.h"
+#include "platform/host/shell_session.h"
+#include "platform/host/terminal_child.h"
+
+namespace ed {
+
+namespace {
+
+constexpr uint8_t kReadCharNoEcho = 0x08;
+
+// The shell as the terminal host's child.
+class ShellChild : public TerminalChild {
+ public:
+  explicit ShellChild(ShellSession& shell) : shell_(shell) {}
+  int outputFd() const override { return shell_.masterFd(); }
+  void sawOutput(std::string_view bytes) override {
+    shell_.sawOutput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+  void typed(std::string_view bytes) override {
+    shell_.sendKeys(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+  void ended() override { ended_ = true; }
+  // The terminal keeps the main screen while the editor has the alternate one, with what
+  // was there before the shell too: only the shell's modes need to be given back. A program
+  // on the alternate screen gets its screen repainted from the shadow.
+  void screen(std::string& out) override {
+    const TerminalModes& modes = shell_.shadow().modes();
+    if (modes.alternateScreen()) {
+      shell_.repaint(out);
+    } else {
+      modes.restore(out);
+    }
+  }
+  void resized(int rows, int columns) override { shell_.resize(rows, columns); }
+  bool hasEnded() const { return ended_; }
+
+ private:
+  ShellSession& shell_;
+  bool ended_ = false;
+};
+
+// One of the kernel's hotkeys: its primary key or an entry of its hotkey table, the shift
+// keys exactly as given (scan 0 stands for any key).
+bool IsHotkey(Pc& pc, const kernel::KernelState& s, const KeyEvent& key) {
+  uint8_t scan = uint8_t(key.scan & 0x7F), shift = uint8_t(key.shifts & 0x0F);
+  auto matches = [&](uint8_t hotScan, uint8_t hotShift) {
+    return shift == hotShift && (hotScan == 0 || hotScan == scan);
+  };
+  if (matches(s.primaryScan, s.primaryShift)) return true;
+  if (!(s.flags & kernel::kHotkeyTableRegistered)) return false;
+  for (uint8_t i = 0; i < s.hotkeyCount; ++i) {
+    uint32_t at = s.hotkeyTable.linear() + uint32_t(i) * sizeof(kernel::HotkeyTriple);
+    if (matches(pc.mem.rb(at), pc.mem.rb(at + 1))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
+  int code = runProgram(pc, "Z:\\PT.EXE", tail);
+  uint16_t instance = 0;
+  if (code != 0 || !FindKernel(pc, instance)) return code;
+  // The shell starts with the user's terminal settings, as they were before raw mode.
+  termios user{};
+  bool haveUser = tcgetattr(STDIN_FILENO, &user) == 0;
+  if (!host.setMode(TerminalMode::kPassThrough)) {
+    LeaveAfterOnePopup(pc, instance);
+    return code;
+  }
+  auto [rows, columns] = host.terminalSize();
+  ShellSession shell(rows, columns);
+  std::string error;
+  if (!shell.start({}, haveUser ? &user : nullptr, {}, error)) {
+    host.setMode(TerminalMode::kNormalScreen);
+    std::fprintf(stderr, "pt: %s\n", error.c_str());
+    LeaveAfterOnePopup(pc, instance);
+    return code;
+  }
+  ShellChild child(shell);
+  kernel::KernelState& state = KernelStateOf(pc, instance);
+
+  // The hotkey goes to the PC, with the shell's screen in video memory and DOS in the
+  // directory the shell's foreground job works in.
+  // PurgeFromMemory takes the kernel away; the shell goes on without it.
+  bool resident = true;
+  host.setKeyTap([&](const KeyEvent& key) {
+    if (!resident || !IsHotkey(pc, state, key)) return false;
+    if (!(key.scan & 0x80)) {
+      shell.showOnPc(pc);
+      std::string dir = shell.foregroundDirectory();
+      if (!dir.empty()) pc.dos()->files().setCurrentFromHost(dir);
+    }
+    return true;
+  });
+  // The editor gets the terminal while it is popped up, the shell the rest of the time.
+  host.setWaitHook([&] {
+    if (resident && (state.flags & kernel::kPoppedUp)) {
+      host.setMode(TerminalMode::kEditorFrames);
+      return true;
+    }
+    if (child.hasEnded()) return false;
+    if (host.mode() == TerminalMode::kEditorFrames) resident = FindKernel(pc, instance);
+    host.setMode(TerminalMode::kPassThrough);
+    return true;
+  });
+  host.setChild(&child);
+
+  // DOS's prompt waits for a key; the kernel pops up from its idle calls.
+  while (!child.hasEnded() && !host.terminalGone()) {
+    Regs r;
+    r.ah() = kReadCharNoEcho;
+    pc.Int(0x21, r);
+  }
+  int status = shell.wait();
+
+  // Unsaved text is never dropped: the editor comes up until its files are saved or quit.
+  while (resident && !host.terminalGone() && FindKernel(pc, instance) && UnsavedChanges(pc, instance)) {
+    CallKernel(pc, kRequestPopup, instance, kOpenEditor);
+    IdleAtPrompt(pc);
+    if (state.flags & kernel::kPopupRequested) break;  // refused: nothing more to do here
+  }
+  if (resident && FindKernel(pc, instance)) {
+    CallKernel(pc, kRequestUninstall, instance);
+    IdleAtPrompt(pc);
+  }
+  host.setWaitHook(nullptr);
+  host.setKeyTap(nullptr);
+  host.setChild(nullptr);
+  return status;
+}
+
+}  // namespace ed

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# pt as a user starts it: it goes resident over their shell. The shell's prompt works; Alt+Q
+# shows the editor, Escape Q G (Goback) leaves it with the shell's screen as it was; the next
+# Alt+Q shows the text as left; `exit` with the edit unsaved brings the editor up instead of
+# ending pt, and once the file is quit the shell's exit code is pt's.
+# Exit 77 (skipped) without tmux.
+. "$(dirname "$0")/tmux_session.sh"
+
+printf 'hello\r\n' >"$work/notes.txt"
+shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work SHELL=/bin/sh PS1='$ ' bash --norc --noprofile"
+tm new-session -d -s t -x 80 -y 25 "$shell"
+tm send-keys -t t "cd $work && PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
+await "Going resident.  Hotkey is <Alt Q>"
+tm send-keys -t t 'echo $((40 + 2))' Enter
+await "42"
+[ "$(alternate)" = 0 ] || fail "the shell is not on the normal screen"
+
+# The pane's lines without trailing blanks, and the cursor.
+state() { tm capture-pane -p -t t | sed -e 's/ *$//'; tm display -p -t t '#{cursor_x},#{cursor_y}'; }
+# Alt+Q, and the editor showing the text.
+pop_up() {
+  tm send-keys -t t M-q
+  await_alternate 1
+  await "$1"
+}
+# Escape Q G: Goback in the Quit menu.
+go_back() {
+  tm send-keys -t t Escape
+  await "Quit"
+  tm send-keys -t t q
+  await "Goback"
+  tm send-keys -t t g
+  await_alternate 0
+}
+before="$(state)"
+
+pop_up 'c:\notes.txt'
+tm send-keys -t t abc
+await "abchello"
+go_back
+[ "$(state)" = "$before" ] || fail "the shell's screen is not as it was"
+tm send-keys -t t 'echo $((6 * 7))x' Enter
+await "42x"
+
+pop_up "abchello"
+go_back
+
+tm send-keys -t t 'exit 3' Enter
+await_alternate 1
+await "abchello"
+tm send-keys -t t C-k q
+await "Lose changes?"
+tm send-keys -t t y
+await "File to edit:"
+tm send-keys -t t Escape
+await "EXIT=3"
+[ "$(alternate)" = 0 ] || fail "the alternate screen stayed on"
+echo "1 passed, 0 failed"
