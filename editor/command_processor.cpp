@@ -1,6 +1,7 @@
 #include "editor/command_processor.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "kernel/state.h"
 #include "kernel/swap.h"
@@ -57,6 +58,19 @@ kernel::KernelState& KernelStateOf(Pc& pc, uint16_t instance) {
   FarPtr identity(r.es, r.bx);
   return *pc.mem.as<kernel::KernelState>(
       FarPtr::fromLinear(identity.linear() - offsetof(kernel::KernelState, identity)));
+}
+
+void AnswerAsResidentKernel(Pc& pc) {
+  FarPtr previous = pc.vector(0x2F);
+  pc.setVector(0x2F, pc.defineRoutine(pc.dos()->codeArea(), kIretCode, [&pc, previous](Regs& r) {
+    char id[sizeof kernel::kId - 1];
+    pc.mem.read(FarPtr(r.ds, r.si).linear(), id, sizeof id);
+    if (r.ax == kernel::kServiceAx && r.bx == 0 && std::memcmp(id, kernel::kId, sizeof id) == 0) {
+      r.ax = 0xFFFF;
+      return;
+    }
+    if (!previous.isNull()) pc.callFar(previous, r);
+  }));
 }
 
 void LeaveAfterOnePopup(Pc& pc, uint16_t instance) {

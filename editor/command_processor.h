@@ -27,6 +27,9 @@ void CallKernel(Pc& pc, uint16_t function, uint16_t instance, uint16_t di = 0);
 bool UnsavedChanges(Pc& pc, uint16_t instance);
 // The resident kernel's data, found through its identity block.
 kernel::KernelState& KernelStateOf(Pc& pc, uint16_t instance);
+// A kernel resident in another pt (the one whose shell this pt runs in) answers the
+// installation check here as it would on its own PC.
+void AnswerAsResidentKernel(Pc& pc);
 // One pop-up as a program requests it, then the kernel's removal.
 void LeaveAfterOnePopup(Pc& pc, uint16_t instance);
 

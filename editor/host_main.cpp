@@ -24,6 +24,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
 #include "platform/host/command_line.h"
+#include "platform/host/resident_marker.h"
 #include "platform/host/terminal_host.h"
 #include "platform/pc.h"
 #include "platform/settings.h"
@@ -86,7 +87,10 @@ int main(int argc, char** argv) {
   // The start-up lines stay on the normal screen; the editor takes the terminal when it
   // first waits for a key, and what DOS prints while it holds the screen follows there after.
   int code;
-  if (popupOnly()) {
+  if (ResidentMarker::residentFound()) {
+    ed::AnswerAsResidentKernel(pc);
+    code = ed::RunPtSession(pc, tail);
+  } else if (popupOnly()) {
     host.setModeAtFirstWait(TerminalMode::kEditorFrames);
     code = ed::RunPtSession(pc, tail);
   } else {

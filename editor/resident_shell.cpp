@@ -4,13 +4,15 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "editor/command_processor.h"
 #include "kernel/state.h"
 #include "platform/boot.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
+#include "platform/host/resident_marker.h"
 #include "platform/host/shell_session.h"
 #include "platform/host/terminal_child.h"
 
@@ -83,7 +85,12 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
   auto [rows, columns] = host.terminalSize();
   ShellSession shell(rows, columns);
   std::string error;
-  if (!shell.start({}, haveUser ? &user : nullptr, {}, error)) {
+  // A pt started in the shell finds this one (without it, that pt would go resident in its
+  // own PC under this shell).
+  ResidentMarker marker;
+  std::vector<std::string> environment;
+  if (marker.create(error)) environment.push_back(marker.environmentEntry());
+  if (!shell.start({}, haveUser ? &user : nullptr, environment, error)) {
     host.setMode(TerminalMode::kNormalScreen);
     std::fprintf(stderr, "pt: %s\n", error.c_str());
     LeaveAfterOnePopup(pc, instance);
@@ -112,7 +119,10 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
       return true;
     }
     if (child.hasEnded()) return false;
-    if (host.mode() == TerminalMode::kEditorFrames) resident = FindKernel(pc, instance);
+    if (host.mode() == TerminalMode::kEditorFrames && !FindKernel(pc, instance)) {
+      resident = false;
+      marker.remove();
+    }
     host.setMode(TerminalMode::kPassThrough);
     return true;
   });

@@ -2,7 +2,8 @@
 # pt as a user starts it: it goes resident over their shell. The shell's prompt works; Alt+Q
 # shows the editor, Escape Q G (Goback) leaves it with the shell's screen as it was; the next
 # Alt+Q shows the text as left; `exit` with the edit unsaved brings the editor up instead of
-# ending pt, and once the file is quit the shell's exit code is pt's.
+# ending pt, and once the file is quit the shell's exit code is pt's. A pt started in the
+# shell says the editor is already resident.
 # Exit 77 (skipped) without tmux.
 . "$(dirname "$0")/tmux_session.sh"
 
@@ -14,6 +15,12 @@ await "Going resident.  Hotkey is <Alt Q>"
 tm send-keys -t t 'echo $((40 + 2))' Enter
 await "42"
 [ "$(alternate)" = 0 ] || fail "the shell is not on the normal screen"
+# A second pt in that shell finds the resident one.
+tm send-keys -t t "$pt notes.txt; echo SECOND=\$? \"\$PT_RESIDENT_SOCKET\"" Enter
+await "SECOND=1"
+screen | grep -qF "Pelma TSR already resident or error going resident." || fail "no already-resident message"
+socket="$(screen | sed -n 's/^SECOND=1 //p')"
+[ -S "$socket" ] || fail "no resident socket: $socket"
 
 # The pane's lines without trailing blanks, and the cursor.
 state() { tm capture-pane -p -t t | sed -e 's/ *$//'; tm display -p -t t '#{cursor_x},#{cursor_y}'; }
@@ -54,5 +61,6 @@ tm send-keys -t t y
 await "File to edit:"
 tm send-keys -t t Escape
 await "EXIT=3"
+[ ! -e "$socket" ] || fail "the resident socket outlived pt"
 [ "$(alternate)" = 0 ] || fail "the alternate screen stayed on"
 echo "1 passed, 0 failed"
