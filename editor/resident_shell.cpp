@@ -27,6 +27,7 @@ class ShellChild : public TerminalChild {
  public:
   explicit ShellChild(ShellSession& shell) : shell_(shell) {}
   int outputFd() const override { return shell_.masterFd(); }
+  int exitFd() const override { return shell_.exitFd(); }
   void sawOutput(std::string_view bytes) override {
     shell_.sawOutput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }

@@ -10,6 +10,9 @@ class TerminalChild {
   virtual ~TerminalChild() = default;
   // The descriptor the child's output is read from (a pseudo-terminal's master side).
   virtual int outputFd() const = 0;
+  // Readable once the child has ended (a pidfd), -1 when there is none: then the end of its
+  // output tells.
+  virtual int exitFd() const { return -1; }
   // Output of the child on its way to the terminal (a screen shadow follows it here).
   virtual void sawOutput(std::string_view bytes) { (void)bytes; }
   // Bytes typed at the terminal.

@@ -233,11 +233,12 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
   };
   if (auto dl = decoder_.deadline()) shorten(*dl);
   if (queried_ && protocol_ == Protocol::kUnknown) shorten(queryDeadline_);
-  pollfd fds[3] = {{inFd_, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}, {-1, POLLIN, 0}};
+  pollfd fds[4] = {{inFd_, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
   nfds_t count = 2;
   if (mode_ == TerminalMode::kPassThrough && child_ && !childEnded_) {
     fds[2].fd = child_->outputFd();
-    count = 3;
+    fds[3].fd = child_->exitFd();  // poll skips a negative one
+    count = 4;
   }
   int n = ::poll(fds, count, timeoutMs);
   if (n < 0 && errno != EINTR) {
@@ -245,7 +246,13 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
     return false;
   }
   handleSignals(pc);
-  if (n > 0 && count == 3 && fds[2].revents && !pumpChild()) wakeUp_ = true;
+  if (n > 0 && count == 4 && fds[2].revents && !pumpChild()) wakeUp_ = true;
+  if (n > 0 && count == 4 && fds[3].revents && !childEnded_) {
+    // Ended, though something else may still hold its terminal open.
+    childEnded_ = true;
+    child_->ended();
+    wakeUp_ = true;
+  }
   if (n > 0 && fds[0].revents) {
     char buf[4096];
     ssize_t r = ::read(inFd_, buf, sizeof buf);

@@ -52,7 +52,8 @@ await "42x"
 pop_up "abchello"
 go_back
 
-tm send-keys -t t 'exit 3' Enter
+# A job left running still holds the shell's terminal: the shell's end is what counts.
+tm send-keys -t t 'sleep 5 & exit 3' Enter
 await_alternate 1
 await "abchello"
 tm send-keys -t t C-k q
