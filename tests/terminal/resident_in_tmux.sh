@@ -8,7 +8,7 @@
 . "$(dirname "$0")/tmux_session.sh"
 
 printf 'hello\r\n' >"$work/notes.txt"
-shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work SHELL=/bin/sh PS1='$ ' bash --norc --noprofile"
+shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work HISTFILE= SHELL=/bin/sh PS1='$ ' bash --norc --noprofile"
 tm new-session -d -s t -x 80 -y 25 "$shell"
 tm send-keys -t t "cd $work && PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
 await "Going resident.  Hotkey is <Alt Q>"
@@ -52,9 +52,27 @@ await "42x"
 pop_up "abchello"
 go_back
 
+# DOS's current directory follows the shell's: Load (Escape F L) opens a relative name there.
+mkdir "$work/sub"
+printf 'inner text\r\n' >"$work/sub/inner.txt"
+tm send-keys -t t 'cd sub' Enter
+pop_up "abchello"
+tm send-keys -t t Escape
+await "Quit"
+tm send-keys -t t f
+await "Load"
+tm send-keys -t t l
+await "File to edit:"
+tm send-keys -t t inner.txt Enter
+await 'c:\sub\inner.txt'
+await "inner text"
+go_back
+
 # A job left running still holds the shell's terminal: the shell's end is what counts.
 tm send-keys -t t 'sleep 5 & exit 3' Enter
 await_alternate 1
+await "inner text"
+tm send-keys -t t C-k q
 await "abchello"
 tm send-keys -t t C-k q
 await "Lose changes?"
