@@ -30,14 +30,14 @@ pop_up() {
   await_alternate 1
   await "$1"
 }
-# Escape Q G: Goback in the Quit menu.
+# Escape Q G: Goback in the Quit menu, back to the normal screen unless "alternate" is given.
 go_back() {
   tm send-keys -t t Escape
   await "Quit"
   tm send-keys -t t q
   await "Goback"
   tm send-keys -t t g
-  await_alternate 0
+  [ "${1:-}" = alternate ] || await_alternate 0
 }
 before="$(state)"
 
@@ -67,6 +67,18 @@ tm send-keys -t t inner.txt Enter
 await 'c:\sub\inner.txt'
 await "inner text"
 go_back
+
+# A program on the alternate screen gets its screen back too.
+tm send-keys -t t 'seq 1000 | less' Enter
+await_alternate 1
+await "23"
+before="$(state)"
+pop_up "inner text"
+go_back alternate
+for _ in $(seq 100); do [ "$(state)" = "$before" ] && break; sleep 0.1; done
+[ "$(state)" = "$before" ] || fail "less's screen is not as it was"
+tm send-keys -t t q
+await_alternate 0
 
 # A job left running still holds the shell's terminal: the shell's end is what counts.
 tm send-keys -t t 'sleep 5 & exit 3' Enter
