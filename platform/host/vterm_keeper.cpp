@@ -17,12 +17,12 @@
 namespace {
 
 // How long a keeper may take to take input or answer before it counts as hung.
-constexpr int kPatienceMs = 2000;
+int patienceMs = 2000;
 
 bool waitFor(int fd, short events) {
   pollfd p{fd, events, 0};
   for (;;) {
-    int r = ::poll(&p, 1, kPatienceMs);
+    int r = ::poll(&p, 1, patienceMs);
     if (r > 0) return (p.revents & (events | POLLHUP)) != 0;
     if (r == 0 || errno != EINTR) return false;
   }
@@ -240,6 +240,9 @@ struct SnapshotHeader {
 VtermKeeper::VtermKeeper(int rows, int columns) : rows_(rows), columns_(columns) { spawn(); }
 
 VtermKeeper::~VtermKeeper() { stop(); }
+
+void VtermKeeper::setPatience(int milliseconds) { patienceMs = milliseconds; }
+int VtermKeeper::patience() { return patienceMs; }
 
 bool VtermKeeper::spawn() {
   int fds[2];

@@ -24,6 +24,11 @@ class VtermKeeper {
   // The screen as libvterm has it after everything written so far.
   void snapshot(ScreenSnapshot& out);
 
+  // How long a keeper may take to take input or to answer before it counts as hung (2 s).
+  // Tests that compare with libvterm on a loaded machine give it longer.
+  static void setPatience(int milliseconds);
+  static int patience();
+
   // The keeper process, and how many keepers were replaced (for tests).
   pid_t process() const { return pid_; }
   int restarts() const { return restarts_; }

@@ -26,7 +26,11 @@ TEST(VtermKeeper, AKeeperThatDiesOrHangsIsReplacedByABlankOne) {
     kill(keeper.process(), how);
     keeper.write("\r\nlost", 6);
     ScreenSnapshot s;
+    // A stopped keeper is only told by its silence.
+    int patience = VtermKeeper::patience();
+    VtermKeeper::setPatience(1000);
     keeper.snapshot(s);  // answers, from a fresh keeper
+    VtermKeeper::setPatience(patience);
     EXPECT_EQ(s.rows, 5);
     EXPECT_EQ(s.columns, 20);
     EXPECT_EQ(keeper.restarts(), 1) << how;

@@ -6,6 +6,11 @@
 #include "platform/host/screen_cell.h"
 #include "platform/host/vterm_keeper.h"
 
+// On a loaded machine (a sanitizer build, two cores running the suite in parallel) libvterm
+// can take longer than pt waits for it; a reference replaced by a blank screen would fail a
+// comparison for nothing. Tests of hung keepers set a short patience themselves.
+inline const bool kPatientKeepers = (VtermKeeper::setPatience(120000), true);
+
 // The characters of a cell: its base character and combining marks.
 inline std::u32string cellText(const ScreenCell& c) {
   std::u32string s;
