@@ -156,6 +156,7 @@ void Pc::pressKey(const KeyEvent& ev) { keyQueue_.push_back(ev); }
 
 void Pc::feedNextKey() {
   if (keyQueue_.empty() || (pic.pending & 2) || (pic.inService & 2)) return;
+  if (keyboardHasRoom && !keyboardHasRoom()) return;
   currentKey_ = keyQueue_.front();
   keyQueue_.pop_front();
   // The shift keys went down before the key they modify: the BIOS's shift byte shows them
@@ -194,7 +195,9 @@ bool Pc::idle(int timeoutMs) {
     if (timeoutMs < 0 || untilTick < timeoutMs) timeoutMs = untilTick;
   }
   bool more = true;
-  if (!keysQueued()) more = host_.wait(*this, timeoutMs);
+  // A key the keyboard cannot take yet is no reason not to wait.
+  bool keyReady = keysQueued() && (!keyboardHasRoom || keyboardHasRoom());
+  if (!keyReady) more = host_.wait(*this, timeoutMs);
   bool was = if_;
   if_ = true;
   deliverHardwareInterrupts();

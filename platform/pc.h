@@ -121,6 +121,10 @@ class Pc {
   // disk busy as on a real PC. The BIOS's INT 13h runs the pending transfer.
   void diskAccess(const std::function<void()>& work);
   std::function<void()> pendingDiskTransfer;
+  // Whether the keyboard takes another key now (set by the BIOS: while its ring has room).
+  // Until then the key waits in the queue: keys typed or pasted faster than the program
+  // reads them are not lost.
+  std::function<bool()> keyboardHasRoom;
 
   // Components.
   bios::Bios* bios() { return bios_.get(); }

@@ -73,6 +73,12 @@ bool Bios::storeKey(uint16_t keyWord) {
 
 bool Bios::keyRingEmpty() const { return bdaWord(bda::kKeyHead) == bdaWord(bda::kKeyTail); }
 
+bool Bios::keyRingFull() const {
+  uint16_t next = uint16_t(bdaWord(bda::kKeyTail) + 2);
+  if (next >= bdaWord(bda::kKeyEnd)) next = bdaWord(bda::kKeyStart);
+  return next == bdaWord(bda::kKeyHead);
+}
+
 uint32_t Bios::ticks() const { return pc_.mem.rd(bda::kBase + bda::kTicks); }
 
 }  // namespace bios

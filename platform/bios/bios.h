@@ -57,6 +57,7 @@ class Bios {
   // The keyboard ring: false when it is full.
   bool storeKey(uint16_t keyWord);
   bool keyRingEmpty() const;
+  bool keyRingFull() const;
 
   uint32_t ticks() const;
 

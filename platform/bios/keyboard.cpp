@@ -33,6 +33,7 @@ std::optional<uint16_t> oldKeyWord(uint16_t word) {
 void Bios::installKeyboard() {
   hook(0x09, [this](Regs& r) { int09(r); });
   hook(0x16, [this](Regs& r) { int16(r); });
+  pc_.keyboardHasRoom = [this] { return !keyRingFull(); };
 }
 
 void Bios::int09(Regs&) {

@@ -42,13 +42,15 @@ TEST_F(BiosKeyboardTest, RingHoldsFifteenKeysAndWrapsAround) {
   EXPECT_EQ(m.dataWord(0x1A), m.dataWord(0x1C));
 }
 
-TEST_F(BiosKeyboardTest, KeysFromTheControllerFillTheRingAndExtraOnesAreDropped) {
-  for (int i = 0; i < 18; ++i) m.pc.pressKey(KeyEvent{uint8_t(0x10 + i % 10), uint8_t('a' + i), 0, false});
+TEST_F(BiosKeyboardTest, KeysBeyondAFullRingWaitAtTheControllerAndNoneIsLost) {
+  for (int i = 0; i < 40; ++i) m.pc.pressKey(KeyEvent{uint8_t(0x10 + i % 10), uint8_t('!' + i), 0, false});
   m.pc.idle(0);
+  EXPECT_TRUE(m.bios->keyRingFull());
+  EXPECT_TRUE(m.pc.keysQueued());  // the rest waits until the program reads
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(read(0x10) & 0xFF, '!' + i) << i;
   EXPECT_FALSE(m.pc.keysQueued());
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(read(0x10) & 0xFF, 'a' + i);
   EXPECT_TRUE(m.bios->keyRingEmpty());
-  EXPECT_TRUE(m.host.tones().empty());  // dropped without a beep
+  EXPECT_TRUE(m.host.tones().empty());
   EXPECT_EQ(m.pc.pic.inService, 0);
 }
 
