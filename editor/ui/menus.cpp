@@ -208,24 +208,25 @@ int MenuOfHotLetter(uint8_t ch) {
 uint16_t MainMenu() {
   MacroState& macro = ed::Keys().macro;
   const uint8_t kept = Attribute();
-  // 1.
+  // The bar's box saves what it covers; without room for it there is no menu.
   if (!OpenBox(1, 2, 80, 4, 0, nullptr)) {
     ReportOutOfMemory();
     return cmd::NoCommand;
   }
-  // 2. Only the chosen command is recorded, not this one and the keys of the menu.
+  // Only the chosen command is recorded, not this one and the keys of the menu.
   const uint8_t recording = macro.recording;
   if (recording && !macro.paused && !macro.playing && !macro.justEnded && macro.scrapLength > 0)
     --macro.scrapLength;
   macro.recording = 0;
-  // 3.
+  // The bar with the menu chosen last time, the cursor on its title.
   SetUpMenus();
   MenuState& s = M();
   int current = s.current;
   SetCursorShape(0);
   DrawBar(current);
   PlaceCursor(int16_t(kMenus[current - 1].titleColumn), 1);
-  // 4.
+  // On the bar, keys move between titles or open one; in an open pull-down, CursorLeft and
+  // CursorRight open the neighbour, Escape goes back to the bar, a choice ends the menu.
   bool open = false;
   uint16_t chosen = cmd::NoCommand;
   for (;;) {
@@ -279,7 +280,8 @@ uint16_t MainMenu() {
       DrawBar(current);
     }
   }
-  // 5.
+  // The screen, colour and cursor as before; the choice goes to the loop as a reissued
+  // command, so it is repeated and recorded like one typed.
   CloseBox();
   SetAttribute(kept);
   s.current = uint8_t(current);
