@@ -7,13 +7,13 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/host/pty.h"
 #include "platform/host/screen_shadow.h"
-#include "platform/host/shell_output.h"
+#include "platform/host/shell_session.h"
 
 namespace {
 
@@ -54,37 +54,28 @@ const std::string& outputFile(bool coloured) {
   return f;
 }
 
-// cat of the file in a pseudo-terminal, relayed to /dev/null; through a shadow when one
-// is given. Returns the bytes relayed.
-size_t relay(const std::string& file, ScreenShadow* shadow) {
-  PseudoTerminal pty;
-  PseudoTerminal::Options o;
-  o.argv = {"cat", file};
+// cat of the file in a pseudo-terminal, read and passed to /dev/null; then, when asked,
+// into the session's shadow as the resident host does. Returns the bytes passed.
+size_t relay(const std::string& file, ShellSession& session, bool withShadow) {
   termios mode{};
   cfmakeraw(&mode);  // bytes as they are: the benchmark's file already has CR LF
-  o.mode = &mode;
   std::string error;
-  if (!pty.start(o, error)) std::abort();
+  if (!session.start({"cat", file}, &mode, {}, error)) std::abort();
   int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
   size_t total = 0;
-  auto toTerminal = [&](const uint8_t* bytes, size_t n) {
-    if (write(sink, bytes, n) != ssize_t(n)) std::abort();
-  };
   static uint8_t buffer[1 << 16];
   for (;;) {
-    pollfd p{pty.masterFd(), POLLIN, 0};
+    pollfd p{session.masterFd(), POLLIN, 0};
     if (poll(&p, 1, -1) < 0) break;
-    ssize_t n;
-    if (shadow) {
-      n = relayShellOutput(pty, *shadow, toTerminal);
-    } else if ((n = pty.read(buffer, sizeof buffer)) > 0) {
-      toTerminal(buffer, size_t(n));
-    }
-    if (n < 0) break;
+    ssize_t n = read(session.masterFd(), buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;  // EIO: cat is done
+    if (write(sink, buffer, size_t(n)) != n) std::abort();  // the terminal first, as pt does
+    if (withShadow) session.sawOutput(buffer, size_t(n));
     total += size_t(n);
   }
   close(sink);
-  pty.wait();
+  session.wait();
   return total;
 }
 
@@ -92,9 +83,9 @@ void passThrough(benchmark::State& state, bool withShadow, bool coloured) {
   const std::string& file = outputFile(coloured);
   size_t bytes = 0;
   for (auto _ : state) {
-    ScreenShadow shadow(50, 160);
-    bytes += relay(file, withShadow ? &shadow : nullptr);
-    if (withShadow) benchmark::DoNotOptimize(shadow.cell(49, 0));  // the next pop-up's screen
+    ShellSession session(50, 160);
+    bytes += relay(file, session, withShadow);
+    if (withShadow) benchmark::DoNotOptimize(session.shadow().cell(49, 0));  // the next pop-up's screen
   }
   state.SetBytesProcessed(int64_t(bytes));
 }

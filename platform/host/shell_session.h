@@ -1,8 +1,8 @@
 #pragma once
 // The user's shell while pt is resident: a program in a pseudo-terminal of the real
 // terminal's size, its output passed through to the terminal and into a screen shadow,
-// the terminal's key bytes passed to it as they came. The host's loop polls masterFd()
-// (for output, and for room when wantsWrite()) and exitFd(), and calls the matching steps.
+// the terminal's key bytes passed to it as they came. The host reads masterFd(), passes
+// what came to the terminal and to sawOutput, and polls exitFd() for the program's end.
 #include <sys/types.h>
 #include <termios.h>
 
@@ -11,7 +11,6 @@
 
 #include "platform/host/pty.h"
 #include "platform/host/screen_shadow.h"
-#include "platform/host/shell_output.h"
 
 class Pc;
 
@@ -31,9 +30,7 @@ class ShellSession {
   int exitFd() const { return pty_.exitFd(); }
   bool running() const { return pty_.running(); }
 
-  // Output: as relayShellOutput. A host that reads masterFd() itself hands what it passed
-  // to the terminal to sawOutput instead.
-  ssize_t relayOutput(const TerminalWriter& toTerminal) { return relayShellOutput(pty_, shadow_, toTerminal); }
+  // Output: what the host read from masterFd() and passed to the terminal.
   void sawOutput(const uint8_t* bytes, size_t n) {
     shadow_.feed(bytes, n);
     flushKeys();  // a program that writes reads again soon
@@ -41,7 +38,6 @@ class ShellSession {
   // Keys: what the master cannot take now waits for the next flushKeys().
   void sendKeys(const uint8_t* bytes, size_t n);
   void flushKeys();
-  bool wantsWrite() const { return !keys_.empty(); }
   // The terminal's new size reaches the program and the shadow at once.
   void resize(int rows, int columns);
 

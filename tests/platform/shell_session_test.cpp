@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -25,7 +26,7 @@ std::string rowText(ScreenShadow& s, int row) {
 
 // Passes the output on until the shadow shows the text on some row; false after ten
 // seconds or at the end of the output.
-bool showsSoon(ShellSession& s, const std::string& text, std::string& terminal, bool readsItself = false) {
+bool showsSoon(ShellSession& s, const std::string& text, std::string& terminal) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   auto toTerminal = [&](const uint8_t* b, size_t n) { terminal.append(reinterpret_cast<const char*>(b), n); };
   for (;;) {
@@ -35,16 +36,13 @@ bool showsSoon(ShellSession& s, const std::string& text, std::string& terminal, 
     if (std::chrono::steady_clock::now() > deadline) return false;
     pollfd p{s.masterFd(), POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;
-    if (readsItself) {
-      // As a host that reads the master itself: the bytes pass by the session.
-      uint8_t buf[4096];
-      ssize_t n = read(s.masterFd(), buf, sizeof buf);
-      if (n <= 0) return false;
-      toTerminal(buf, size_t(n));
-      s.sawOutput(buf, size_t(n));
-    } else if (s.relayOutput(toTerminal) < 0) {
-      return false;
-    }
+    // As the host does: it reads the master and the bytes pass by the session.
+    uint8_t buf[4096];
+    ssize_t n = read(s.masterFd(), buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return false;
+    toTerminal(buf, size_t(n));
+    s.sawOutput(buf, size_t(n));
   }
 }
 
@@ -85,7 +83,7 @@ TEST(ShellSession, KeysOutputResizeAndThePopUp) {
 
   session.resize(30, 100);
   type(session, "stty size\r");
-  EXPECT_TRUE(showsSoon(session, "30 100", terminal, true));
+  EXPECT_TRUE(showsSoon(session, "30 100", terminal));
 
   BiosPc pc;
   pc.call(0x10, 0x0003);
