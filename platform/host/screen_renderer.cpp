@@ -1,6 +1,7 @@
 #include "platform/host/screen_renderer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/host/cp437.h"
 
@@ -161,25 +162,29 @@ void ScreenRenderer::shiftRows(const uint32_t* screen, std::string& out) {
     return std::equal(screen + size_t(newRow) * size_t(cols), screen + size_t(newRow + 1) * size_t(cols),
                       shadow_.begin() + ptrdiff_t(shownRow) * cols);
   };
-  auto changedIn = [&](int top, int bottom) {
-    int n = 0;
-    for (int r = top; r <= bottom; ++r) n += !same(r, r);
-    return n;
-  };
+  // Each pair of rows compared once: a row against what it showed, and against what the
+  // row below (up) and above (down) showed; changedBefore[r] counts the changed rows above r.
+  std::vector<int> changedBefore(size_t(rows) + 1, 0);
+  std::vector<char> up(size_t(rows), 0), down(size_t(rows), 0);
+  for (int r = 0; r < rows; ++r) {
+    changedBefore[size_t(r) + 1] = changedBefore[size_t(r)] + !same(r, r);
+    if (r + 1 < rows) up[size_t(r)] = same(r, r + 1), down[size_t(r)] = same(r + 1, r);
+  }
+  auto changedIn = [&](int top, int bottom) { return changedBefore[size_t(bottom) + 1] - changedBefore[size_t(top)]; };
   // The longest runs of rows that show what the row below (a line deleted above them) or
   // above them (one inserted) showed; rows that look the same either way do not count.
   int first = 0, bottom = 0, best = kRowShiftWorth;
   bool deleted = false;
   for (int i = 0; i + 1 < rows; ++i) {
-    if (same(i, i + 1)) {
+    if (up[size_t(i)]) {
       int j = i;
-      while (j + 1 < rows && same(j, j + 1)) ++j;
+      while (j + 1 < rows && up[size_t(j)]) ++j;
       int n = changedIn(i, j);
       if (n > best) best = n, first = i, bottom = j, deleted = true;
     }
-    if (same(i + 1, i)) {
+    if (down[size_t(i)]) {
       int j = i + 1;
-      while (j + 1 < rows && same(j + 1, j)) ++j;
+      while (j + 1 < rows && down[size_t(j)]) ++j;
       int n = changedIn(i, j);
       if (n > best) best = n, first = i, bottom = j, deleted = false;
     }
