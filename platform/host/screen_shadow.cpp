@@ -105,6 +105,12 @@ void appendUtf8(std::string& out, char32_t u) {
   }
 }
 
+// A blank for a place off the snapshot's screen.
+ScreenCell cellAt(const ScreenSnapshot& s, int row, int column) {
+  if (row < 0 || row >= s.rows || column < 0 || column >= s.columns) return ScreenCell();
+  return s.cells[size_t(row) * size_t(s.columns) + size_t(column)];
+}
+
 void appendCup(std::string& out, int row, int col) {
   out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(col + 1) + 'H';
 }
@@ -354,11 +360,7 @@ void ScreenShadow::resize(int rows, int columns) {
   snapshotValid_ = false;
 }
 
-ScreenShadow::Cell ScreenShadow::cell(int row, int column) {
-  const ScreenSnapshot& s = snapshot();
-  if (row < 0 || row >= s.rows || column < 0 || column >= s.columns) return Cell();
-  return s.cells[size_t(row) * size_t(s.columns) + size_t(column)];
-}
+ScreenShadow::Cell ScreenShadow::cell(int row, int column) { return cellAt(snapshot(), row, column); }
 
 ScreenShadow::Cursor ScreenShadow::cursor() {
   const ScreenSnapshot& s = snapshot();
@@ -382,17 +384,15 @@ const TerminalModes& ScreenShadow::modes() {
 }
 
 void ScreenShadow::pcCells(std::vector<uint16_t>& out) {
+  const ScreenSnapshot& s = snapshot();
   out.assign(size_t(rows_) * size_t(columns_), 0x0720);
   for (int r = 0; r < rows_; ++r) {
-    for (int c = 0; c < columns_; ++c) {
-      Cell cl = cell(r, c);
-      out[size_t(r) * size_t(columns_) + size_t(c)] = pcCell(cl);
-    }
+    for (int c = 0; c < columns_; ++c) out[size_t(r) * size_t(columns_) + size_t(c)] = pcCell(cellAt(s, r, c));
   }
 }
 
 void ScreenShadow::repaint(std::string& out) {
-  settle(false);
+  const ScreenSnapshot& snap = snapshot();
   out += "\x1b[0m\x1b[r\x1b[?6l\x1b[?69l";
   modes_.restoreMainScreen(out);
   if (modes_.alternateScreen()) out += "\x1b[?" + std::to_string(modes_.alternateMode()) + 'h';
@@ -412,7 +412,7 @@ void ScreenShadow::repaint(std::string& out) {
   for (int r = 0; r < rows_; ++r) {
     appendCup(out, r, 0);
     for (int c = 0; c < columns_;) {
-      Cell cl = cell(r, c);
+      Cell cl = cellAt(snap, r, c);
       if (cl.chars[0] == kWideRight) {
         ++c;
         continue;
@@ -428,7 +428,7 @@ void ScreenShadow::repaint(std::string& out) {
       }
       // A run of cells never written (or erased) is erased again, not filled with blanks.
       int run = 1;
-      while (c + run < columns_ && cell(r, c + run) == cl) ++run;
+      while (c + run < columns_ && cellAt(snap, r, c + run) == cl) ++run;
       if (c + run == columns_) {
         out += "\x1b[K";
       } else {
@@ -439,7 +439,6 @@ void ScreenShadow::repaint(std::string& out) {
   }
   modes_.restore(out);
   if (modes_.privateMode(7) != 0) out += "\x1b[?7h";
-  const ScreenSnapshot& snap = snapshot();
   int row = snap.cursorRow;
   if (modes_.originMode() && modes_.regionSet(rows_)) row -= modes_.regionTop() - 1;
   if (row < 0) row = 0;
@@ -447,8 +446,8 @@ void ScreenShadow::repaint(std::string& out) {
     // The cursor waits behind the last column: the last character written again leaves
     // it there.
     int col = snap.cursorColumn;
-    Cell last = cell(snap.cursorRow, col);
-    if (last.chars[0] == kWideRight && col > 0) last = cell(snap.cursorRow, --col);
+    Cell last = cellAt(snap, snap.cursorRow, col);
+    if (last.chars[0] == kWideRight && col > 0) last = cellAt(snap, snap.cursorRow, --col);
     appendCup(out, row, col);
     first = true;
     usePen(last);
