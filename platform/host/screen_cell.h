@@ -14,10 +14,14 @@ struct ScreenCell {
   bool operator==(const ScreenCell&) const = default;
 };
 
-struct ScreenSnapshot {
+// A screen without its cells: its size, cursor and pen.
+struct ScreenState {
   int rows = 0, columns = 0;
   int cursorRow = 0, cursorColumn = 0;  // on the screen
   bool pendingWrap = false;             // at the last column, the next character goes on the next line
   ScreenCell pen;                       // what the program writes with next
-  std::vector<ScreenCell> cells;        // rows x columns, row by row
+};
+
+struct ScreenSnapshot : ScreenState {
+  std::vector<ScreenCell> cells;  // rows x columns, row by row
 };

@@ -204,12 +204,6 @@ struct Keeper {
   }
 };
 
-struct SnapshotHeader {
-  int rows, columns, cursorRow, cursorColumn;
-  bool pendingWrap;
-  ScreenCell pen;
-};
-
 [[noreturn]] void keep(int fd, int rows, int columns) {
   Keeper k(rows, columns);
   std::vector<char> payload;
@@ -229,7 +223,7 @@ struct SnapshotHeader {
       k.resize(size[0], size[1]);
     } else if (header[0] == 'Q') {
       k.snapshot(s);
-      SnapshotHeader h{s.rows, s.columns, s.cursorRow, s.cursorColumn, s.pendingWrap, s.pen};
+      ScreenState h = s;  // the header, then the cells
       if (!sendAll(fd, &h, sizeof h) || !sendAll(fd, s.cells.data(), s.cells.size() * sizeof(ScreenCell))) ::_exit(0);
     }
   }
@@ -326,26 +320,20 @@ void VtermKeeper::resize(int rows, int columns) {
 
 void VtermKeeper::snapshot(ScreenSnapshot& out) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    SnapshotHeader h;
+    ScreenState h;
     if (send('Q', nullptr, 0) && readAll(socket_, &h, sizeof h, true) && h.rows == rows_ && h.columns == columns_) {
       out.cells.resize(size_t(h.rows) * size_t(h.columns));
       if (readAll(socket_, out.cells.data(), out.cells.size() * sizeof(ScreenCell), true)) {
-        out.rows = h.rows;
-        out.columns = h.columns;
-        out.cursorRow = h.cursorRow;
-        out.cursorColumn = h.cursorColumn;
-        out.pendingWrap = h.pendingWrap;
-        out.pen = h.pen;
+        static_cast<ScreenState&>(out) = h;
         return;
       }
     }
     restart();
   }
   // No keeper answers: a blank screen.
-  out.rows = rows_;
-  out.columns = columns_;
-  out.cursorRow = out.cursorColumn = 0;
-  out.pendingWrap = false;
-  out.pen = ScreenCell();
+  ScreenState blank;
+  blank.rows = rows_;
+  blank.columns = columns_;
+  static_cast<ScreenState&>(out) = blank;
   out.cells.assign(size_t(rows_) * size_t(columns_), ScreenCell());
 }
