@@ -28,6 +28,9 @@ enum BlockType : uint8_t {
   kNoBlock = 4,
 };
 
+// The two character kinds: the block runs through the lines from its begin to its end.
+inline bool IsCharBlock(uint8_t type) { return type == kCharBlock || type == kCharBlock1; }
+
 // The block file is set and its begin lies before its end.
 bool BlockNonEmpty();
 // The current file holds a non-empty block (recomputes `marked`).

@@ -36,7 +36,7 @@ uint16_t Shift(void (*shiftLine)(bool, const BlockState&)) {
   const BlockState& k = ed::Block();
   int16_t line = Cur().lineNumber, column = X(), row = Cur().rowInWindow;
   int16_t n = int16_t(k.endLine - k.beginLine + 1);
-  if (k.type != kLineBlock && k.type != kColumnBlock && k.endColumn == 1) --n;
+  if (IsCharBlock(k.type) && k.endColumn == 1) --n;
   bool columnMode = k.type == kColumnBlock;
   LeaveFileBlock();
   if (!BlockInCurrentFile() || line < k.beginLine || line > k.endLine) {

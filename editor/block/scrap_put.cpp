@@ -17,7 +17,6 @@ using namespace edit;
 namespace {
 
 LineRecord& Rec(FarPtr p) { return ed::Far<LineRecord>(p); }
-bool CharKind(uint16_t type) { return type == kCharBlock || type == kCharBlock1; }
 
 struct Scrap {
   FarPtr record;
@@ -89,10 +88,10 @@ uint16_t PutBuffer(const char* name, uint16_t flags) {
 
   ConfigArea& c = Cfg();
   bool splitBefore = s.kind == kLineBlock && c.SplitBeforeLinePaste;
-  if (CharKind(s.kind) || splitBefore) {
+  if (IsCharBlock(uint8_t(s.kind)) || splitBefore) {
     uint8_t strip = c.StripTrailingBlanks;
     c.StripTrailingBlanks = 0;
-    if (CharKind(s.kind)) {
+    if (IsCharBlock(uint8_t(s.kind))) {
       PadToCursor();
     } else {
       BegLine();
@@ -144,12 +143,12 @@ uint16_t PutBuffer(const char* name, uint16_t flags) {
       k.beginColumn = 1;
       k.endColumn = int16_t(lastLength + 1);
       if (s.kind == kLineBlock) k.endColumn = 513;
-      if (CharKind(s.kind)) {
+      if (IsCharBlock(uint8_t(s.kind))) {
         if (s.end == kEndsBeyond) ++k.endColumn;
         if (s.end == kEndsWhole) k.endColumn = 513;
         if (s.end == kEndsInLine) JoinAtEnd();
       }
-      if (CharKind(s.kind) || splitBefore) {
+      if (IsCharBlock(uint8_t(s.kind)) || splitBefore) {
         MoveToLine(line);
         JoinAtEnd();
       }

@@ -17,7 +17,6 @@ namespace {
 
 BlockState& K() { return ed::Block(); }
 LineRecord& Rec(FarPtr p) { return ed::Far<LineRecord>(p); }
-bool CharKind(uint8_t type) { return type == kCharBlock || type == kCharBlock1; }
 
 // The line's length in the line buffer, tabs expanded.
 int16_t LengthOfLine(int16_t line) {
@@ -27,7 +26,7 @@ int16_t LengthOfLine(int16_t line) {
 
 // Where the cursor of the block's file stands after a cut so that it stays on its text.
 void CursorAfterCut(const BlockState& k, bool leaveColumn, int16_t& line, int16_t& column) {
-  bool character = CharKind(k.type);
+  bool character = IsCharBlock(k.type);
   if (CursorInBlock()) {
     if (k.type == kColumnBlock) {
       if (!leaveColumn) column = k.beginColumn;
@@ -147,7 +146,7 @@ void CutCharacterBlock(const BlockState& k, uint8_t end) {
 }
 
 void CutBlock(const BlockState& k, uint8_t end, int16_t n) {
-  if (CharKind(k.type)) {
+  if (IsCharBlock(k.type)) {
     CutCharacterBlock(k, end);
     return;
   }
@@ -171,7 +170,7 @@ void CutBlock(const BlockState& k, uint8_t end, int16_t n) {
 int16_t RemovedLinesAbove(const BlockState& k, uint8_t end, int16_t cursorLine, int16_t row) {
   int16_t top = int16_t(cursorLine - row + 1);
   int16_t last = k.endLine;
-  if (CharKind(k.type) && end == kEndsInLine) --last;
+  if (IsCharBlock(k.type) && end == kEndsInLine) --last;
   int16_t from = std::max<int16_t>(top, k.beginLine), to = std::min<int16_t>(last, int16_t(cursorLine - 1));
   return to >= from ? int16_t(to - from + 1) : 0;
 }
@@ -201,12 +200,13 @@ uint16_t TakeBlock(const char* name, uint16_t flags) {
   if (cut) CursorAfterCut(k, flags & kTakeLeaveCursor, line, column);
   SavedView view;
   SaveView(view);
-  uint8_t end = CharKind(k.type) ? SettleCharacterEnd(k) : kEndsInLine;
+  uint8_t end = IsCharBlock(k.type) ? SettleCharacterEnd(k) : kEndsInLine;
   BlockState taken = k;
   int16_t n = int16_t(k.endLine - k.beginLine + 1);
   int16_t cursorLine = line;
   if (cut && k.type != kColumnBlock) {
-    if (line > k.endLine) line = int16_t(line - (CharKind(k.type) && end == kEndsInLine ? n - 1 : n));
+    if (line > k.endLine)
+      line = int16_t(line - (IsCharBlock(k.type) && end == kEndsInLine ? n - 1 : n));
     if (k.beginLine < cursorLine) row = int16_t(row - RemovedLinesAbove(k, end, cursorLine, row));
   }
 

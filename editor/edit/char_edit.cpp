@@ -15,10 +15,7 @@ void Changed() {
   RepaintCursorLine();
 }
 
-bool CharacterBlockHere() {
-  const BlockState& k = ed::Block();
-  return HoldsBlock() && (k.type == kCharBlock || k.type == kCharBlock1);
-}
+bool CharacterBlockHere() { return HoldsBlock() && IsCharBlock(ed::Block().type); }
 
 }  // namespace
 

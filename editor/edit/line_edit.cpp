@@ -20,7 +20,7 @@ void MarksFollowSplit(int16_t x) {
   if (!HoldsBlock()) return;
   BlockState& k = ed::Block();
   int16_t line = Cur().lineNumber;
-  if (k.type == kCharBlock || k.type == kCharBlock1) {
+  if (IsCharBlock(k.type)) {
     if (k.beginLine == line && k.beginColumn >= x) {
       ++k.beginLine;
       k.beginColumn = int16_t(k.beginColumn - x + 1);
@@ -40,7 +40,7 @@ void MarksFollowJoin(int16_t a) {
   if (!HoldsBlock()) return;
   BlockState& k = ed::Block();
   int16_t line = Cur().lineNumber;
-  bool character = k.type == kCharBlock || k.type == kCharBlock1;
+  bool character = IsCharBlock(k.type);
   auto rise = [&](int16_t& markLine, int16_t& markColumn) {
     if (markLine <= line) return;
     if (markLine == line + 1 && character) markColumn = int16_t(markColumn + a);
