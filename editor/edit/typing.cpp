@@ -1,5 +1,6 @@
 #include "editor/edit/typing.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "editor/core/editor.h"
@@ -19,15 +20,8 @@ constexpr uint16_t kPairCount = 4;  // opening characters, then their partners
 constexpr uint16_t kMaxTypedName = 100;
 constexpr char kDayNames[] = "SunMonTueWedThuFriSat";
 
-// The number as exactly `digits` decimal digits, leading zeros.
-uint8_t* PutDigits(uint8_t* at, unsigned value, int digits) {
-  for (int i = digits - 1; i >= 0; --i, value /= 10) at[i] = uint8_t('0' + value % 10);
-  return at + digits;
-}
-
-uint8_t* PutText(uint8_t* at, const char* text, size_t n) {
-  std::memcpy(at, text, n);
-  return at + n;
+void InsertText(const char* text) {
+  InsertString(reinterpret_cast<const uint8_t*>(text), int16_t(std::strlen(text)));
 }
 
 }  // namespace
@@ -74,29 +68,19 @@ uint16_t CopyCharAbove() {
 
 uint16_t InsertDate() {
   rt::DosDate d = rt::DosGetDate(ed::prog());
-  uint8_t text[20];
-  uint8_t* at = PutText(text, kDayNames + 3 * (d.weekday % 7), 3);
-  at = PutText(at, "  ", 2);
-  at = PutDigits(at, d.month, 2);
-  at = PutText(at, "-", 1);
-  at = PutDigits(at, d.day, 2);
-  at = PutText(at, "-", 1);
-  at = PutDigits(at, d.year, 4);
-  at = PutText(at, "  ", 2);
-  InsertString(text, int16_t(at - text));
+  char text[24];
+  std::snprintf(text, sizeof text, "%.3s  %02u-%02u-%04u  ", kDayNames + 3 * (d.weekday % 7),
+                unsigned(d.month), unsigned(d.day), unsigned(d.year));
+  InsertText(text);
   return 1;
 }
 
 uint16_t InsertTime() {
   rt::DosTime t = rt::DosGetTime(ed::prog());
-  uint8_t text[12];
-  uint8_t* at = PutDigits(text, t.hour, 2);
-  at = PutText(at, ":", 1);
-  at = PutDigits(at, t.minute, 2);
-  at = PutText(at, ":", 1);
-  at = PutDigits(at, t.second, 2);
-  at = PutText(at, " ", 1);
-  InsertString(text, int16_t(at - text));
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u ", unsigned(t.hour), unsigned(t.minute),
+                unsigned(t.second));
+  InsertText(text);
   return 1;
 }
 
