@@ -16,7 +16,6 @@ struct EditState {
   uint8_t reserved;
   Le16 scratchLength;
   uint8_t scratch[kLineBufferSize];
-  LeS16 wrapIndent;        // column the wrapped text starts at on its new line
 };
 
 namespace ed {

@@ -45,8 +45,7 @@ uint16_t TypeChar() {
     }
   }
   if (c.WordWrap && ch != ' ' && X() > c.RightMargin + 1) {
-    State().wrapIndent = c.AutoIndent ? FirstNonBlank() : int16_t(1);
-    WrapLine();
+    WrapLine(c.AutoIndent ? FirstNonBlank() : int16_t(1));
   }
   return 1;
 }

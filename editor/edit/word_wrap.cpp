@@ -8,7 +8,7 @@
 
 using namespace edit;
 
-WrapResult WrapLine() {
+void WrapLine(int16_t indent) {
   int16_t s = X();
   int16_t margin = int16_t(Cfg().RightMargin);
   MoveToColumn(int16_t(margin + 1));
@@ -22,16 +22,14 @@ WrapResult WrapLine() {
     while (X() <= L() && CharAtCursor() != ' ') StepRight();
     if (X() > L()) {
       MoveToColumn(s);
-      return kWrapUnbreakable;
+      return;
     }
     StepRight();
   }
   int16_t b = X();
   SplitLine();
-  if (!CursorDown()) return kWrapNoNewLine;
+  if (!CursorDown()) return;
   BegLine();
-  int16_t indent = State().wrapIndent;
   InsertCopies(' ', int16_t(indent - 1));
   if (s - b + indent > 0) MoveToColumn(int16_t(s - b + indent));
-  return kWrapped;
 }
