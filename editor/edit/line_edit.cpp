@@ -41,18 +41,13 @@ void MarksFollowJoin(int16_t a) {
   BlockState& k = ed::Block();
   int16_t line = Cur().lineNumber;
   bool character = IsCharBlock(k.type);
-  auto rise = [&](int16_t& markLine, int16_t& markColumn) {
+  auto rise = [&](LeS16& markLine, LeS16& markColumn) {
     if (markLine <= line) return;
-    if (markLine == line + 1 && character) markColumn = int16_t(markColumn + a);
+    if (markLine == line + 1 && character) markColumn += a;
     --markLine;
   };
-  // Through copies: the marks are fields of a packed structure.
-  int16_t beginLine = k.beginLine, beginColumn = k.beginColumn;
-  int16_t endLine = k.endLine, endColumn = k.endColumn;
-  rise(beginLine, beginColumn);
-  rise(endLine, endColumn);
-  k.beginLine = beginLine, k.beginColumn = beginColumn;
-  k.endLine = endLine, k.endColumn = endColumn;
+  rise(k.beginLine, k.beginColumn);
+  rise(k.endLine, k.endColumn);
   k.marked = BlockNonEmpty();
 }
 
