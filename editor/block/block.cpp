@@ -165,7 +165,7 @@ void SetEndAtCursor() {
 void BlockFollowCursor() {
   BlockState& k = K();
   if (!k.extending || k.fileId == 0 || k.fileId != Cur().fileNumber) return;
-  if (Cur().lineNumber > Cur().lineCount) MaterializeLine();
+  MaterializeLine();
   int16_t line = Cur().lineNumber, column = Cur().columnInLine;
   RequestRepaint(Repaint::CursorLine);
   if (line != k.beginLine || line != k.endLine) RequestRepaint(Repaint::Window);

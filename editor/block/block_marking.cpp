@@ -12,7 +12,7 @@ BlockState& K() { return ed::Block(); }
 
 // The cursor line exists, the current file holds the block, which takes the kind.
 void TakeBlockAtCursor(uint8_t kind) {
-  if (OnVirtualLine()) MaterializeLine();
+  MaterializeLine();
   ClaimBlock();
   K().type = kind;
   RepaintWindow();

@@ -46,7 +46,7 @@ void FreeBufferLine(const Scrap& s, FarPtr p) {
 
 // Column text at the insertion column of every line, padded to the width: a rectangle.
 bool PutColumnLine(const uint8_t* text, uint16_t length, int16_t column, uint16_t width, bool insert) {
-  if (Cur().lineNumber > Cur().lineCount && !MaterializeLine()) return false;
+  if (!MaterializeLine()) return false;
   MoveToColumn(column);
   int16_t n = int16_t(std::min<uint16_t>(length, width));
   int16_t pad = int16_t(width - n);

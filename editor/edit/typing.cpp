@@ -28,7 +28,7 @@ void InsertText(const char* text) {
 
 uint16_t TypeChar() {
   uint8_t ch = uint8_t(ed::Keys().current.keyWord & 0xFF);
-  if (OnVirtualLine()) MaterializeLine();
+  MaterializeLine();
   FileRecord& f = Cur();
   if (f.cLike && ch == '}' && IsBlankLine()) TabLeft();
   if (InsertOn()) {
