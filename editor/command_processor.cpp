@@ -90,12 +90,17 @@ void IdleAtPrompt(Pc& pc) {
   pc.mem.wb(inDos, uint8_t(pc.mem.rb(inDos) - 1));
 }
 
-int RunPtSession(Pc& pc, const std::string& tail) {
+bool StartPt(Pc& pc, const std::string& tail, int& code, uint16_t& instance) {
   pc.dos()->files().setPrivateNames({kernel::kSwapFilePattern});
-  int code = runProgram(pc, "Z:\\PT.EXE", tail);
-  uint16_t instance = 0;
-  if (code != 0 || !FindKernel(pc, instance)) return code;
-  LeaveAfterOnePopup(pc, instance);
+  code = runProgram(pc, "Z:\\PT.EXE", tail);
+  instance = 0;
+  return code == 0 && FindKernel(pc, instance);
+}
+
+int RunPtSession(Pc& pc, const std::string& tail) {
+  int code;
+  uint16_t instance;
+  if (StartPt(pc, tail, code, instance)) LeaveAfterOnePopup(pc, instance);
   return code;
 }
 

@@ -33,6 +33,10 @@ void AnswerAsResidentKernel(Pc& pc);
 // One pop-up as a program requests it, then the kernel's removal.
 void LeaveAfterOnePopup(Pc& pc, uint16_t instance);
 
+// Runs PT.EXE from the prompt, its swap files private to the user: true when its kernel
+// stayed resident (instance is then its instance word). code is the program's return code,
+// or -1 when it could not be started.
+bool StartPt(Pc& pc, const std::string& tail, int& code, uint16_t& instance);
 // The program's return code, or -1 when it could not be started.
 int RunPtSession(Pc& pc, const std::string& tail);
 

@@ -9,7 +9,6 @@
 
 #include "editor/command_processor.h"
 #include "kernel/state.h"
-#include "platform/boot.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
 #include "platform/host/resident_marker.h"
@@ -73,9 +72,9 @@ bool IsHotkey(Pc& pc, const kernel::KernelState& s, const KeyEvent& key) {
 }  // namespace
 
 int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
-  int code = runProgram(pc, "Z:\\PT.EXE", tail);
-  uint16_t instance = 0;
-  if (code != 0 || !FindKernel(pc, instance)) return code;
+  int code;
+  uint16_t instance;
+  if (!StartPt(pc, tail, code, instance)) return code;
   // The shell starts with the user's terminal settings, as they were before raw mode.
   termios user{};
   bool haveUser = tcgetattr(STDIN_FILENO, &user) == 0;

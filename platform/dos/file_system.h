@@ -53,7 +53,7 @@ class FileSystem {
 
   // Files whose name matches one of these patterns ("NAME.EX?") are created readable and
   // writable by the user only: a program's swap files hold the user's text.
-  void setPrivateNames(std::vector<std::string> patterns) { privateNames_ = std::move(patterns); }
+  void setPrivateNames(const std::vector<std::string>& patterns);
 
   // The printer sink (PT_PRN): "|command", a file, or empty for none.
   void setPrinter(std::string target);

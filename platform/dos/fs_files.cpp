@@ -72,10 +72,15 @@ uint8_t FileSystem::attributesOf(const std::string& hostName, const struct stat&
   return a;
 }
 
+void FileSystem::setPrivateNames(const std::vector<std::string>& patterns) {
+  privateNames_.clear();
+  for (const std::string& pattern : patterns) privateNames_.push_back(toEntryForm(upper(pattern)));
+}
+
 bool FileSystem::isPrivateName(const std::string& name) const {
   std::string entry = toEntryForm(upper(name));
   for (const std::string& pattern : privateNames_)
-    if (matchesEntry(toEntryForm(upper(pattern)), entry)) return true;
+    if (matchesEntry(pattern, entry)) return true;
   return false;
 }
 

@@ -10,11 +10,15 @@
 printf 'hello\r\n' >"$work/notes.txt"
 shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work HISTFILE= SHELL=/bin/sh PS1='$ ' bash --norc --noprofile"
 tm new-session -d -s t -x 80 -y 25 "$shell"
-tm send-keys -t t "cd $work && PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
+tm send-keys -t t "umask 022; cd $work && PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
 await "Going resident.  Hotkey is <Alt Q>"
 tm send-keys -t t 'echo $((40 + 2))' Enter
 await "42"
 [ "$(alternate)" = 0 ] || fail "the shell is not on the normal screen"
+# The swap files hold the user's text: only the user may read them.
+swaps="$(find "$work" -maxdepth 1 -iname 'pelmatsr.sw?' -printf '%m %f\n')"
+[ -n "$swaps" ] || fail "no swap file while resident"
+! grep -qv '^600 ' <<<"$swaps" || fail "swap files readable by others: $swaps"
 # A second pt in that shell finds the resident one.
 tm send-keys -t t "$pt notes.txt; echo SECOND=\$? \"\$PT_RESIDENT_SOCKET\"" Enter
 await "SECOND=1"
