@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/command_processor.h"
+#include "kernel/popup.h"
 #include "kernel/state.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
@@ -53,20 +54,9 @@ class ShellChild : public TerminalChild {
   bool ended_ = false;
 };
 
-// One of the kernel's hotkeys: its primary key or an entry of its hotkey table, the shift
-// keys exactly as given (scan 0 stands for any key).
+// Whether a key the terminal gives is one of the kernel's hotkeys.
 bool IsHotkey(Pc& pc, const kernel::KernelState& s, const KeyEvent& key) {
-  uint8_t scan = uint8_t(key.scan & 0x7F), shift = uint8_t(key.shifts & 0x0F);
-  auto matches = [&](uint8_t hotScan, uint8_t hotShift) {
-    return shift == hotShift && (hotScan == 0 || hotScan == scan);
-  };
-  if (matches(s.primaryScan, s.primaryShift)) return true;
-  if (!(s.flags & kernel::kHotkeyTableRegistered)) return false;
-  for (uint8_t i = 0; i < s.hotkeyCount; ++i) {
-    uint32_t at = s.hotkeyTable.linear() + uint32_t(i) * sizeof(kernel::HotkeyTriple);
-    if (matches(pc.mem.rb(at), pc.mem.rb(at + 1))) return true;
-  }
-  return false;
+  return kernel::MatchingHotkey(pc.mem, s, uint8_t(key.scan & 0x7F), uint8_t(key.shifts & 0x0F)).has_value();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "kernel/popup.h"
 
 #include <cstring>
+#include <optional>
 
 #include "kernel/service.h"
 #include "kernel/swap.h"
@@ -92,23 +93,11 @@ void Int1C(Kernel& k, Regs& r) {
 // ---- INT 09h: the hotkey ----
 
 bool MatchHotkey(Kernel& k, uint8_t scan, uint8_t shift) {
-  KernelState& s = k.s();
-  if (shift == s.primaryShift && (s.primaryScan == 0 || s.primaryScan == scan)) {
-    s.popupCode = 0;
-    s.triggerScan = s.primaryScan;
-    return true;
-  }
-  if (!k.flag(kHotkeyTableRegistered)) return false;
-  for (uint8_t i = 0; i < s.hotkeyCount; ++i) {
-    uint32_t at = s.hotkeyTable.linear() + uint32_t(i) * sizeof(HotkeyTriple);
-    HotkeyTriple t{k.mem().rb(at), k.mem().rb(at + 1), k.mem().rb(at + 2)};
-    if (t.shift == shift && (t.scan == 0 || t.scan == scan)) {
-      s.popupCode = t.code;
-      s.triggerScan = t.scan;
-      return true;
-    }
-  }
-  return false;
+  std::optional<HotkeyTriple> hit = MatchingHotkey(k.mem(), k.s(), scan, shift);
+  if (!hit) return false;
+  k.s().popupCode = hit->code;
+  k.s().triggerScan = hit->scan;
+  return true;
 }
 
 void Int09(Kernel& k, Regs& r) {
@@ -517,6 +506,20 @@ FarPtr CodeAt(Kernel& k, int slot) { return k.far(k.area().hookCode + slot); }
 void KernelServiceHook(Kernel& k, Regs& r) { KernelService(k, r); }
 
 }  // namespace
+
+std::optional<HotkeyTriple> MatchingHotkey(const Memory& m, const KernelState& s, uint8_t scan, uint8_t shift) {
+  auto matches = [&](uint8_t hotScan, uint8_t hotShift) {
+    return shift == hotShift && (hotScan == 0 || hotScan == scan);
+  };
+  if (matches(s.primaryScan, s.primaryShift)) return HotkeyTriple{s.primaryScan, s.primaryShift, 0};
+  if (!(s.flags & kHotkeyTableRegistered)) return std::nullopt;
+  for (uint8_t i = 0; i < s.hotkeyCount; ++i) {
+    uint32_t at = s.hotkeyTable.linear() + uint32_t(i) * sizeof(HotkeyTriple);
+    HotkeyTriple t{m.rb(at), m.rb(at + 1), m.rb(at + 2)};
+    if (matches(t.scan, t.shift)) return t;
+  }
+  return std::nullopt;
+}
 
 void InstallHooks(Kernel& k) {
   Pc& pc = k.pc();

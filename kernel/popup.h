@@ -2,10 +2,16 @@
 // The hooks of the resident kernel and the pop-up: the hotkey, the moment DOS can be used,
 // the interrupted program's state saved and restored around the editing loop.
 #include <cstdint>
+#include <optional>
 
 #include "kernel/state.h"
 
 namespace kernel {
+
+// The hotkey that a key (scan code without the release bit, BIOS shift bits 0-3) is: the
+// primary key (code 0) or an entry of the registered hotkey table; the shift keys must be
+// exactly as given, scan 0 stands for any key.
+std::optional<HotkeyTriple> MatchingHotkey(const Memory& m, const KernelState& s, uint8_t scan, uint8_t shift);
 
 // The eight permanent hooks: previous vectors kept, the kernel's routines installed.
 void InstallHooks(Kernel& k);
