@@ -41,17 +41,7 @@ struct Tables {
   Tables() {
     for (int c = 0; c < 256; ++c) {
       char32_t u = toUnicode(uint8_t(c));
-      std::string& s = utf8[size_t(c)];
-      if (u < 0x80) {
-        s.push_back(char(u));
-      } else if (u < 0x800) {
-        s.push_back(char(0xC0 | (u >> 6)));
-        s.push_back(char(0x80 | (u & 0x3F)));
-      } else {
-        s.push_back(char(0xE0 | (u >> 12)));
-        s.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-        s.push_back(char(0x80 | (u & 0x3F)));
-      }
+      appendUtf8(utf8[size_t(c)], u);
       // 00h shows a blank, but a typed blank is 20h.
       reverse[size_t(c)] = {c == 0 ? char32_t(0x110000) : u, uint8_t(c)};
     }
@@ -65,6 +55,24 @@ const Tables& tables() {
 }
 
 }  // namespace
+
+void appendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += char(u);
+  } else if (u < 0x800) {
+    out += char(0xC0 | (u >> 6));
+    out += char(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += char(0xE0 | (u >> 12));
+    out += char(0x80 | ((u >> 6) & 0x3F));
+    out += char(0x80 | (u & 0x3F));
+  } else {
+    out += char(0xF0 | (u >> 18));
+    out += char(0x80 | ((u >> 12) & 0x3F));
+    out += char(0x80 | ((u >> 6) & 0x3F));
+    out += char(0x80 | (u & 0x3F));
+  }
+}
 
 char32_t toUnicode(uint8_t c) {
   if (c < 0x20) return kLow[c];

@@ -2,6 +2,7 @@
 // Code page 437, the character set of the PC's text modes, against Unicode.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace cp437 {
@@ -15,5 +16,8 @@ std::string_view toUtf8(uint8_t c);
 
 // The byte that shows the character, when code page 437 has it.
 std::optional<uint8_t> fromUnicode(char32_t u);
+
+// Any character as UTF-8: one to four bytes.
+void appendUtf8(std::string& out, char32_t u);
 
 }  // namespace cp437

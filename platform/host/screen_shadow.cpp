@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/host/cp437.h"
 #include "platform/host/pc_cell.h"
 
 #ifdef __SSE2__
@@ -85,24 +86,6 @@ void appendSgr(std::string& out, const ScreenShadow::Cell& c) {
   colour(c.fg, 30);
   colour(c.bg, 40);
   out += 'm';
-}
-
-void appendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += char(u);
-  } else if (u < 0x800) {
-    out += char(0xC0 | (u >> 6));
-    out += char(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += char(0xE0 | (u >> 12));
-    out += char(0x80 | ((u >> 6) & 0x3F));
-    out += char(0x80 | (u & 0x3F));
-  } else {
-    out += char(0xF0 | (u >> 18));
-    out += char(0x80 | ((u >> 12) & 0x3F));
-    out += char(0x80 | ((u >> 6) & 0x3F));
-    out += char(0x80 | (u & 0x3F));
-  }
 }
 
 // A blank for a place off the snapshot's screen.
@@ -421,7 +404,7 @@ void ScreenShadow::repaint(std::string& out) {
       if (cl.chars[0] != 0) {
         for (char32_t u : cl.chars) {
           if (!u) break;
-          appendUtf8(out, u);
+          cp437::appendUtf8(out, u);
         }
         c += cl.width > 1 ? cl.width : 1;
         continue;
@@ -456,7 +439,7 @@ void ScreenShadow::repaint(std::string& out) {
     } else {
       for (char32_t u : last.chars) {
         if (!u) break;
-        appendUtf8(out, u);
+        cp437::appendUtf8(out, u);
       }
     }
   } else {
