@@ -61,23 +61,22 @@ void Bios::fillDataArea() {
   if (config_.enhancedKeyboard) setBda(bda::kKeyboardFlags3, 0x10);
 }
 
+uint16_t Bios::ringNext(uint16_t slot) const {
+  uint16_t next = uint16_t(slot + 2);
+  return next >= bdaWord(bda::kKeyEnd) ? bdaWord(bda::kKeyStart) : next;
+}
+
 bool Bios::storeKey(uint16_t keyWord) {
+  if (keyRingFull()) return false;
   uint16_t tail = bdaWord(bda::kKeyTail);
-  uint16_t next = uint16_t(tail + 2);
-  if (next >= bdaWord(bda::kKeyEnd)) next = bdaWord(bda::kKeyStart);
-  if (next == bdaWord(bda::kKeyHead)) return false;
   setBdaWord(tail, keyWord);
-  setBdaWord(bda::kKeyTail, next);
+  setBdaWord(bda::kKeyTail, ringNext(tail));
   return true;
 }
 
 bool Bios::keyRingEmpty() const { return bdaWord(bda::kKeyHead) == bdaWord(bda::kKeyTail); }
 
-bool Bios::keyRingFull() const {
-  uint16_t next = uint16_t(bdaWord(bda::kKeyTail) + 2);
-  if (next >= bdaWord(bda::kKeyEnd)) next = bdaWord(bda::kKeyStart);
-  return next == bdaWord(bda::kKeyHead);
-}
+bool Bios::keyRingFull() const { return ringNext(bdaWord(bda::kKeyTail)) == bdaWord(bda::kKeyHead); }
 
 uint32_t Bios::ticks() const { return pc_.mem.rd(bda::kBase + bda::kTicks); }
 

@@ -70,6 +70,8 @@ class Bios {
   uint16_t bdaWord(uint16_t off) const { return pc_.mem.rw(bda::kBase + off); }
   void setBda(uint16_t off, uint8_t v) { pc_.mem.wb(bda::kBase + off, v); }
   void setBdaWord(uint16_t off, uint16_t v) { pc_.mem.ww(bda::kBase + off, v); }
+  // The keyboard ring's slot after the one at the offset, wrapping at its end.
+  uint16_t ringNext(uint16_t slot) const;
 
   // misc.cpp: INT 11h, 12h, 15h and the default handlers.
   void installMisc();

@@ -89,11 +89,7 @@ std::optional<uint16_t> Bios::nextKey(bool enhanced, bool remove) {
     if (head == bdaWord(bda::kKeyTail)) return std::nullopt;
     uint16_t word = bdaWord(head);
     std::optional<uint16_t> seen = enhanced ? std::optional<uint16_t>(word) : oldKeyWord(word);
-    if (!seen || remove) {
-      uint16_t next = uint16_t(head + 2);
-      if (next >= bdaWord(bda::kKeyEnd)) next = bdaWord(bda::kKeyStart);
-      setBdaWord(bda::kKeyHead, next);
-    }
+    if (!seen || remove) setBdaWord(bda::kKeyHead, ringNext(head));
     if (seen) return seen;
   }
 }
