@@ -7,12 +7,7 @@ namespace bios {
 namespace {
 
 bool takePrefix(std::string_view& rest, std::string_view prefix) {
-  if (rest.size() <= prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = rest[i];
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    if (c != prefix[i]) return false;
-  }
+  if (rest.size() <= prefix.size() || !iequals(rest.substr(0, prefix.size()), prefix)) return false;
   rest.remove_prefix(prefix.size());
   return true;
 }

@@ -156,7 +156,16 @@ const std::array<Typing, 128>& typingKeys() {
   return keys;
 }
 
+int stateOf(uint16_t shifts) {
+  if (shifts & bda::kAlt) return kAlt;
+  if (shifts & bda::kCtrl) return kCtrl;
+  if (shifts & (bda::kLeftShift | bda::kRightShift)) return kShifted;
+  return kPlain;
+}
+
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+}  // namespace
 
 bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -165,15 +174,6 @@ bool iequals(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-int stateOf(uint16_t shifts) {
-  if (shifts & bda::kAlt) return kAlt;
-  if (shifts & bda::kCtrl) return kCtrl;
-  if (shifts & (bda::kLeftShift | bda::kRightShift)) return kShifted;
-  return kPlain;
-}
-
-}  // namespace
 
 const KeyDef* keyNamed(std::string_view name) {
   for (const KeyDef& d : table()) {

@@ -21,6 +21,9 @@ struct KeyDef {
   int8_t keypadDigit = -1;  // the digit Alt with this keypad key types
 };
 
+// Equal but for the case of ASCII letters.
+bool iequals(std::string_view a, std::string_view b);
+
 // The key of that name: case-sensitive for one character, else not.
 const KeyDef* keyNamed(std::string_view name);
 // The key that types a printable ASCII character; shifted tells whether it takes Shift.
