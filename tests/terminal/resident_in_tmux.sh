@@ -59,7 +59,8 @@ go_back
 # DOS's current directory follows the shell's: Load (Escape F L) opens a relative name there.
 mkdir "$work/sub"
 printf 'inner text\r\n' >"$work/sub/inner.txt"
-tm send-keys -t t 'cd sub' Enter
+tm send-keys -t t 'cd sub && echo "$((5 * 5))in"' Enter
+await "25in"
 pop_up "abchello"
 tm send-keys -t t Escape
 await "Quit"
