@@ -1,7 +1,8 @@
 // Search throughput over a file that fills the far heap: Find for a string that is not there
 // (so every line is scanned), plain and ignoring case, with a first byte that is common in the
-// text and one that never occurs; against memchr over the same bytes laid end to end, the
-// memory-speed limit of this machine; and against vim's search() over the same lines (run
+// text and one that never occurs; against memchr over the same bytes laid end to end (they sit
+// in the caches) and over the same lines repeated far beyond the caches (the limit of reading
+// memory on this machine); and against vim's search() over the same lines (run
 // `vim -u NONE -es`, timed by vim itself; skipped without vim). MB/s is the text scanned per
 // second.
 #include <benchmark/benchmark.h>
@@ -61,6 +62,17 @@ void Memchr(benchmark::State& state, char byte) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(all.size()));
 }
 
+// The same lines repeated over 256 MB, far more than the caches hold: what reading memory
+// itself allows, the limit for text that is not already in a cache.
+void MemchrBeyondCaches(benchmark::State& state, char byte) {
+  constexpr size_t kBytes = size_t(256) << 20;
+  std::string all;
+  all.reserve(kBytes + 128);
+  for (int i = 1; all.size() < kBytes; ++i) all += LineText(i % kLines + 1);
+  for (auto _ : state) benchmark::DoNotOptimize(std::memchr(all.data(), byte, all.size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(all.size()));
+}
+
 // Each run of vim times kVimSearches searches of a string that is not there.
 void Vim(benchmark::State& state, const char* pattern) {
   constexpr int kVimSearches = 20;
@@ -97,6 +109,7 @@ void BM_FindIgnoreCaseCommonFirstByte(benchmark::State& s) { Search(s, "total_99
 void BM_FindIgnoreCaseRareFirstByte(benchmark::State& s) { Search(s, "zebra", "i"); }
 void BM_FindWholeWords(benchmark::State& s) { Search(s, "total", "w"); }
 void BM_MemchrRareByte(benchmark::State& s) { Memchr(s, 'Z'); }
+void BM_MemchrRareByteBeyondCaches(benchmark::State& s) { MemchrBeyondCaches(s, 'Z'); }
 void BM_VimCommonFirstByte(benchmark::State& s) { Vim(s, "total_9999"); }
 void BM_VimRareFirstByte(benchmark::State& s) { Vim(s, "Zebra"); }
 
@@ -106,6 +119,7 @@ BENCHMARK(BM_FindIgnoreCaseCommonFirstByte);
 BENCHMARK(BM_FindIgnoreCaseRareFirstByte);
 BENCHMARK(BM_FindWholeWords);
 BENCHMARK(BM_MemchrRareByte);
+BENCHMARK(BM_MemchrRareByteBeyondCaches);
 BENCHMARK(BM_VimCommonFirstByte)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_VimRareFirstByte)->UseManualTime()->Iterations(5);
 

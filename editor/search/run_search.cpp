@@ -8,6 +8,7 @@
 #include "editor/edit/edit_context.h"
 #include "editor/edit/position.h"
 #include "editor/screen/video.h"
+#include "editor/search/candidate_lines.h"
 #include "editor/search/search_state.h"
 #include "editor/search/stored_columns.h"
 #include "editor/ui/messages.h"
@@ -65,6 +66,18 @@ struct Finder {
     if (rt::PeekKey(ed::prog()) != kEscapeKey) return false;
     rt::ReadKey(ed::prog());
     return true;
+  }
+
+  // Lines stepped over without a look count as attempts, so an Escape is still seen in time.
+  void countAttempts(uint32_t n) {
+    linesToEscapeCheck = n >= linesToEscapeCheck ? 1 : uint16_t(linesToEscapeCheck - n);
+  }
+
+  // The anchor character in both its forms (twice the same without the pair table).
+  AnchorForms anchor() const {
+    const uint8_t* b = pattern.bytes;
+    uint16_t k = pattern.anchor;
+    return pattern.pairs ? AnchorForms{b[2 * k], b[2 * k + 1]} : AnchorForms{b[k], b[k]};
   }
 };
 
@@ -130,6 +143,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
   bool onCursorLine = startLine == f.lineNumber;
   if (!onCursorLine) GotoLineNumber(startLine);
 
+  const AnchorForms anchor = finder.anchor();
   s.stopped = s.stoppedByBreak = 0;
   uint16_t found = 0;  // 1-based place of the accepted occurrence
   for (;;) {
@@ -146,12 +160,14 @@ uint16_t RunSearch(int16_t start, bool repeating) {
       onCursorLine = false;
     }
     uint16_t from = r.from;
+    auto stop = [&] {
+      if (!finder.stopRequested()) return false;
+      s.stopped = 1;
+      s.stoppedByBreak = ed::prog().rt().breakFlag != 0;
+      return true;
+    };
     for (;;) {
-      if (finder.stopRequested()) {
-        s.stopped = 1;
-        s.stoppedByBreak = ed::prog().rt().breakFlag != 0;
-        break;
-      }
+      if (stop()) break;
       uint16_t p = finder.find(bytes, from, r.end);
       if (p == 0) break;
       if (finder.accepted(bytes, length, uint16_t(p - 1), r.end)) {
@@ -161,7 +177,14 @@ uint16_t RunSearch(int16_t start, bool repeating) {
       from = p;
     }
     if (found != 0 || s.stopped) break;
-    if (f.lineNumber == stopLine || !(o.back ? PrevLine() : NextLine())) break;
+    if (f.lineNumber == stopLine) break;
+    uint32_t passed;
+    bool more = StepToCandidate(anchor, o.back, stopLine, &passed);
+    finder.countAttempts(passed);
+    if (!more) {
+      stop();
+      break;
+    }
   }
 
   if (found != 0) {
