@@ -104,7 +104,13 @@ void PaintFoundText() {
   const FileRecord& f = Cur();
   const WindowRecord& w = Win();
   int16_t room = int16_t(w.width - f.columnOnScreen + 1);
-  int16_t n = std::min<int16_t>(int16_t(strnlen(s.searchText, kSearchTextSize)), room);
+  // As wide as the occurrence is shown: a tab in it covers the columns to the next tab stop.
+  uint16_t length;
+  const uint8_t* bytes = StoredText(f, &length);
+  uint16_t at = StoredIndexOf(bytes, length, f.columnInLine);
+  uint16_t patternLength = uint16_t(strnlen(s.searchText, kSearchTextSize));
+  int16_t shown = int16_t(ScreenColumnOf(bytes, length, uint16_t(at + patternLength)) - f.columnInLine);
+  int16_t n = std::min(shown, room);
   if (n <= 0) return;
   uint8_t kept = Attribute();
   GotoXY(int16_t(w.left + f.columnOnScreen - 1), int16_t(w.top + f.rowInWindow - 1));

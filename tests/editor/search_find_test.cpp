@@ -99,14 +99,14 @@ TEST_F(SearchFind, InsideTheBlock) {
 
 TEST_F(SearchFind, TheOccurrenceIsShownInTheFoundColour) {
   std::string wide = std::string(299, 'x') + "abc";
-  auto found = [this](int screenColumn) {
-    return [this, screenColumn] {
+  auto found = [this](int screenColumn, int width = 3) {
+    return [this, screenColumn, width] {
       const FileRecord& f = D().files.current;
       const WindowRecord& w = D().windows.current;
       EXPECT_EQ(f.columnOnScreen, screenColumn);
       int row = w.top + f.rowInWindow - 1, column = w.left + f.columnOnScreen - 1;
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(attrAt(column + i, row), D().config.FoundColour) << i;
-      EXPECT_NE(attrAt(column + 3, row), D().config.FoundColour);
+      for (int i = 0; i < width; ++i) EXPECT_EQ(attrAt(column + i, row), D().config.FoundColour) << i;
+      EXPECT_NE(attrAt(column + width, row), D().config.FoundColour);
     };
   };
   runCases({
@@ -114,6 +114,8 @@ TEST_F(SearchFind, TheOccurrenceIsShownInTheFoundColour) {
        found(4)},
       {"far right: the view moves to show it with 4 columns behind", {wide}, {1, 1},
        "<Ctrl-Q> f abc <Enter> <Enter>", {}, {1, 300}, 1, nullptr, found(80 - 3 - 4)},
+      {"a tab in the string: as wide as it is shown", {"yx\tab"}, {1, 1},
+       "<Ctrl-Q> f x <Ctrl-P> <Tab> a <Enter> <Enter>", {"yx      ab"}, {1, 2}, 1, nullptr, found(2, 8)},
   });
 }
 
