@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/dos/devices.h"
 #include "platform/dos/drive_map.h"
 
 namespace {
@@ -87,7 +88,12 @@ bool loadSettings(PcSettings& out, std::string& error, const SettingLookup& look
   }
 
   s.dos.printer.clear();
-  if (auto v = value("PT_PRN")) s.dos.printer = std::string(*v);
+  if (auto v = value("PT_PRN")) {
+    if ((*v)[0] == '|' && dos::printerCommandWords(*v).empty()) {
+      return refuse("PT_PRN", *v, "a file or |command (a command and its arguments after the |)");
+    }
+    s.dos.printer = std::string(*v);
+  }
 
   s.dos.versionMajor = 5;
   s.dos.versionMinor = 0;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -28,8 +30,13 @@ class ConInput {
   std::string pending_;
 };
 
-// Where printer output goes: "|command" runs /bin/sh -c command fed on its stdin, any other
-// text is a file appended to, empty is no printer.
+// The words of a printer command target ("|lp -d office" gives lp, -d, office): split at
+// blanks and tabs, nothing else means anything. Empty for a target that is not a command.
+std::vector<std::string> printerCommandWords(std::string_view target);
+
+// Where printer output goes. "|command arguments" starts the command (found on PATH, run
+// without a shell) with the bytes on its standard input and its output thrown away; any
+// other text is a file appended to; empty is no printer.
 class PrinterSink {
  public:
   PrinterSink() = default;
@@ -39,13 +46,16 @@ class PrinterSink {
 
   void configure(std::string target);
   bool configured() const { return !target_.empty(); }
-  // False when the bytes could not be delivered.
+  // False when the bytes could not be delivered: no printer, a file that does not open or
+  // take them, a command that cannot start or has gone away.
   bool write(const uint8_t* bytes, size_t n);
-  // Ends the current job: a command gets its end of input and is waited for.
-  void finish();
+  // Ends the current job: a file is closed, a command gets its end of input and is waited
+  // for. False when the command failed (a nonzero exit code or a signal).
+  bool finish();
 
  private:
   bool open();
+  bool startCommand();
   std::string target_;
   int fd_ = -1;
   pid_t pid_ = -1;

@@ -57,8 +57,9 @@ class FileSystem {
 
   // The printer sink (PT_PRN): "|command", a file, or empty for none.
   void setPrinter(std::string target);
-  // Ends the printer job that is being written (a printer command gets its end of input).
-  void finishPrinting() { printer_.finish(); }
+  // Ends the printer job that is being written (a printer command gets its end of input and
+  // is waited for); false when the command failed. Commit (68h) on PRN does the same.
+  bool finishPrinting() { return printer_.finish(); }
 
   uint8_t currentDrive() const { return currentDrive_; }  // 0 = A:
   const DriveMap& drives() const { return drives_; }
@@ -133,6 +134,9 @@ class FileSystem {
   void fileTime(Regs& r);           // 57h
   void trueName(Regs& r);           // 60h
   void commit(Regs& r);             // 68h
+  // The printer did not take its bytes: DOS asks the critical-error handler. True when it
+  // answered retry; otherwise r holds the failure.
+  bool printerNotReady(Regs& r);
 
   // Find: the directory and pattern of a search, kept here under the number its DTA holds.
   struct Search {

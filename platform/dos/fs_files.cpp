@@ -268,9 +268,7 @@ void FileSystem::write(Regs& r) {
           r.ax = uint16_t(n);
           return Dos::succeed(r);
         }
-        uint8_t action = dos_.criticalError(0x81, 0, 0x02);
-        if (action == 1) continue;
-        return dos_.fail(r, action == 3 ? kErrFailOnInt24 : kErrNotReady);
+        if (!printerNotReady(r)) return;
       }
     case Device::kNone:
       break;
@@ -499,11 +497,19 @@ void FileSystem::fileTime(Regs& r) {
   Dos::succeed(r);
 }
 
+bool FileSystem::printerNotReady(Regs& r) {
+  uint8_t action = dos_.criticalError(0x81, 0, 0x02);
+  if (action == 1) return true;
+  dos_.fail(r, action == 3 ? kErrFailOnInt24 : kErrNotReady);
+  return false;
+}
+
 void FileSystem::commit(Regs& r) {
   int s = sftOf(r.bx);
   if (s < 0) return dos_.fail(r, kErrInvalidHandle);
   OpenFile& f = table_.at(uint8_t(s));
-  if (f.device == Device::kPrn) printer_.finish();
+  // The printer's job ends here: a command that failed it makes the printer not ready.
+  if (f.device == Device::kPrn && !printer_.finish() && !printerNotReady(r)) return;
   if (f.device == Device::kNone && !f.writeProtected) {
     int fd = f.fd;
     uint16_t e = hostCall(f.drive, true, true, [&] { return long(fsync(fd)); }, nullptr);

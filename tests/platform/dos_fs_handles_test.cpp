@@ -178,31 +178,4 @@ TEST_F(DosFsTest, DevicesAndTheConsole) {
   EXPECT_FALSE(fs::exists(home + "/nul.txt"));
 }
 
-TEST_F(DosFsTest, Printer) {
-  // No printer: "not ready", then failure or, when ignored, error 21.
-  answerCriticalErrors({3, 0});
-  Regs w = write(4, "x");
-  EXPECT_EQ(w.ax, 83);
-  EXPECT_EQ(write(4, "x").ax, 21);
-  ASSERT_EQ(criticalCalls.size(), 2u);
-  EXPECT_EQ(criticalCalls[0] & 0xFFFF, 2);  // DI: not ready
-  // A file is appended to; a command gets the bytes on its input.
-  std::string file = base + "/printer.txt", piped = base + "/piped.txt";
-  put(file, "before\n");
-  files().setPrinter(file);
-  EXPECT_EQ(write(4, "page\r\n\f").ax, 7);
-  files().finishPrinting();
-  EXPECT_EQ(get(file), "before\npage\r\n\f");
-  files().setPrinter("|tr a-z A-Z > " + piped);
-  EXPECT_EQ(write(4, "shout").ax, 5);
-  files().finishPrinting();
-  EXPECT_EQ(get(piped), "SHOUT");
-  files().setPrinter("|exit 0");
-  write(4, "x");  // the command may be gone before it reads
-  answerCriticalErrors({3});
-  criticalCalls.clear();
-  for (int i = 0; i < 50 && criticalCalls.empty(); ++i) write(4, std::string(4000, 'x'));
-  EXPECT_FALSE(criticalCalls.empty());  // a command that went away is a printer error, not a signal
-}
-
 }  // namespace

@@ -55,6 +55,7 @@ TEST(SettingsTest, ValidValues) {
       {{{"PT_ADAPTER", "ega"}, {"PT_DOS_VERSION", "3.1"}, {"PT_PRN", "/tmp/printout.txt"}},
        bios::Adapter::Ega, 4096, 8192, 3, 10, "/tmp/printout.txt"},
       {{{"PT_DOS_VERSION", "6"}, {"PT_EMS_KB", "016"}}, bios::Adapter::Vga, 16, 8192, 6, 0, ""},
+      {{{"PT_PRN", "| lp -d office"}}, bios::Adapter::Vga, 4096, 8192, 5, 0, "| lp -d office"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.vars));
@@ -97,6 +98,8 @@ TEST(SettingsTest, InvalidValuesAreRefusedByName) {
       {{{"PT_DOS_VERSION", "5.100"}}, "PT_DOS_VERSION: '5.100' is not a DOS version from 2.0 to 7.99 such as 5.0, 3.30 or 2.11"},
       {{{"PT_DOS_VERSION", "5."}}, "PT_DOS_VERSION: '5.' is not a DOS version from 2.0 to 7.99 such as 5.0, 3.30 or 2.11"},
       {{{"PT_DOS_VERSION", "v5"}}, "PT_DOS_VERSION: 'v5' is not a DOS version from 2.0 to 7.99 such as 5.0, 3.30 or 2.11"},
+      {{{"PT_PRN", "|"}}, "PT_PRN: '|' is not a file or |command (a command and its arguments after the |)"},
+      {{{"PT_PRN", "| \t "}}, "PT_PRN: '| \t ' is not a file or |command (a command and its arguments after the |)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
