@@ -106,4 +106,11 @@ uint16_t DosSeekEnd(const Program& p, uint16_t handle) {
   return DosCall(p, r);
 }
 
+uint16_t DosCommit(const Program& p, uint16_t handle) {
+  Regs r;
+  r.ax = 0x6800;
+  r.bx = handle;
+  return DosCall(p, r);
+}
+
 }  // namespace rt

@@ -28,6 +28,8 @@ uint16_t DosDelete(const Program& p, FarPtr name);
 uint16_t DosRename(const Program& p, FarPtr from, FarPtr to);
 // The file position to the end of the file.
 uint16_t DosSeekEnd(const Program& p, uint16_t handle);
+// Commit: what DOS holds of the handle's file goes out (on the printer, the job ends).
+uint16_t DosCommit(const Program& p, uint16_t handle);
 
 // Open modes and attribute bits.
 inline constexpr uint8_t kOpenRead = 0;

@@ -25,6 +25,7 @@
 #include "editor/files/file_commands.h"
 #include "editor/files/name_commands.h"
 #include "editor/files/saver.h"
+#include "editor/print/print_commands.h"
 #include "editor/screen/video.h"
 #include "editor/search/search_commands.h"
 #include "editor/screen/windows.h"
@@ -127,6 +128,14 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::GetBuffer] = GetBuffer;
   t[cmd::Sort] = Sort;
   t[cmd::MacroPause] = PauseMacro;
+  // Printing.
+  t[cmd::PrintAll] = PrintAll;
+  t[cmd::PrintBlock] = PrintBlock;
+  t[cmd::SendFormfeed] = SendFormfeed;
+  t[cmd::SetPrintLeftMargin] = SetPrintLeftMargin;
+  t[cmd::SetPrintPageLength] = SetPrintPageLength;
+  t[cmd::SetPrintTopMargin] = SetPrintTopMargin;
+  t[cmd::SetPrintBottomMargin] = SetPrintBottomMargin;
   t[cmd::CloseWindow] = CloseWindow;
   t[cmd::ResizeWindow] = ResizeWindow;
   t[cmd::ResizeWindowAlt] = ResizeWindow;

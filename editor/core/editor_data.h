@@ -13,6 +13,7 @@
 #include "editor/files/file_ring.h"
 #include "editor/files/name_commands.h"
 #include "editor/files/picklist.h"
+#include "editor/print/printer.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
@@ -40,6 +41,7 @@ struct EditorData {
   MenuState menus;
   NameCommandState nameCommands;
   SearchState search;
+  PrintState print;
 };
 
 static_assert(std::is_standard_layout_v<EditorData> && std::is_trivially_copyable_v<EditorData>);
