@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "editor/files/recovery.h"
 #include "kernel/state.h"
 #include "kernel/swap.h"
 #include "platform/boot.h"
@@ -73,9 +74,16 @@ void AnswerAsResidentKernel(Pc& pc) {
   }));
 }
 
-void LeaveAfterOnePopup(Pc& pc, uint16_t instance) {
+void KeepUnsavedText(Pc& pc, uint16_t instance) {
+  if (!UnsavedChanges(pc, instance)) return;
+  CallKernel(pc, kRequestPopup, instance, kKeepText);
+  IdleAtPrompt(pc);
+}
+
+void LeaveAfterOnePopup(Pc& pc, uint16_t instance, const std::function<bool()>& sessionEnded) {
   CallKernel(pc, kRequestPopup, instance, kOpenEditor);
   IdleAtPrompt(pc);
+  if (sessionEnded && sessionEnded() && FindKernel(pc, instance)) KeepUnsavedText(pc, instance);
   if (FindKernel(pc, instance)) {
     CallKernel(pc, kRequestUninstall, instance);
     IdleAtPrompt(pc);
@@ -91,16 +99,16 @@ void IdleAtPrompt(Pc& pc) {
 }
 
 bool StartPt(Pc& pc, const std::string& tail, int& code, uint16_t& instance) {
-  pc.dos()->files().setPrivateNames({kernel::kSwapFilePattern});
+  pc.dos()->files().setPrivateNames({kernel::kSwapFilePattern, kRecoveryCopyPattern, kRecoveryNamePattern});
   code = runProgram(pc, "Z:\\PT.EXE", tail);
   instance = 0;
   return code == 0 && FindKernel(pc, instance);
 }
 
-int RunPtSession(Pc& pc, const std::string& tail) {
+int RunPtSession(Pc& pc, const std::string& tail, const std::function<bool()>& sessionEnded) {
   int code;
   uint16_t instance;
-  if (StartPt(pc, tail, code, instance)) LeaveAfterOnePopup(pc, instance);
+  if (StartPt(pc, tail, code, instance)) LeaveAfterOnePopup(pc, instance, sessionEnded);
   return code;
 }
 

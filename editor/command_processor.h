@@ -4,6 +4,7 @@
 // (as a program may, through the kernel's INT 2Fh service), gives it the idle moment of its
 // prompt, and then asks the kernel to leave memory, so that leaving the editor ends pt.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "kernel/state.h"
@@ -17,7 +18,8 @@ inline constexpr uint16_t kRequestUninstall = 18;
 inline constexpr uint16_t kGetInfo = 32;
 inline constexpr uint16_t kRequestPopup = 34;
 // What a pop-up a program requests does, and what service 32 reports.
-inline constexpr uint16_t kOpenEditor = 1;
+inline constexpr uint16_t kOpenEditor = kernel::kPopupEditor;
+inline constexpr uint16_t kKeepText = kernel::kPopupKeepText;
 inline constexpr uint16_t kUnsavedChangesCode = 1;
 
 // The kernel's installation check; true with its instance word when it answers.
@@ -30,15 +32,19 @@ kernel::KernelState& KernelStateOf(Pc& pc, uint16_t instance);
 // A kernel resident in another pt (the one whose shell this pt runs in) answers the
 // installation check here as it would on its own PC.
 void AnswerAsResidentKernel(Pc& pc);
-// One pop-up as a program requests it, then the kernel's removal.
-void LeaveAfterOnePopup(Pc& pc, uint16_t instance);
+// The session ends: while the resident editor's files hold unsaved changes, it writes
+// them to recovery copies (one pop-up without a screen).
+void KeepUnsavedText(Pc& pc, uint16_t instance);
+// One pop-up as a program requests it, then the kernel's removal; when sessionEnded says so
+// after the pop-up, the unsaved text is kept first.
+void LeaveAfterOnePopup(Pc& pc, uint16_t instance, const std::function<bool()>& sessionEnded = {});
 
-// Runs PT.EXE from the prompt, its swap files private to the user: true when its kernel
+// Runs PT.EXE from the prompt, its swap files and recovery copies private to the user: true when its kernel
 // stayed resident (instance is then its instance word). code is the program's return code,
 // or -1 when it could not be started.
 bool StartPt(Pc& pc, const std::string& tail, int& code, uint16_t& instance);
 // The program's return code, or -1 when it could not be started.
-int RunPtSession(Pc& pc, const std::string& tail);
+int RunPtSession(Pc& pc, const std::string& tail, const std::function<bool()>& sessionEnded = {});
 
 // INT 28h as DOS issues it while its prompt waits for a key (InDOS is 1 there).
 void IdleAtPrompt(Pc& pc);

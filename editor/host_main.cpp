@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,16 +87,23 @@ int main(int argc, char** argv) {
   }
   // The start-up lines stay on the normal screen; the editor takes the terminal when it
   // first waits for a key, and what DOS prints while it holds the screen follows there after.
+  // A hang-up or SIGTERM ends the session: the editor's unsaved text is kept first.
+  auto sessionEnded = [&host] { return host.terminalGone(); };
   int code;
   if (ResidentMarker::residentFound()) {
     ed::AnswerAsResidentKernel(pc);
-    code = ed::RunPtSession(pc, tail);
+    code = ed::RunPtSession(pc, tail, sessionEnded);
   } else if (popupOnly()) {
     host.setModeAtFirstWait(TerminalMode::kEditorFrames);
-    code = ed::RunPtSession(pc, tail);
+    code = ed::RunPtSession(pc, tail, sessionEnded);
   } else {
     code = ed::RunResidentShell(pc, host, tail);
   }
   host.setMode(TerminalMode::kNormalScreen);
+  // Ended by that signal, as its sender expects.
+  if (int sig = host.endingSignal()) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
   return code < 0 ? 2 : code;
 }

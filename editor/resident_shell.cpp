@@ -3,6 +3,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -124,7 +126,16 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
     r.ah() = kReadCharNoEcho;
     pc.Int(0x21, r);
   }
-  int status = shell.wait();
+  int status;
+  if (host.terminalGone()) {
+    // The terminal hung up, or pt was asked to end: nobody is left to save the files, so
+    // their unsaved text goes to recovery copies. The shell is hung up as pt leaves; it is
+    // not waited for.
+    if (resident && FindKernel(pc, instance)) KeepUnsavedText(pc, instance);
+    if (!shell.tryWait(status)) status = 128 + SIGHUP;
+  } else {
+    status = shell.wait();
+  }
 
   // Unsaved text is never dropped: the editor comes up until its files are saved or quit.
   while (resident && !host.terminalGone() && FindKernel(pc, instance) && UnsavedChanges(pc, instance)) {

@@ -280,6 +280,7 @@ void RunEditingLoop(Kernel& k) {
   pc.sp = s.editorSP;
   Regs e;
   e.ds = s.editorDS;
+  e.al() = s.popupCode;
   pc.callFar(FarPtr(k.cs(), kEditingLoopEntry), e);
   pc.ss = ss;
   pc.sp = sp;
@@ -288,8 +289,10 @@ void RunEditingLoop(Kernel& k) {
 void PopupCore(Kernel& k) {
   KernelState& s = k.s();
   Pc& pc = k.pc();
-  // Any other code types the copy file, which this kernel does not offer.
-  if (s.popupCode != 1) return;
+  // Any other code types the copy file, which this kernel does not offer. Only a program
+  // asks for the text to be kept.
+  bool keepText = s.popupCode == kPopupKeepText && k.flag(kRequestedByProgram);
+  if (s.popupCode != kPopupEditor && !keepText) return;
   s.programMask = pc.in(0x21);
   pc.out(0x21, s.editorMask);
   SavePointerIn(k);
@@ -305,8 +308,9 @@ void PopupCore(Kernel& k) {
     } else {
       RunEditingLoop(k);
     }
-    // An editor image that cannot be written back stays in: the editor comes up again.
-    while (!SwapOut(k)) {
+    // An editor image that cannot be written back stays in: the editor comes up again
+    // (not for a session that is ending: its text has been kept).
+    while (!SwapOut(k) && !keepText) {
       RefusalBeep(k);
       RunEditingLoop(k);
     }

@@ -53,6 +53,11 @@ inline constexpr uint8_t kRunning28 = 0x20;
 inline constexpr uint8_t kRunning08 = 0x40;
 inline constexpr uint8_t kRunning1C = 0x80;
 
+// Pop-up codes (service 34, the hotkey table): 1 opens the editor; 2, asked by a program
+// whose session ends, has the editor keep its unsaved text on disk, with no screen.
+inline constexpr uint8_t kPopupEditor = 1;
+inline constexpr uint8_t kPopupKeepText = 2;
+
 // Swap media.
 inline constexpr uint8_t kMediumAuto = 0;
 inline constexpr uint8_t kMediumDisk = 1;

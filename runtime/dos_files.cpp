@@ -76,6 +76,10 @@ uint16_t DosCreate(const Program& p, FarPtr name, uint16_t attributes, uint16_t*
   return HandleRequest(p, 0x3C00, attributes, name, handle);
 }
 
+uint16_t DosCreateNew(const Program& p, FarPtr name, uint16_t attributes, uint16_t* handle) {
+  return HandleRequest(p, 0x5B00, attributes, name, handle);
+}
+
 uint16_t DosOpen(const Program& p, FarPtr name, uint8_t mode, uint16_t* handle) {
   return HandleRequest(p, uint16_t(0x3D00 | mode), 0, name, handle);
 }

@@ -21,6 +21,8 @@ uint16_t DosFindFirst(const Program& p, FarPtr pattern, uint16_t attributes);
 uint16_t DosFindNext(const Program& p);
 
 uint16_t DosCreate(const Program& p, FarPtr name, uint16_t attributes, uint16_t* handle);
+// Only where no file of that name exists (error 80 otherwise).
+uint16_t DosCreateNew(const Program& p, FarPtr name, uint16_t attributes, uint16_t* handle);
 uint16_t DosOpen(const Program& p, FarPtr name, uint8_t mode, uint16_t* handle);
 uint16_t DosClose(const Program& p, uint16_t handle);
 uint16_t DosDelete(const Program& p, FarPtr name);

@@ -4,6 +4,7 @@
 #include "editor/core/editing_loop.h"
 #include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
+#include "editor/files/recovery.h"
 #include "kernel/service.h"
 
 namespace ed {
@@ -15,6 +16,11 @@ namespace {
 void DefineEntries(Pc& pc, uint16_t codeSeg) {
   pc.defineRoutineAt(FarPtr(codeSeg, kernel::kEditingLoopEntry), kRetfCode, [&pc](Regs& r) {
     Attach(pc, r.ds);
+    // AL: the pop-up code. A session that ends has its unsaved text kept, with no screen.
+    if (r.al() == kernel::kPopupKeepText) {
+      KeepUnsavedText();
+      return;
+    }
     EditingLoop();
   });
 }

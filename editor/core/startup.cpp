@@ -9,6 +9,7 @@
 #include "editor/edit/edit_state.h"
 #include "editor/files/edit_files.h"
 #include "editor/files/file_ring.h"
+#include "editor/files/recovery.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
 #include "editor/text/file_record.h"
@@ -46,6 +47,11 @@ void EndLine() {
 
 void PrintLine(const char* text, size_t max = 0xFFFF) {
   Print(text, max);
+  EndLine();
+}
+
+void PrintPieces(std::initializer_list<const char*> pieces) {
+  for (const char* piece : pieces) Print(piece);
   EndLine();
 }
 
@@ -90,6 +96,11 @@ int ProgramMain() {
     PrintLine(kNoMemory);
     return 1;
   }
+  // A copy already resident refuses this one before any file is read.
+  if (kernel::CheckResident(P()) != 0) {
+    PrintLine(kAlreadyResident);
+    return 1;
+  }
   // Keyboard.
   rt::KeyboardInit(P(), cfg.EnhancedKeyboard != 0, cfg.AltKeypadScanCode);
   // No block; line deletions adjust the block marks.
@@ -124,10 +135,6 @@ int ProgramMain() {
   // The screen the program was started over comes back.
   LeaveEditor();
   kernel::SetEditorStack(P(), entrySS, entrySP);
-  if (kernel::CheckResident(P()) != 0) {
-    PrintLine(kAlreadyResident);
-    return 1;
-  }
   // The swap drive must be one DOS can select.
   uint8_t startDrive = rt::DosCurrentDrive(P());
   if (cfg.SwapDrive == '*') cfg.SwapDrive = char('a' + startDrive);
@@ -154,6 +161,8 @@ int ProgramMain() {
   PrintLine(cfg.Notice, sizeof cfg.Notice);
   Print(kGoingResident);
   PrintLine(cfg.HotkeyName, sizeof cfg.HotkeyName);
+  // Text kept when an earlier session ended with unsaved changes.
+  ReportRecoveryCopies(PrintPieces);
   // The program image and stack with the far heap.
   kernel::GoResident(P(), uint16_t(d.rt.programSize + d.rt.heapSize));
   PrintLine(kInitFailed);

@@ -45,6 +45,8 @@ DateTime TerminalHost::localNow() { return hostLocalNow(); }
 
 bool TerminalHost::take() {
   if (held_) return true;
+  // After SIGHUP or SIGTERM the terminal stays the user's.
+  if (terminal_signals::endingSignal()) return false;
   int in = -1, out = -1;
   bool own = false;
   if (isatty(0) && isatty(1)) {
@@ -177,7 +179,7 @@ void TerminalHost::consoleOutput(const uint8_t* bytes, size_t n) {
 }
 
 void TerminalHost::writeOut(std::string_view s) {
-  if (held_ && !s.empty()) writeAll(outFd_, s.data(), s.size());
+  if (held_ && !gone_ && !s.empty()) writeAll(outFd_, s.data(), s.size());
 }
 
 void TerminalHost::readSize() {
@@ -190,6 +192,8 @@ void TerminalHost::readSize() {
   frames_.renderer().setTerminalSize(rows_, cols_);
 }
 
+int TerminalHost::endingSignal() const { return terminal_signals::endingSignal(); }
+
 bool TerminalHost::takeResize() {
   bool r = resized_;
   resized_ = false;
@@ -198,7 +202,9 @@ bool TerminalHost::takeResize() {
 
 void TerminalHost::handleSignals(Pc* pc) {
   terminal_signals::Events e = terminal_signals::takeEvents();
-  if (!e.resized && !e.continued) return;
+  // Asked to end (or hung up): the terminal is the user's again, nothing more comes from it.
+  if (e.ending) gone_ = true;
+  if (gone_ || (!e.resized && !e.continued)) return;
   readSize();
   frames_.renderer().invalidate();
   if (mode_ == TerminalMode::kPassThrough && child_) child_->resized(rows_, cols_);
@@ -246,6 +252,7 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
     return false;
   }
   handleSignals(pc);
+  if (gone_) return false;
   if (n > 0 && count == 4 && fds[2].revents && !pumpChild()) wakeUp_ = true;
   if (n > 0 && count == 4 && fds[3].revents && !childEnded_) {
     // Ended, though something else may still hold its terminal open.

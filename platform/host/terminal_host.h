@@ -50,8 +50,11 @@ class TerminalHost : public Host {
   // more will come, and the wait says so at once.
   void setWaitHook(std::function<bool()> hook) { waitHook_ = std::move(hook); }
 
-  // The terminal has hung up or cannot be read any more.
+  // The terminal has hung up or cannot be read any more, or SIGHUP or SIGTERM asked the
+  // program to end (the terminal is then the user's again).
   bool terminalGone() const { return gone_; }
+  // That signal, 0 when none came.
+  int endingSignal() const;
   // Whether the terminal answered for the kitty keyboard protocol.
   bool kittyKeyboard() const { return protocol_ == Protocol::kKitty; }
   // Rows and columns of the terminal.

@@ -20,6 +20,8 @@ struct TerminalState {
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t continued = 0;
+  volatile sig_atomic_t ending = 0;  // the signal that asks the program to end, 0 before one
+  volatile sig_atomic_t terms = 0;   // SIGTERMs seen
   int inFd = -1, outFd = -1, pipeRead = -1, pipeWrite = -1;
   termios saved{}, raw{};
   char enterSeq[96] = {};
@@ -29,9 +31,13 @@ struct TerminalState {
 };
 TerminalState g;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// The terminal hanging up and a request to end: the program ends on its own, after it has
+// kept what would be lost.
+constexpr int kEndingSignals[] = {SIGHUP, SIGTERM};
 constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction gPrevious[sizeof kFatalSignals / sizeof(int) + sizeof kOtherSignals / sizeof(int)];
+struct sigaction gPrevious[sizeof kFatalSignals / sizeof(int) + sizeof kEndingSignals / sizeof(int) +
+                           sizeof kOtherSignals / sizeof(int)];
 
 void wakeUp() {
   if (g.pipeWrite >= 0) {
@@ -70,6 +76,23 @@ void onFatal(int sig) {
   signal(sig, SIG_DFL);
   unblock(sig);
   raise(sig);
+  errno = saved;
+}
+
+// The terminal goes back to the user at once. A hang-up often comes twice (from the
+// terminal and from the shell that ran the program); a second SIGTERM ends the program
+// without waiting.
+void onEnding(int sig) {
+  int saved = errno;
+  giveBack();
+  if (sig == SIGTERM && g.terms != 0) {
+    signal(sig, SIG_DFL);
+    unblock(sig);
+    raise(sig);
+  }
+  if (sig == SIGTERM) g.terms = 1;
+  if (!g.ending) g.ending = sig;
+  wakeUp();
   errno = saved;
 }
 
@@ -115,6 +138,9 @@ void installHandlers() {
   sa.sa_handler = onFatal;
   sa.sa_flags = SA_NODEFER | SA_RESETHAND;
   for (int sig : kFatalSignals) sigaction(sig, &sa, &gPrevious[i++]);
+  sa.sa_handler = onEnding;
+  sa.sa_flags = SA_RESTART;
+  for (int sig : kEndingSignals) sigaction(sig, &sa, &gPrevious[i++]);
   sa.sa_flags = SA_RESTART;
   sa.sa_handler = onStop;
   sigaction(SIGTSTP, &sa, &gPrevious[i++]);
@@ -127,6 +153,7 @@ void installHandlers() {
 void restoreHandlers() {
   size_t i = 0;
   for (int sig : kFatalSignals) sigaction(sig, &gPrevious[i++], nullptr);
+  for (int sig : kEndingSignals) sigaction(sig, &gPrevious[i++], nullptr);
   for (int sig : kOtherSignals) sigaction(sig, &gPrevious[i++], nullptr);
 }
 
@@ -210,7 +237,10 @@ Events takeEvents() {
     g.continued = 0;
     e.continued = true;
   }
+  e.ending = g.ending;
   return e;
 }
+
+int endingSignal() { return g.ending; }
 
 }  // namespace terminal_signals

@@ -1,6 +1,7 @@
 #pragma once
 // The terminal given back on every way out: return, exit, fatal signals, and around a stop
-// (SIGTSTP / SIGCONT). The handlers work from plain data set here with the signals held off:
+// (SIGTSTP / SIGCONT). SIGHUP and SIGTERM give it back too, but do not end the program: they
+// are noted, and the program ends when it has kept what it holds. The handlers work from plain data set here with the signals held off:
 // the terminal's saved modes, the raw ones, and the sequences that set and undo the host's
 // own modes on the screen.
 #include <termios.h>
@@ -23,8 +24,11 @@ int wakeFd();
 struct Events {
   bool resized = false;
   bool continued = false;  // running again after a stop: modes and size may have changed
+  int ending = 0;          // SIGHUP or SIGTERM came (the first of them), 0 before
 };
 // What came since the last call; empties the wake-up descriptor.
 Events takeEvents();
+// The first SIGHUP or SIGTERM that came while the terminal was held, 0 before one; it stays.
+int endingSignal();
 
 }  // namespace terminal_signals

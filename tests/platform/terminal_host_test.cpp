@@ -125,14 +125,18 @@ struct ExitCase {
   std::function<void()> end;  // how the program leaves while holding the terminal
   int signal;                 // the signal it dies of, or 0
   int status;                 // else its exit status
+  int ending = 0;             // a signal that asks it to end: it goes on, told so by the host
 };
 
 const ExitCase kExits[] = {
     {"return", false, [] {}, 0, 0},
     {"exit", true, [] { std::exit(7); }, 0, 7},
-    {"SIGTERM", false, [] { raise(SIGTERM); }, SIGTERM, 0},
-    {"SIGTERM kitty", true, [] { raise(SIGTERM); }, SIGTERM, 0},
-    {"SIGHUP", false, [] { raise(SIGHUP); }, SIGHUP, 0},
+    {"SIGTERM", false, [] { raise(SIGTERM); }, 0, 0, SIGTERM},
+    {"SIGTERM kitty", true, [] { raise(SIGTERM); }, 0, 0, SIGTERM},
+    // A hang-up often comes twice; the second changes nothing.
+    {"SIGHUP", false, [] { raise(SIGHUP); raise(SIGHUP); }, 0, 0, SIGHUP},
+    // A second SIGTERM does not wait for the program.
+    {"SIGTERM twice", false, [] { raise(SIGTERM); raise(SIGTERM); }, SIGTERM, 0},
     {"SIGINT", false, [] { kill(getpid(), SIGINT); }, SIGINT, 0},
     {"SIGSEGV", true, [] { raise(SIGSEGV); }, SIGSEGV, 0},
     {"abort", false, [] { std::abort(); }, SIGABRT, 0},
@@ -156,6 +160,10 @@ TEST_P(TerminalHostExit, GivesTheTerminalBack) {
       say("READY");
       if (t.readByte() != 'g') _exit(91);
       c.end();
+      // Asked to end: the terminal is the user's at once, the host reads nothing more and
+      // says which signal came.
+      if (c.ending && (t.readByte() != -1 || !t.host.terminalGone())) _exit(92);
+      if (t.host.endingSignal() != c.ending) _exit(93);
     }
     _exit(0);
   }

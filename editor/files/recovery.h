@@ -1,0 +1,24 @@
+#pragma once
+// Recovery copies: when the session ends with unsaved changes (the terminal hung up, the
+// program was asked to end), the text of each changed file goes to a copy in the swap
+// directory, PELMATSR.Rnn, with PELMATSR.Nnn beside it holding the file's name. Neither
+// ever replaces a file that exists; the host keeps both readable by the user only. The
+// next start says where the copies are.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+inline constexpr char kRecoveryCopyPattern[] = "PELMATSR.R??";
+inline constexpr char kRecoveryNamePattern[] = "PELMATSR.N??";
+
+// A copy of every normal file with unsaved changes, written without a screen or a
+// question; the number of copies written.
+uint16_t KeepUnsavedText();
+
+// At start-up: one line for each copy in the swap directory, with the name of the file it
+// came from, printed as pieces of one line; a name file whose copy the user removed goes too.
+void ReportRecoveryCopies(void (*printLine)(std::initializer_list<const char*> pieces));
+
+// The file name a name file's bytes hold: its first line, when that is a plain name of
+// printable ASCII characters (out holds 100 bytes). Its length, 0 when there is none.
+size_t RecoveredName(const uint8_t* bytes, size_t n, char* out);
