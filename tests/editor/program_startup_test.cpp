@@ -61,6 +61,16 @@ TEST_F(Startup, SwapDriveStarIsTheCurrentDrive) {
   EXPECT_EQ(run(), 0);
 }
 
+// A copy already resident (the pt whose shell this one runs in) refuses this one before it
+// reads its files: a bad name would otherwise show its error box first.
+TEST_F(Startup, AnotherCopyResidentRefusesBeforeAnyFileIsRead) {
+  writeFile("a.txt", "a\r\n");
+  ed::AnswerAsResidentKernel(pc);
+  EXPECT_EQ(run("q:\\x.txt a.txt"), 1);
+  EXPECT_EQ(console(), "Pelma TSR already resident or error going resident.\r\n");
+  EXPECT_EQ(waits(), 0) << screenText();
+}
+
 struct RefusalCase {
   const char* what;
   char swapDrive;

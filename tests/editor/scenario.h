@@ -71,10 +71,11 @@ class Scenario : public ::testing::Test {
   void atIdle(std::function<void()> step) { steps_.push_back(std::move(step)); }
 
   // Runs PT.EXE with the command tail; the result is its return code. Every step must have
-  // run by then.
-  int run(const std::string& tail = "") {
+  // run by then. With sessionEnds, the end of input is the end of the session (a terminal
+  // that hung up): the unsaved text is then kept.
+  int run(const std::string& tail = "", bool sessionEnds = false) {
     waits_ = 0;
-    int code = ed::RunPtSession(pc, tail);
+    int code = ed::RunPtSession(pc, tail, [sessionEnds] { return sessionEnds; });
     EXPECT_TRUE(steps_.empty()) << steps_.size() << " step(s) never ran: the editor left early";
     steps_.clear();
     return code;
