@@ -10,11 +10,14 @@
 #include "editor/core/commands.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/key_reader.h"
+#include "editor/edit/box_drawing.h"
+#include "editor/edit/case_fill.h"
 #include "editor/edit/cursor_moves.h"
 #include "editor/edit/deletions.h"
 #include "editor/edit/jumps.h"
 #include "editor/edit/kill_buffer.h"
 #include "editor/edit/line_edit.h"
+#include "editor/edit/match_pairs.h"
 #include "editor/edit/repeat_command.h"
 #include "editor/edit/return_key.h"
 #include "editor/edit/tabs.h"
@@ -104,6 +107,14 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::ToggleBackups] = ToggleBackups;
   t[cmd::Tab] = Tab;
   t[cmd::TabLeft] = TabLeft;
+  // Case, fill, box drawing and brackets.
+  t[cmd::Upper] = Upper;
+  t[cmd::Lower] = Lower;
+  t[cmd::Flip] = Flip;
+  t[cmd::FillBlock] = FillBlock;
+  t[cmd::ToggleBoxDraw] = ToggleBoxDraw;
+  t[cmd::ToggleBoxType] = ToggleBoxType;
+  t[cmd::MatchPairs] = MatchPairs;
   // Blocks, scrap buffers, sort.
   t[cmd::UnmarkBlock] = UnmarkBlock;
   t[cmd::MarkCharacter] = MarkCharacter;

@@ -7,6 +7,8 @@
 #include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "editor/core/key_reader.h"
+#include "editor/edit/box_drawing.h"
+#include "editor/edit/case_fill.h"
 #include "editor/edit/edit_state.h"
 #include "editor/files/file_ring.h"
 #include "editor/files/name_commands.h"
@@ -38,5 +40,7 @@ PickState& Pick() { return D().pick; }
 MenuState& Menus() { return D().menus; }
 NameCommandState& NameCommands() { return D().nameCommands; }
 SearchState& Search() { return D().search; }
+BoxDrawState& BoxDraw() { return D().boxDraw; }
+FillState& Fill() { return D().fill; }
 
 }  // namespace ed

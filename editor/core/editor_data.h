@@ -9,6 +9,8 @@
 #include "editor/core/config_area.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/key_reader.h"
+#include "editor/edit/box_drawing.h"
+#include "editor/edit/case_fill.h"
 #include "editor/edit/edit_state.h"
 #include "editor/files/file_ring.h"
 #include "editor/files/name_commands.h"
@@ -42,6 +44,8 @@ struct EditorData {
   NameCommandState nameCommands;
   SearchState search;
   PrintState print;
+  BoxDrawState boxDraw;
+  FillState fill;
 };
 
 static_assert(std::is_standard_layout_v<EditorData> && std::is_trivially_copyable_v<EditorData>);

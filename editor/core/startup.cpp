@@ -6,6 +6,7 @@
 #include "editor/core/editing_loop.h"
 #include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
+#include "editor/edit/box_drawing.h"
 #include "editor/edit/edit_state.h"
 #include "editor/files/edit_files.h"
 #include "editor/files/file_ring.h"
@@ -107,6 +108,7 @@ int ProgramMain() {
   ClearBlockMarks();
   ed::Line().adjustBlock = 1;
   InitEditState();
+  InitBoxDrawing();
   // The save's temporary name and the macro table.
   BuildTempName();
   L.macroTable = rt::FarAlloc(P(), kMacroTableBytes);

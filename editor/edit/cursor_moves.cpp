@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "editor/edit/box_drawing.h"
 #include "editor/edit/edit_context.h"
 #include "editor/edit/position.h"
 #include "editor/ui/messages.h"
@@ -53,10 +54,11 @@ int AskNumber(const char* prompt, uint16_t size) {
 
 }  // namespace
 
-uint16_t CursorDown() { return StepDown(); }
-uint16_t CursorUp() { return StepUp(); }
-uint16_t CursorLeft() { return StepLeft(); }
-uint16_t CursorRight() { return StepRight(); }
+// In box drawing mode the cursor keys draw.
+uint16_t CursorDown() { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Down) : StepDown(); }
+uint16_t CursorUp() { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Up) : StepUp(); }
+uint16_t CursorLeft() { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Left) : StepLeft(); }
+uint16_t CursorRight() { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Right) : StepRight(); }
 
 uint16_t BegScreen() {
   while (Cur().rowInWindow > 1 && StepUp()) {

@@ -65,19 +65,19 @@ uint16_t DelLine() {
 uint16_t AddLine() {
   if (!InsertLineAfter(BufferText(), 0)) return 0;
   RepaintWindow();
-  return CursorDown();
+  return StepDown();
 }
 
 uint16_t InsertLine() {
   if (!InsertLineBefore(BufferText(), 0)) return 0;
   RepaintWindow();
-  return CursorUp();
+  return StepUp();
 }
 
 uint16_t DupLine() {
   if (!InsertLineAfter(BufferText(), Buf().length)) return 0;
   RepaintWindow();
-  return CursorDown();
+  return StepDown();
 }
 
 uint16_t SplitLine() {

@@ -40,11 +40,11 @@ uint16_t Return() {
   if (X() < indent) MoveToColumn(indent);
   if (split) {
     SplitLine();
-    if (CursorDown() && c.AutoIndent) {
+    if (StepDown() && c.AutoIndent) {
       BegLine();
       InsertCopies(' ', int16_t(indent - 1));
     }
-  } else if (!CursorDown()) {
+  } else if (!StepDown()) {
     AddLine();
   }
   MoveToColumn(indent > 0 ? indent : int16_t(1));

@@ -28,7 +28,7 @@ void WrapLine(int16_t indent) {
   }
   int16_t b = X();
   SplitLine();
-  if (!CursorDown()) return;
+  if (!StepDown()) return;
   BegLine();
   InsertCopies(' ', int16_t(indent - 1));
   if (s - b + indent > 0) MoveToColumn(int16_t(s - b + indent));
