@@ -103,39 +103,36 @@ uint8_t PenArms(uint16_t type) {
   return pen ? pen->arms : 0;
 }
 
-// The arms of the neighbouring cell towards the direction that point back at the cursor's
-// cell; a missing neighbour and the space behind a line's text are blanks. The cursor ends
-// where it was.
-uint8_t ArmsPointingHere(BoxDirection d) {
+// The character of the neighbouring cell; a missing neighbour and the space behind a line's
+// text are blanks. The cursor and the view stay where they are.
+uint8_t NeighbourChar(BoxDirection d) {
   uint8_t ch = ' ';
-  bool there = false;
   switch (d) {
     case BoxDirection::Left:
-      if ((there = StepLeft())) {
-        ch = CharAtCursor();
-        StepRight();
-      }
+      if (X() > 1 && X() - 1 <= L()) ch = Buf().text[X() - 2];
       break;
     case BoxDirection::Right:
-      if ((there = StepRight())) {
-        ch = CharAtCursor();
-        StepLeft();
-      }
+      if (X() < L()) ch = Buf().text[X()];
       break;
     case BoxDirection::Up:
-      if ((there = LineUp())) {
+      if (LineUp()) {
         ch = CharAtCursor();
         LineDown();
       }
       break;
     case BoxDirection::Down:
-      if ((there = LineDown())) {
+      if (LineDown()) {
         ch = CharAtCursor();
         LineUp();
       }
       break;
   }
-  const BoxChar* b = there ? Find(ch) : nullptr;
+  return ch;
+}
+
+// The neighbour's arms that point back at the cursor's cell, as the cell's own arms.
+uint8_t ArmsPointingHere(BoxDirection d) {
+  const BoxChar* b = Find(NeighbourChar(d));
   return b ? uint8_t(b->mirrored & ArmsTowards(d)) : 0;
 }
 
@@ -234,10 +231,11 @@ uint16_t ToggleBoxType() {
 uint16_t DrawBoxStep(BoxDirection d) {
   if (!MaterializeLine()) return 0;
   uint8_t ch = CharToDraw(d);
-  // Overwriting moves the cursor right, except in the last column.
-  int16_t column = X();
+  // The cursor stays on the cell, and the view with it (overwriting steps right).
+  SavedView view;
+  SaveView(view);
   OverwriteChar(ch);
-  MoveToColumn(column);
+  RestoreView(view);
   RepaintWindow();
   PaintWindow();
   MoveCursor(d);

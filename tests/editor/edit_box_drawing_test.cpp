@@ -77,6 +77,18 @@ TEST_F(BoxDrawing, LinesJoinWhatTheyMeet) {
        drawing(kBoxSingle)},
       {"a neighbour behind a tab is found in its shown column", {Row({"\t", V}), ""}, {2, 9},
        "<Right>", {Row({"\t", V}), Row({"        ", BL})}, {2, 10}, 1, drawing(kBoxSingle)},
+      {"at the window's left edge the view stays", {H, ""}, {1, 2}, "<Down>", {Row({H, TR}), ""}, {2, 2}, 1,
+       [this](ConfigArea& c, FileRecord& f) {
+         drawing(kBoxSingle)(c, f);
+         f.columnOnScreen = 1;
+         f.horizontalScroll = 1;
+       },
+       [this] { EXPECT_EQ(int(D().files.current.horizontalScroll), 1); }},
+      {"at the window's right edge the view stays", {"", ""}, {1, 80}, "<Down>",
+       {std::string(79, ' ') + V, ""}, {2, 80}, 1, drawing(kBoxSingle), [this] {
+         EXPECT_EQ(int(D().files.current.horizontalScroll), 0);
+         EXPECT_EQ(int(D().files.current.columnOnScreen), 80);
+       }},
       {"Return does not draw", {"ab"}, {1, 2}, "<Enter>", {"a", "b"}, {2, 1}, 1, drawing(kBoxSingle)},
       {"without the mode the keys only move", kEmpty, {1, 1}, "<Right> <Down>", {}, {2, 2}, 1,
        notDrawing()},

@@ -12,16 +12,6 @@ tm send-keys -t t "cd $work && PT_SESSION=popup PT_DRIVES='C=$work' $pt box.txt;
 await 'c:\box.txt'
 await 'end'
 
-# Row n of the screen (the status line is row 1), trailing blanks dropped.
-row() { screen | sed -n "$1p" | sed 's/ *$//'; }
-# Waits (at most about 60 s) until row n shows exactly the text.
-await_row() {
-  for _ in $(seq 600); do
-    [ "$(row "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "row $1 never showed: $2"
-}
 # The mark of box drawing mode on the status line.
 mode_mark() { screen | sed -n 1p | cut -c23; }
 await_mode() {

@@ -30,6 +30,16 @@ await() {
   fail "never showed: $1"
 }
 count() { screen | grep -cF -- "$1"; }
+# Row n of the screen (the status line is row 1), trailing blanks dropped.
+row() { screen | sed -n "$1p" | sed 's/ *$//'; }
+# Waits (at most about 60 s) until row n shows exactly the text.
+await_row() {
+  for _ in $(seq 600); do
+    [ "$(row "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "row $1 never showed: $2"
+}
 alternate() { tm display -p -t t '#{alternate_on}'; }
 # Waits (at most about 60 s) until the alternate screen is on (1) or off (0).
 await_alternate() {
