@@ -46,7 +46,7 @@ void BM_Load(benchmark::State& state) {
     if (file.reload() != 0) state.SkipWithError("not loaded whole");
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
-  state.counters["lines"] = ed::CurrentFile().lineCount;
+  state.counters["lines"] = double(int(ed::CurrentFile().lineCount));
 }
 
 void BM_Save(benchmark::State& state) {
