@@ -1,0 +1,629 @@
+// The resident pt as its user meets it, in a pseudo-terminal that stands for their
+// terminal:
+// - BM_ShellOutput: cat of 50 MB in the shell under pt, against the same cat in a shell
+//   with nothing in between and in a shell under tmux, in one run; then the hotkey, and the
+//   interrupted screen the pop-up keeps (pasted into the text and saved) must be the screen
+//   a reference terminal (libvterm fed everything pt wrote) shows.
+// - BM_Popup and BM_Leave: from the hotkey to the editor's complete frame, and from the last
+//   key of Goback to the shell's screen as it was, with each swap medium.
+// - BM_ResidentIdle: pt resident at the shell's prompt for --idle_seconds (60 by default):
+//   its CPU ticks and its wake-ups (context switches), and those of its screen keeper.
+// Times are taken when the bytes reach the terminal; the reference terminal checks what they
+// show only after the time is taken.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/host/cp437.h"
+#include "platform/host/pty.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = 50, kColumns = 80;
+constexpr size_t kOutputBytes = 50u << 20;
+// How long anything may take on a loaded machine before the run counts as failed.
+constexpr auto kPatience = std::chrono::seconds(60);
+int idleSeconds = 60;
+
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A directory of the run: the user's home (drive C:), the notes the editor shows and the
+// output the shell prints.
+struct Workspace {
+  std::string dir, notes, output;
+  Workspace() {
+    char pattern[] = "/tmp/pt-resident-bench-XXXXXX";
+    dir = mkdtemp(pattern);
+    notes = dir + "/notes.txt";
+    std::ofstream n(notes, std::ios::binary);
+    for (int i = 1; i <= 100; ++i) n << NoteLine(i) << "\n";
+  }
+  ~Workspace() { std::filesystem::remove_all(dir); }
+
+  static std::string NoteLine(int i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "notes line %03d: some text of the notes", i);
+    return line;
+  }
+
+  // A build log as a compiler prints it: plain lines, every eighth one a coloured warning.
+  const std::string& Output() {
+    if (output.empty()) {
+      output = dir + "/build.log";
+      std::string s;
+      for (int i = 0; s.size() < kOutputBytes; ++i) {
+        if (i % 8 == 7) {
+          s += "src/module" + std::to_string(i % 97) + "/file" + std::to_string(i) +
+               ".cpp:12:5: \x1b[01;35mwarning:\x1b[0m unused variable \x1b[01m'count'\x1b[0m\n";
+        } else {
+          s += "[" + std::to_string(i % 1000) + "/1000] Building CXX object src/module" + std::to_string(i % 97) +
+               "/file" + std::to_string(i) + ".cpp.o\n";
+        }
+      }
+      s.resize(kOutputBytes);
+      s.back() = '\n';
+      std::ofstream(output, std::ios::binary) << s;
+    }
+    return output;
+  }
+};
+
+// What a terminal shows, kept by libvterm from everything the program wrote.
+class ReferenceScreen {
+ public:
+  ReferenceScreen(int rows, int columns) : rows_(rows), columns_(columns) {
+    vt_ = vterm_new(rows, columns);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, [](const char*, size_t, void*) {}, nullptr);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
+      if (prop == VTERM_PROP_ALTSCREEN) static_cast<ReferenceScreen*>(self)->alternate_ = value->boolean;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCROLL);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~ReferenceScreen() { vterm_free(vt_); }
+  ReferenceScreen(const ReferenceScreen&) = delete;
+  ReferenceScreen& operator=(const ReferenceScreen&) = delete;
+
+  void Feed(const std::string& bytes, size_t from) {
+    for (size_t at = from; at < bytes.size(); at += 1 << 16) {
+      vterm_input_write(vt_, bytes.data() + at, std::min<size_t>(1 << 16, bytes.size() - at));
+    }
+  }
+  bool Alternate() const { return alternate_; }
+
+  // The rows as text without trailing blanks, and the cursor as a last line.
+  std::vector<std::string> Text() const {
+    std::vector<std::string> out;
+    for (int r = 0; r < rows_; ++r) {
+      std::string row;
+      for (int c = 0; c < columns_; ++c) {
+        VTermScreenCell cell;
+        vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
+        if (cell.chars[0] == 0) {
+          row += ' ';
+          continue;
+        }
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i) cp437::appendUtf8(row, cell.chars[i]);
+      }
+      row.erase(row.find_last_not_of(' ') + 1);
+      out.push_back(row);
+    }
+    VTermPos cursor;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
+    out.push_back("cursor " + std::to_string(cursor.row) + "," + std::to_string(cursor.col));
+    return out;
+  }
+  // The same rows without the cursor line.
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> t = Text();
+    t.pop_back();
+    return t;
+  }
+
+ private:
+  int rows_, columns_;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool alternate_ = false;
+};
+
+// Both screens on stderr, for a run that failed because they differ.
+void ShowScreens(const char* title, const std::vector<std::string>& got, const std::vector<std::string>& want) {
+  std::fprintf(stderr, "%s\n", title);
+  for (size_t i = 0; i < got.size() || i < want.size(); ++i) {
+    const std::string& g = i < got.size() ? got[i] : std::string();
+    const std::string& w = i < want.size() ? want[i] : std::string();
+    std::fprintf(stderr, "%c|%s\n", g == w ? ' ' : '*', g.c_str());
+    if (g != w) std::fprintf(stderr, "=|%s\n", w.c_str());
+  }
+}
+
+// The user's terminal: the master side of the program's pseudo-terminal. Everything that
+// comes is kept, each piece with the time it came; device-attribute queries are answered
+// as an xterm answers them.
+class Terminal {
+ public:
+  bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string& error) {
+    PseudoTerminal::Options o;
+    o.argv = argv;
+    o.rows = kRows;
+    o.columns = kColumns;
+    o.environment = env;
+    return pty_.start(o, error);
+  }
+  ~Terminal() {
+    if (pty_.running()) {
+      kill(pty_.pid(), SIGKILL);
+      pty_.wait();
+    }
+  }
+
+  pid_t Pid() const { return pty_.pid(); }
+  const std::string& Seen() const { return seen_; }
+
+  void Type(const std::string& keys) {
+    size_t at = 0;
+    while (at < keys.size()) {
+      ssize_t w = pty_.write(reinterpret_cast<const uint8_t*>(keys.data() + at), keys.size() - at);
+      if (w < 0) return;
+      if (w == 0) {
+        pollfd p{pty_.masterFd(), POLLOUT, 0};
+        poll(&p, 1, 100);
+      }
+      at += size_t(w > 0 ? w : 0);
+    }
+  }
+
+  // Reads what has come, waiting up to timeoutMs for it. False once the program is gone.
+  bool Read(int timeoutMs) {
+    pollfd p{pty_.masterFd(), POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return true;
+    static uint8_t buffer[1 << 16];
+    ssize_t n = pty_.read(buffer, sizeof buffer);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    Clock::time_point now = Clock::now();
+    size_t from = seen_.size() > 8 ? seen_.size() - 8 : 0;
+    seen_.append(reinterpret_cast<const char*>(buffer), size_t(n));
+    pieces_.push_back({seen_.size(), now});
+    if (seen_.find("\x1b[c", from) != std::string::npos) Type("\x1b[?62;22c");
+    return true;
+  }
+
+  // Waits until the text has come after the offset; the time of the piece that brought it.
+  bool AwaitText(const std::string& text, size_t from, Clock::time_point* at = nullptr) {
+    Clock::time_point deadline = Clock::now() + kPatience;
+    size_t searched = from;
+    for (;;) {
+      size_t found = seen_.find(text, searched);
+      if (found != std::string::npos) {
+        if (at) *at = TimeOf(found + text.size());
+        return true;
+      }
+      if (seen_.size() > searched + text.size()) searched = seen_.size() - text.size();
+      if (Clock::now() > deadline || !Read(100)) return false;
+    }
+  }
+
+  // Waits until the reference screen (fed as the bytes come) passes the test; the time of the
+  // piece after which it did. Only the bytes after the marker are looked at through the
+  // reference, so that its parsing delays no read before the screen can be complete.
+  template <typename Test>
+  bool AwaitScreen(ReferenceScreen& ref, size_t& fed, const std::string& marker, Test test, Clock::time_point* at) {
+    if (!AwaitText(marker, fed)) return false;
+    Clock::time_point deadline = Clock::now() + kPatience;
+    for (;;) {
+      // Piece by piece, so that the time is that of the first piece that completes it.
+      for (const Piece& p : pieces_) {
+        if (p.end <= fed) continue;
+        ref.Feed(seen_.substr(0, p.end), fed);
+        fed = p.end;
+        if (test(ref)) {
+          if (at) *at = p.at;
+          return true;
+        }
+      }
+      if (Clock::now() > deadline || !Read(100)) return false;
+    }
+  }
+
+  // Keeps only what is needed from now on: the times of the pieces seen so far are no more
+  // asked for.
+  void ForgetPieces() { pieces_.clear(); }
+
+ private:
+  struct Piece {
+    size_t end;
+    Clock::time_point at;
+  };
+  Clock::time_point TimeOf(size_t end) const {
+    for (const Piece& p : pieces_) {
+      if (p.end >= end) return p.at;
+    }
+    return Clock::now();
+  }
+
+  PseudoTerminal pty_;
+  std::string seen_;
+  std::vector<Piece> pieces_;
+};
+
+bool OnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (size_t from = 0; from <= dirs.size();) {
+    size_t end = dirs.find(':', from);
+    if (end == std::string::npos) end = dirs.size();
+    if (access((dirs.substr(from, end - from) + "/" + program).c_str(), X_OK) == 0) return true;
+    from = end + 1;
+  }
+  return false;
+}
+
+// Runs the program to its end, its output to /dev/null.
+void RunQuietly(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) waitpid(pid, nullptr, 0);
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+// The shell the user works in: sh with a plain prompt.
+const std::vector<std::string> kShell = {"/bin/sh"};
+std::vector<std::string> ShellEnvironment(const Workspace& w) {
+  return {"HOME=" + w.dir, "SHELL=/bin/sh", "PS1=$ ", "ENV=", "TERM=xterm-256color", "PT_DRIVES=C=" + w.dir,
+          "PT_RESIDENT_SOCKET=", "PT_SESSION="};
+}
+
+// A shell that answers, at its next prompt: the echo of a sum shows its result, which the
+// typed line does not.
+bool AwaitShell(Terminal& t, const std::string& name) {
+  t.Type("echo " + name + "$((20 + 22))\r");
+  return t.AwaitText(name + "42\r\n$ ", 0);
+}
+
+// Seconds from the Enter of `cat FILE` to the end of its output on the terminal. The end
+// is marked by a word of its own each time, which a terminal that redraws its screen (tmux)
+// does not show before.
+double TimeCat(Terminal& t, const std::string& file) {
+  static int count = 0;
+  std::string end = "DONE" + std::to_string(++count) + "_";
+  size_t from = t.Seen().size();
+  Clock::time_point start = Clock::now();
+  t.Type("cat " + file + "; echo " + end + "$((40 + 2))\r");
+  Clock::time_point at;
+  if (!t.AwaitText(end + "42", from, &at)) return -1;
+  return Seconds(at - start);
+}
+
+// pt resident over the shell, with the swap medium the settings choose.
+struct ResidentPt {
+  Workspace& w;
+  Terminal t;
+  ReferenceScreen ref{kRows, kColumns};
+  size_t fed = 0;
+  std::string error;
+
+  ResidentPt(Workspace& workspace, const std::vector<std::string>& medium) : w(workspace) {
+    std::vector<std::string> env = ShellEnvironment(w);
+    env.insert(env.end(), medium.begin(), medium.end());
+    if (!t.Start({PT_BINARY, w.notes}, env, error)) return;
+    if (!t.AwaitText("Going resident.  Hotkey is <Alt Q>", 0) || !AwaitShell(t, "READY")) error = "pt did not go resident";
+  }
+
+  // The reference up to date with everything that came.
+  void Catch() {
+    ref.Feed(t.Seen(), fed);
+    fed = t.Seen().size();
+    t.ForgetPieces();
+  }
+
+  // Alt+Q, and the time until the editor's frame is complete: status line, and the window
+  // down to its last row.
+  bool PopUp(double* ms) {
+    Catch();
+    Clock::time_point start = Clock::now(), end;
+    t.Type("\x1bq");
+    bool ok = AwaitEditor(&end);
+    if (ok && ms) *ms = Millis(end - start);
+    return ok;
+  }
+
+  // The editor's frame, when it has come.
+  bool AwaitEditor(Clock::time_point* end) {
+    std::string last = Workspace::NoteLine(kRows - 1);
+    return t.AwaitScreen(
+        ref, fed, last,
+        [&](const ReferenceScreen& r) {
+          if (!r.Alternate()) return false;
+          std::vector<std::string> rows = r.Rows();
+          return rows[0].find("c:\\notes.txt") != std::string::npos && rows[1] == Workspace::NoteLine(1) &&
+                 rows[kRows - 1] == last;
+        },
+        end);
+  }
+
+  // Escape Q opens the Quit menu; G (Goback) leaves. The time from the G until the terminal
+  // shows the shell's screen as it was before the pop-up.
+  bool Leave(const std::vector<std::string>& shellScreen, double* ms) {
+    Catch();
+    t.Type("\x1b");
+    if (!t.AwaitText("Quit", fed)) return false;
+    t.Type("q");
+    if (!t.AwaitText("Goback", fed)) return false;
+    Catch();
+    Clock::time_point start = Clock::now(), end;
+    t.Type("g");
+    bool ok = t.AwaitScreen(
+        ref, fed, "\x1b[?1049l", [&](const ReferenceScreen& r) { return !r.Alternate() && r.Text() == shellScreen; },
+        &end);
+    if (!ok) ShowScreens("The terminal after Goback (* rows differ, = what they showed before):", ref.Text(), shellScreen);
+    if (ok && ms) *ms = Millis(end - start);
+    return ok;
+  }
+};
+
+const std::vector<std::string> kDisk = {"PT_EMS_KB=0", "PT_XMS_KB=0"};
+const std::vector<std::string> kEms = {"PT_EMS_KB=4096", "PT_XMS_KB=0"};
+const std::vector<std::string> kXms = {"PT_EMS_KB=0", "PT_XMS_KB=8192"};
+
+// The three take turns, each printing the file kRounds times; the best time of each counts,
+// so that a moment of load on the machine falls on no one of them alone.
+constexpr int kRounds = 3;
+
+void BM_ShellOutput(benchmark::State& state) {
+  Workspace w;
+  const std::string& file = w.Output();
+  bool withTmux = OnPath("tmux");
+  if (!withTmux) std::fprintf(stderr, "tmux is not installed: the comparison with tmux is skipped\n");
+  std::string socket = "pt-resident-bench-" + std::to_string(getpid());
+  for (auto _ : state) {
+    std::string error;
+    Terminal bareShell;
+    if (!bareShell.Start(kShell, ShellEnvironment(w), error) || !AwaitShell(bareShell, "READY")) {
+      return state.SkipWithError("the bare shell did not start");
+    }
+    Terminal tmuxShell;
+    if (withTmux && (!tmuxShell.Start({"tmux", "-L", socket, "-f", "/dev/null", "new-session", "/bin/sh", ";", "set",
+                                       "status", "off"},
+                                      ShellEnvironment(w), error) ||
+                     !AwaitShell(tmuxShell, "READY"))) {
+      RunQuietly({"tmux", "-L", socket, "kill-server"});
+      return state.SkipWithError("the shell under tmux did not start");
+    }
+    ResidentPt pt(w, kEms);
+    if (!pt.error.empty()) return state.SkipWithError(pt.error.c_str());
+
+    double bare = 1e9, tmux = 1e9, throughPt = 1e9;
+    bool printed = true;
+    for (int round = 0; round < kRounds && printed; ++round) {
+      double b = TimeCat(bareShell, file);
+      double x = withTmux ? TimeCat(tmuxShell, file) : 1;
+      double p = TimeCat(pt.t, file);
+      printed = b > 0 && x > 0 && p > 0;
+      bare = std::min(bare, b);
+      tmux = std::min(tmux, x);
+      throughPt = std::min(throughPt, p);
+    }
+    if (withTmux) RunQuietly({"tmux", "-L", socket, "kill-server"});
+    if (!printed) return state.SkipWithError("a shell did not print the file");
+    state.SetIterationTime(throughPt);
+
+    // The shadow is exact: the screen the pop-up keeps of the shell, pasted into the text
+    // (PasteUserScreen, Ctrl-F10, puts its rows after the cursor's line) and saved (Ctrl-K S),
+    // is the screen the reference terminal shows.
+    pt.Catch();
+    std::vector<std::string> shellScreen = pt.ref.Text();
+    std::vector<std::string> shellRows = pt.ref.Rows();
+    if (!pt.PopUp(nullptr)) return state.SkipWithError("no editor frame after the hotkey");
+    pt.t.Type("\x1b[21;5~\x0bs");
+    std::vector<std::string> pasted;
+    Clock::time_point deadline = Clock::now() + kPatience;
+    while (pasted != shellRows && Clock::now() < deadline && pt.t.Read(100)) {
+      std::ifstream saved(w.notes, std::ios::binary);
+      std::vector<std::string> lines;
+      for (std::string line; std::getline(saved, line);) lines.push_back(line);
+      if (lines.size() > shellRows.size()) pasted.assign(lines.begin() + 1, lines.begin() + 1 + ptrdiff_t(shellRows.size()));
+    }
+    if (pasted != shellRows) {
+      ShowScreens("The pop-up's screen of the shell (* rows differ, = what the terminal showed):", pasted, shellRows);
+      return state.SkipWithError("the shadow is not exact: the pop-up's screen of the shell differs");
+    }
+    if (!pt.Leave(shellScreen, nullptr)) return state.SkipWithError("pt did not go back");
+
+    double size = double(kOutputBytes) / 1e6;
+    state.counters["bare_MBps"] = size / bare;
+    state.counters["pt_MBps"] = size / throughPt;
+    state.counters["pt_vs_bare"] = bare / throughPt;
+    state.counters["pt_goal"] = 0.95;
+    if (withTmux) {
+      state.counters["tmux_MBps"] = size / tmux;
+      state.counters["tmux_vs_bare"] = bare / tmux;
+    }
+    state.counters["shadow_exact"] = 1;
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kOutputBytes));
+}
+BENCHMARK(BM_ShellOutput)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The swap medium of the benchmark's argument, and the goal for it in milliseconds.
+const std::vector<std::string>& Medium(int64_t arg) { return arg == 0 ? kDisk : arg == 1 ? kEms : kXms; }
+double GoalMs(int64_t arg) { return arg == 0 ? 15 : 5; }
+
+// pt resident with a screenful of the shell's output, the medium checked by its files.
+std::unique_ptr<ResidentPt> PtWithScreen(benchmark::State& state, Workspace& w) {
+  auto pt = std::make_unique<ResidentPt>(w, Medium(state.range(0)));
+  if (!pt->error.empty()) {
+    state.SkipWithError(pt->error.c_str());
+    return nullptr;
+  }
+  bool disk = std::filesystem::exists(w.dir + "/pelmatsr.sw1");
+  if (disk != (state.range(0) == 0)) {
+    state.SkipWithError("the swap medium is not the one asked for");
+    return nullptr;
+  }
+  pt->t.Type("head -c 100000 " + w.Output() + "\r");
+  if (!AwaitShell(pt->t, "FULL")) {
+    state.SkipWithError("the shell did not print");
+    return nullptr;
+  }
+  return pt;
+}
+
+void PopupOrLeave(benchmark::State& state, bool leave) {
+  Workspace w;
+  std::unique_ptr<ResidentPt> pt = PtWithScreen(state, w);
+  if (!pt) return;
+  pt->Catch();
+  std::vector<std::string> shellScreen = pt->ref.Text();
+  double worst = 0;
+  for (auto _ : state) {
+    double up = 0, down = 0;
+    if (!pt->PopUp(&up)) return state.SkipWithError("no editor frame after the hotkey");
+    if (!pt->Leave(shellScreen, &down)) return state.SkipWithError("the shell's screen did not come back");
+    double ms = leave ? down : up;
+    worst = std::max(worst, ms);
+    state.SetIterationTime(ms / 1000);
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["goal_ms"] = GoalMs(state.range(0));
+}
+void BM_Popup(benchmark::State& state) { PopupOrLeave(state, false); }
+void BM_Leave(benchmark::State& state) { PopupOrLeave(state, true); }
+// 0 disk, 1 EMS, 2 XMS.
+BENCHMARK(BM_Popup)->ArgName("disk0_ems1_xms2")->DenseRange(0, 2)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Leave)->ArgName("disk0_ems1_xms2")->DenseRange(0, 2)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// CPU ticks (user and system) and context switches of a process, over all its threads.
+struct Usage {
+  long ticks = 0, switches = 0;
+};
+Usage UsageOf(pid_t pid) {
+  Usage u;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // Fields after the name in parentheses: state is field 3, utime 14, stime 15.
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < line.size()) {
+      size_t end = line.find(' ', at);
+      if (end == std::string::npos) end = line.size();
+      fields.push_back(line.substr(at, end - at));
+      at = end + 1;
+    }
+    if (fields.size() > 12) u.ticks += std::stol(fields[11]) + std::stol(fields[12]);
+    std::ifstream status(task.path() / "status");
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        u.switches += std::stol(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return u;
+}
+
+// The screen keeper: pt's child that runs pt's own program (the shell runs another one).
+pid_t KeeperOf(pid_t pt) {
+  std::error_code ec;
+  std::string exe = std::filesystem::read_symlink("/proc/" + std::to_string(pt) + "/exe", ec).string();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    int parent = 0;
+    if (std::sscanf(line.c_str() + close + 2, "%*c %d", &parent) != 1 || parent != pt) continue;
+    if (std::filesystem::read_symlink(entry.path() / "exe", ec).string() == exe) return pid_t(std::stol(name));
+  }
+  return -1;
+}
+
+void BM_ResidentIdle(benchmark::State& state) {
+  Workspace w;
+  ResidentPt pt(w, kEms);
+  if (!pt.error.empty()) return state.SkipWithError(pt.error.c_str());
+  pid_t keeper = KeeperOf(pt.t.Pid());
+  if (keeper < 0) return state.SkipWithError("pt's screen keeper is not to be found");
+  for (auto _ : state) {
+    Usage before = UsageOf(pt.t.Pid()), keeperBefore = UsageOf(keeper);
+    // Both have run and switched already: a zero below is a measured one.
+    if (before.switches == 0 || keeperBefore.switches == 0) return state.SkipWithError("no usage of pt to be read");
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));  // the time measured: nothing happens
+    Usage after = UsageOf(pt.t.Pid()), keeperAfter = UsageOf(keeper);
+    state.SetIterationTime(idleSeconds);
+    state.counters["pt_cpu_ticks"] = double(after.ticks - before.ticks);
+    state.counters["pt_wakeups"] = double(after.switches - before.switches);
+    state.counters["keeper_cpu_ticks"] = double(keeperAfter.ticks - keeperBefore.ticks);
+    state.counters["keeper_wakeups"] = double(keeperAfter.switches - keeperBefore.switches);
+    state.counters["seconds"] = idleSeconds;
+  }
+  if (!pt.t.Read(0)) return state.SkipWithError("pt ended while idle");
+}
+BENCHMARK(BM_ResidentIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+// --idle_seconds=N sets how long BM_ResidentIdle watches pt; the other arguments are the
+// benchmark library's.
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--idle_seconds=", 15) == 0) {
+      idleSeconds = std::atoi(argv[i] + 15);
+      if (idleSeconds <= 0) {
+        std::fprintf(stderr, "--idle_seconds takes a number of seconds above 0\n");
+        return 1;
+      }
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
