@@ -111,9 +111,10 @@ class ReferenceScreen {
   ReferenceScreen(const ReferenceScreen&) = delete;
   ReferenceScreen& operator=(const ReferenceScreen&) = delete;
 
-  void Feed(const std::string& bytes, size_t from) {
-    for (size_t at = from; at < bytes.size(); at += 1 << 16) {
-      vterm_input_write(vt_, bytes.data() + at, std::min<size_t>(1 << 16, bytes.size() - at));
+  // The bytes from `from` to `to` (libvterm takes them in pieces).
+  void Feed(const std::string& bytes, size_t from, size_t to) {
+    for (size_t at = from; at < to; at += 1 << 16) {
+      vterm_input_write(vt_, bytes.data() + at, std::min<size_t>(1 << 16, to - at));
     }
   }
   bool Alternate() const { return alternate_; }
@@ -166,11 +167,13 @@ void ShowScreens(const char* title, const std::vector<std::string>& got, const s
   }
 }
 
-// The user's terminal: the master side of the program's pseudo-terminal. Everything that
-// comes is kept, each piece with the time it came; device-attribute queries are answered
-// as an xterm answers them.
+// The user's terminal: the master side of the program's pseudo-terminal. What comes is kept
+// (everything, or only what is recent), each piece with the time it came; device-attribute
+// queries are answered as an xterm answers them. Offsets count every byte that came.
 class Terminal {
  public:
+  explicit Terminal(bool keepAll) : keepAll_(keepAll) {}
+
   bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string& error) {
     PseudoTerminal::Options o;
     o.argv = argv;
@@ -187,7 +190,9 @@ class Terminal {
   }
 
   pid_t Pid() const { return pty_.pid(); }
+  // Everything that came, when it is all kept.
   const std::string& Seen() const { return seen_; }
+  size_t Size() const { return dropped_ + seen_.size(); }
 
   void Type(const std::string& keys) {
     size_t at = 0;
@@ -211,9 +216,14 @@ class Terminal {
     if (n < 0) return false;
     if (n == 0) return true;
     Clock::time_point now = Clock::now();
+    if (!keepAll_ && seen_.size() > kRecent) {
+      size_t drop = seen_.size() - kRecent / 16;
+      seen_.erase(0, drop);
+      dropped_ += drop;
+    }
     size_t from = seen_.size() > 8 ? seen_.size() - 8 : 0;
     seen_.append(reinterpret_cast<const char*>(buffer), size_t(n));
-    pieces_.push_back({seen_.size(), now});
+    pieces_.push_back({Size(), now});
     if (seen_.find("\x1b[c", from) != std::string::npos) Type("\x1b[?62;22c");
     return true;
   }
@@ -223,12 +233,12 @@ class Terminal {
     Clock::time_point deadline = Clock::now() + kPatience;
     size_t searched = from;
     for (;;) {
-      size_t found = seen_.find(text, searched);
+      size_t found = seen_.find(text, std::max(searched, dropped_) - dropped_);
       if (found != std::string::npos) {
-        if (at) *at = TimeOf(found + text.size());
+        if (at) *at = TimeOf(dropped_ + found + text.size());
         return true;
       }
-      if (seen_.size() > searched + text.size()) searched = seen_.size() - text.size();
+      if (Size() > searched + text.size()) searched = Size() - text.size();
       if (Clock::now() > deadline || !Read(100)) return false;
     }
   }
@@ -244,7 +254,7 @@ class Terminal {
       // Piece by piece, so that the time is that of the first piece that completes it.
       for (const Piece& p : pieces_) {
         if (p.end <= fed) continue;
-        ref.Feed(seen_.substr(0, p.end), fed);
+        ref.Feed(seen_, fed, p.end);
         fed = p.end;
         if (test(ref)) {
           if (at) *at = p.at;
@@ -271,8 +281,13 @@ class Terminal {
     return Clock::now();
   }
 
+  // Bytes kept of a terminal that does not keep everything.
+  static constexpr size_t kRecent = 4u << 20;
+
+  bool keepAll_;
   PseudoTerminal pty_;
   std::string seen_;
+  size_t dropped_ = 0;  // bytes no more kept, before seen_
   std::vector<Piece> pieces_;
 };
 
@@ -322,7 +337,7 @@ bool AwaitShell(Terminal& t, const std::string& name) {
 double TimeCat(Terminal& t, const std::string& file) {
   static int count = 0;
   std::string end = "DONE" + std::to_string(++count) + "_";
-  size_t from = t.Seen().size();
+  size_t from = t.Size();
   Clock::time_point start = Clock::now();
   t.Type("cat " + file + "; echo " + end + "$((40 + 2))\r");
   Clock::time_point at;
@@ -333,7 +348,7 @@ double TimeCat(Terminal& t, const std::string& file) {
 // pt resident over the shell, with the swap medium the settings choose.
 struct ResidentPt {
   Workspace& w;
-  Terminal t;
+  Terminal t{true};
   ReferenceScreen ref{kRows, kColumns};
   size_t fed = 0;
   std::string error;
@@ -342,12 +357,14 @@ struct ResidentPt {
     std::vector<std::string> env = ShellEnvironment(w);
     env.insert(env.end(), medium.begin(), medium.end());
     if (!t.Start({PT_BINARY, w.notes}, env, error)) return;
-    if (!t.AwaitText("Going resident.  Hotkey is <Alt Q>", 0) || !AwaitShell(t, "READY")) error = "pt did not go resident";
+    if (!t.AwaitText("Going resident.  Hotkey is <Alt Q>", 0) || !AwaitShell(t, "READY")) {
+      error = "pt did not go resident";
+    }
   }
 
   // The reference up to date with everything that came.
   void Catch() {
-    ref.Feed(t.Seen(), fed);
+    ref.Feed(t.Seen(), fed, t.Seen().size());
     fed = t.Seen().size();
     t.ForgetPieces();
   }
@@ -391,7 +408,9 @@ struct ResidentPt {
     bool ok = t.AwaitScreen(
         ref, fed, "\x1b[?1049l", [&](const ReferenceScreen& r) { return !r.Alternate() && r.Text() == shellScreen; },
         &end);
-    if (!ok) ShowScreens("The terminal after Goback (* rows differ, = what they showed before):", ref.Text(), shellScreen);
+    if (!ok) {
+      ShowScreens("The terminal after Goback (* rows differ, = what they showed before):", ref.Text(), shellScreen);
+    }
     if (ok && ms) *ms = Millis(end - start);
     return ok;
   }
@@ -413,11 +432,11 @@ void BM_ShellOutput(benchmark::State& state) {
   std::string socket = "pt-resident-bench-" + std::to_string(getpid());
   for (auto _ : state) {
     std::string error;
-    Terminal bareShell;
+    Terminal bareShell(false);
     if (!bareShell.Start(kShell, ShellEnvironment(w), error) || !AwaitShell(bareShell, "READY")) {
       return state.SkipWithError("the bare shell did not start");
     }
-    Terminal tmuxShell;
+    Terminal tmuxShell(false);
     if (withTmux && (!tmuxShell.Start({"tmux", "-L", socket, "-f", "/dev/null", "new-session", "/bin/sh", ";", "set",
                                        "status", "off"},
                                       ShellEnvironment(w), error) ||
@@ -457,7 +476,9 @@ void BM_ShellOutput(benchmark::State& state) {
       std::ifstream saved(w.notes, std::ios::binary);
       std::vector<std::string> lines;
       for (std::string line; std::getline(saved, line);) lines.push_back(line);
-      if (lines.size() > shellRows.size()) pasted.assign(lines.begin() + 1, lines.begin() + 1 + ptrdiff_t(shellRows.size()));
+      if (lines.size() > shellRows.size()) {
+        pasted.assign(lines.begin() + 1, lines.begin() + 1 + ptrdiff_t(shellRows.size()));
+      }
     }
     if (pasted != shellRows) {
       ShowScreens("The pop-up's screen of the shell (* rows differ, = what the terminal showed):", pasted, shellRows);
@@ -525,8 +546,12 @@ void PopupOrLeave(benchmark::State& state, bool leave) {
 void BM_Popup(benchmark::State& state) { PopupOrLeave(state, false); }
 void BM_Leave(benchmark::State& state) { PopupOrLeave(state, true); }
 // 0 disk, 1 EMS, 2 XMS.
-BENCHMARK(BM_Popup)->ArgName("disk0_ems1_xms2")->DenseRange(0, 2)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Leave)->ArgName("disk0_ems1_xms2")->DenseRange(0, 2)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+#define PT_SWAP_TIMES(name)                                                      \
+  BENCHMARK(name)->ArgName("disk0_ems1_xms2")->DenseRange(0, 2)->Iterations(30) \
+      ->UseManualTime()                                                         \
+      ->Unit(benchmark::kMillisecond)
+PT_SWAP_TIMES(BM_Popup);
+PT_SWAP_TIMES(BM_Leave);
 
 // CPU ticks (user and system) and context switches of a process, over all its threads.
 struct Usage {
