@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t n = RecoveredName(data, size, out);
   FUZZ_CHECK(n <= kMaxFileName);
   FUZZ_CHECK(std::strlen(out) == n);
-  FUZZ_CHECK(std::memcmp(out, data, n) == 0);
+  FUZZ_CHECK(n == 0 || std::memcmp(out, data, n) == 0);  // data may be null when size is 0
   for (size_t i = 0; i < n; ++i) FUZZ_CHECK(out[i] > ' ' && out[i] <= '~');
   // A name is the whole first line.
   if (n > 0) FUZZ_CHECK(n == size || data[n] == '\r' || data[n] == '\n');
