@@ -10,6 +10,7 @@
 #include "editor/core/commands.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/key_reader.h"
+#include "editor/edit/alignment.h"
 #include "editor/edit/box_drawing.h"
 #include "editor/edit/case_fill.h"
 #include "editor/edit/cursor_moves.h"
@@ -17,6 +18,7 @@
 #include "editor/edit/jumps.h"
 #include "editor/edit/kill_buffer.h"
 #include "editor/edit/line_edit.h"
+#include "editor/edit/margin_and_tabs.h"
 #include "editor/edit/match_pairs.h"
 #include "editor/edit/repeat_command.h"
 #include "editor/edit/return_key.h"
@@ -24,6 +26,7 @@
 #include "editor/edit/toggles.h"
 #include "editor/edit/typing.h"
 #include "editor/edit/word_moves.h"
+#include "editor/edit/word_wrap.h"
 #include "editor/files/edit_files.h"
 #include "editor/files/file_commands.h"
 #include "editor/files/name_commands.h"
@@ -105,8 +108,20 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::ToggleInsert] = ToggleInsert;
   t[cmd::ToggleEnterMatching] = ToggleEnterMatching;
   t[cmd::ToggleBackups] = ToggleBackups;
+  // Word wrap, paragraphs, indentation and tabs.
   t[cmd::Tab] = Tab;
   t[cmd::TabLeft] = TabLeft;
+  t[cmd::WrapPara] = WrapPara;
+  t[cmd::CenterLine] = CenterLine;
+  t[cmd::AlignIndent] = AlignIndent;
+  t[cmd::SetRightMargin] = SetRightMargin;
+  t[cmd::SetPtabWidth] = SetPtabWidth;
+  t[cmd::SetCtabWidth] = SetCtabWidth;
+  t[cmd::ToggleIndent] = ToggleIndent;
+  t[cmd::ToggleWordwrap] = ToggleWordwrap;
+  t[cmd::ToggleSmartTabs] = ToggleSmartTabs;
+  t[cmd::ToggleTabsOut] = ToggleTabsOut;
+  t[cmd::ToggleTabsExpand] = ToggleTabsExpand;
   // Case, fill, box drawing and brackets.
   t[cmd::Upper] = Upper;
   t[cmd::Lower] = Lower;

@@ -45,13 +45,6 @@ uint16_t UpKeepingRow(int16_t n) {
   return MoveToLine(target) ? 1 : 0;
 }
 
-// A number typed at a digits-only prompt: -1 when nothing was answered.
-int AskNumber(const char* prompt, uint16_t size) {
-  char answer[8] = {};
-  if (PromptLine(prompt, answer, nullptr, size, true) <= 0) return -1;
-  return std::atoi(answer);
-}
-
 }  // namespace
 
 // In box drawing mode the cursor keys draw.
@@ -125,7 +118,7 @@ uint16_t ScreenRight() {
 }
 
 uint16_t GotoLine() {
-  int n = AskNumber(kGotoLine, 6);
+  int n = PromptNumber(kGotoLine, 6, -1);
   if (n < 0 || !MoveToLine(int16_t(std::min(n, int(INT16_MAX))))) return 0;
   RepaintWindow();
   return 1;
@@ -133,7 +126,7 @@ uint16_t GotoLine() {
 
 uint16_t GotoColumn() {
   int16_t was = X();
-  int n = AskNumber(kGotoColumn, 4);
+  int n = PromptNumber(kGotoColumn, 4, -1);
   if (n < 0) return 0;
   SetColumn(int16_t(n));
   if (X() == was) return 0;

@@ -1,8 +1,5 @@
 #include "editor/edit/repeat_command.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "editor/core/commands.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/key_reader.h"
@@ -19,10 +16,9 @@ constexpr uint16_t kAnswerSize = 5;  // four digits
 uint16_t RepeatCmd() {
   KeyState& keys = ed::Keys();
   LoopState& loop = ed::Loop();
-  char answer[kAnswerSize + 1];
-  std::snprintf(answer, sizeof answer, "%u", unsigned(State().repeatCount % 10000));
-  if (PromptLine(kHowMany, answer, nullptr, kAnswerSize, true) <= 0) return 0;
-  uint16_t count = uint16_t(std::atoi(answer));
+  int answer = PromptNumber(kHowMany, kAnswerSize, State().repeatCount % 10000);
+  if (answer < 0) return 0;
+  uint16_t count = uint16_t(answer);
   State().repeatCount = count;
   uint16_t previous = keys.repeat.command;
   if (!keys.macro.playing && (previous == cmd::MacroPlay || previous == cmd::MacroPlayScrap)) {

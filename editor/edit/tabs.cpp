@@ -18,7 +18,11 @@ int16_t CursorTabWidth() {
 // Where the words of the nearest non-blank line above begin, from the cursor column on.
 int16_t SmartDistance(int16_t plain) {
   FileRecord& f = Cur();
+  // The place to come back to, kept after the write-back, which may move the line's record;
+  // the line after the last has no number to go back to.
+  CommitLine();
   int16_t line = f.lineNumber, x = X();
+  FarPtr record = f.currentLine;
   if (!LineUp()) return plain;
   int16_t distance = plain;
   if (SkipBlankLinesUp()) {
@@ -32,7 +36,9 @@ int16_t SmartDistance(int16_t plain) {
       distance = int16_t(at - x);
     }
   }
-  MoveToLine(line);
+  f.lineNumber = line;
+  f.currentLine = record;
+  LoadLine();
   return distance;
 }
 

@@ -49,6 +49,9 @@ const char* ComposeMessage(std::initializer_list<const char*> pieces);
 // The answer's length on Enter (it then also goes into the saved answer), -1 on Escape. At
 // most size - 1 characters; with digitsOnly only "0".."9" are taken.
 int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t size, bool digitsOnly);
+// A number at a digits-only prompt of size - 1 digits (at most 9), `shown` the default
+// answer (none when negative); -1 on Escape or an empty answer.
+int PromptNumber(const char* prompt, uint16_t size, int shown);
 // The screen row for a question box of height + 2 rows: above the cursor line, else below
 // it, else row 1 (also when no file is loaded).
 uint16_t PromptBoxTop(uint16_t height);

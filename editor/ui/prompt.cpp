@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "editor/core/commands.h"
@@ -139,4 +141,16 @@ done:
   SetAttribute(kept);
   if (boxed) CloseBox();
   return result;
+}
+
+int PromptNumber(const char* prompt, uint16_t size, int shown) {
+  char answer[10] = {};
+  if (size == 0) return -1;
+  size = std::min<uint16_t>(size, sizeof answer);
+  // The default answer, none when it does not fit the field.
+  if (shown >= 0 && std::to_chars(answer, answer + size - 1, shown).ec != std::errc()) {
+    std::memset(answer, 0, sizeof answer);
+  }
+  if (PromptLine(prompt, answer, nullptr, size, true) <= 0) return -1;
+  return std::atoi(answer);
 }

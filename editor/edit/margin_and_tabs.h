@@ -1,0 +1,11 @@
+#pragma once
+// The right margin and the two tab widths of the current file, asked at a prompt. An answer
+// out of range changes nothing and gives 0.
+#include <cstdint>
+
+// 1..500; also switches word wrap on.
+uint16_t SetRightMargin();
+// 2, 4 or 8: where tab characters in the text reach.
+uint16_t SetPtabWidth();
+// 2..12: where Tab and TabLeft go.
+uint16_t SetCtabWidth();
