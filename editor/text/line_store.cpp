@@ -72,44 +72,10 @@ void UnlinkLine(FarPtr record) {
 }
 
 uint16_t ExpandTabs(const uint8_t* text, uint16_t length, uint16_t tabWidth, uint8_t* out) {
-  uint16_t k = 0;
-  if (!ed::Cfg().TabsExpand) {
-    k = length < kLineBufferSize ? length : kLineBufferSize;
-    std::memmove(out, text, k);
-    return k;
-  }
-  if (tabWidth == 0) tabWidth = 8;
-  for (uint16_t i = 0; i < length && k < kLineBufferSize; ++i) {
-    if (text[i] != '\t') {
-      out[k++] = text[i];
-      continue;
-    }
-    for (uint16_t n = uint16_t(tabWidth - k % tabWidth); n && k < kLineBufferSize; --n)
-      out[k++] = ' ';
-  }
+  if (ed::Cfg().TabsExpand) return ExpandTabStops(text, length, tabWidth, out);
+  uint16_t k = length < kLineBufferSize ? length : kLineBufferSize;
+  std::memmove(out, text, k);
   return k;
-}
-
-uint16_t CompressTabs(uint8_t* text, uint16_t length, uint16_t tabWidth) {
-  if (tabWidth == 0) tabWidth = 8;
-  uint16_t out = 0, blanks = 0;
-  bool compressing = true;
-  for (uint16_t column = 1; column <= length; ++column) {
-    uint8_t c = text[column - 1];
-    if (compressing && c == ' ') {
-      ++blanks;
-      if (column % tabWidth == 0) {
-        text[out++] = blanks > 1 ? '\t' : ' ';
-        blanks = 0;
-      }
-      continue;
-    }
-    for (; blanks; --blanks) text[out++] = ' ';
-    if (c == '\'' || c == '"' || c == '\t') compressing = false;
-    text[out++] = c;
-  }
-  for (; blanks; --blanks) text[out++] = ' ';
-  return out;
 }
 
 bool CommitLine() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "editor/text/file_record.h"
+#include "editor/text/tab_stops.h"
 #include "platform/far_ptr.h"
 
 // Followed by the text: length bytes (bit 15 of length marks a fragment).
@@ -64,9 +65,6 @@ void FreeAllLinesOf(FileRecord& file);  // the same for a named record
 // The current line's stored text; on the head or the virtual line the line buffer, empty.
 FarPtr CurrentLineText(uint16_t* length);
 
-// Tab expansion of the line buffer's rules: into out (at most 512 bytes), returns the length.
-// With TabsExpand off the text is copied as it is.
+// A stored line as the line buffer shows it: into out (at most 512 bytes), returns the length.
+// Tabs are expanded (ExpandTabStops) while TabsExpand is on; else the text is copied as it is.
 uint16_t ExpandTabs(const uint8_t* text, uint16_t length, uint16_t tabWidth, uint8_t* out);
-// Runs of blanks that end on a tab stop become tab characters, in place, up to the first
-// quote or tab of the line; returns the new length.
-uint16_t CompressTabs(uint8_t* text, uint16_t length, uint16_t tabWidth);

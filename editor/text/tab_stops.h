@@ -1,0 +1,12 @@
+#pragma once
+// Tab characters and the blanks they stand for at a file's physical tab width: tab stops are
+// the columns behind each multiple of the width.
+#include <cstdint>
+
+// Every tab becomes blanks up to the next stop; at most 512 bytes go into out, the expansion
+// stops there. Returns the length written.
+uint16_t ExpandTabStops(const uint8_t* text, uint16_t length, uint16_t tabWidth, uint8_t* out);
+// Runs of blanks that end on a stop become tab characters (a single blank stays one), in
+// place, up to the first quote or tab of the line, so quoted text keeps its blanks. Returns
+// the new length; expanding the result gives the text back.
+uint16_t CompressTabs(uint8_t* text, uint16_t length, uint16_t tabWidth);
