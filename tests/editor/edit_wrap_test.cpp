@@ -165,7 +165,7 @@ TEST_F(Wrap, CenterLine) {
        {2, 2}, 1,
        [this](ConfigArea& c, FileRecord& f) {
          MarginOnly(20)(c, f);
-         markBlock(kLineBlock, 1, 1, 3, 1);
+         markBlock(kLineBlock, 1, 1, 3, 513);
        }},
       {"between the columns of a column block", {"ab", "abcd", "x"}, {1, 12}, "<Ctrl-O> t",
        {std::string(14, ' ') + "ab", std::string(13, ' ') + "abcd", "x"}, {1, 12}, 1,
@@ -182,7 +182,7 @@ TEST_F(Wrap, CenterLine) {
        {"ab", "cd", std::string(9, ' ') + "ef"}, {3, 1}, 1,
        [this](ConfigArea& c, FileRecord& f) {
          MarginOnly(20)(c, f);
-         markBlock(kLineBlock, 1, 1, 2, 1);
+         markBlock(kLineBlock, 1, 1, 2, 513);
        }},
   });
 }
