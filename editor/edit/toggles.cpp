@@ -5,48 +5,34 @@
 
 using namespace edit;
 
+namespace {
+
+// An option of the configuration area the other way round; the options the status line
+// shows repaint it.
+uint16_t Flip(uint8_t& option, bool shown = false) {
+  option = !option;
+  if (shown) RepaintStatus();
+  return 1;
+}
+
+}  // namespace
+
 uint16_t ToggleInsert() {
-  Cfg().InsertMode = !Cfg().InsertMode;
-  SetCursorShape(1);
-  RepaintStatus();
+  Flip(Cfg().InsertMode, true);
+  SetCursorShape(1);  // for the new mode
   return 1;
 }
 
-uint16_t ToggleEnterMatching() {
-  Cfg().EnterMatching = !Cfg().EnterMatching;
-  return 1;
-}
-
-uint16_t ToggleBackups() {
-  Cfg().MakeBackups = !Cfg().MakeBackups;
-  return 1;
-}
-
-uint16_t ToggleIndent() {
-  Cfg().AutoIndent = !Cfg().AutoIndent;
-  RepaintStatus();
-  return 1;
-}
-
-uint16_t ToggleWordwrap() {
-  Cfg().WordWrap = !Cfg().WordWrap;
-  RepaintStatus();
-  return 1;
-}
-
-uint16_t ToggleSmartTabs() {
-  Cfg().SmartTabs = !Cfg().SmartTabs;
-  return 1;
-}
-
-uint16_t ToggleTabsOut() {
-  Cfg().TabsOut = !Cfg().TabsOut;
-  return 1;
-}
+uint16_t ToggleEnterMatching() { return Flip(Cfg().EnterMatching); }
+uint16_t ToggleBackups() { return Flip(Cfg().MakeBackups); }
+uint16_t ToggleIndent() { return Flip(Cfg().AutoIndent, true); }
+uint16_t ToggleWordwrap() { return Flip(Cfg().WordWrap, true); }
+uint16_t ToggleSmartTabs() { return Flip(Cfg().SmartTabs); }
+uint16_t ToggleTabsOut() { return Flip(Cfg().TabsOut); }
 
 uint16_t ToggleTabsExpand() {
   if (!CommitLine()) return 0;
-  Cfg().TabsExpand = !Cfg().TabsExpand;
+  Flip(Cfg().TabsExpand);
   LoadLine();
   RepaintWindow();
   return 1;

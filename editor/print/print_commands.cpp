@@ -1,8 +1,6 @@
 #include "editor/print/print_commands.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "editor/core/commands.h"
 #include "editor/core/key_reader.h"
@@ -21,7 +19,7 @@ constexpr char kPageLengthPrompt[] = "Printer page length [0..200]:";
 constexpr char kTopMarginPrompt[] = "Printer top margin [0..200]:";
 constexpr char kBottomMarginPrompt[] = "Printer bottom margin [0..200]:";
 constexpr uint16_t kValueSize = 10;  // nine digits
-constexpr unsigned long kMaxPrinterValue = 200;
+constexpr int kMaxPrinterValue = 200;
 
 // Where the printout stands on its page.
 struct Page {
@@ -111,11 +109,8 @@ uint16_t Print(int16_t first, int16_t last, bool block) {
 // A printer value from a digits-only prompt with the current value as its default; an
 // answer above 200, or none, leaves it.
 uint16_t SetPrinterValue(const char* prompt, Le16& value) {
-  char answer[kValueSize];
-  std::snprintf(answer, sizeof answer, "%u", unsigned(value));
-  if (PromptLine(prompt, answer, nullptr, kValueSize, true) <= 0) return 0;
-  unsigned long v = std::strtoul(answer, nullptr, 10);
-  if (v > kMaxPrinterValue) return 0;
+  int v = PromptNumber(prompt, kValueSize, value);
+  if (v < 0 || v > kMaxPrinterValue) return 0;
   value = uint16_t(v);
   return 1;
 }
