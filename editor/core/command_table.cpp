@@ -31,6 +31,9 @@
 #include "editor/files/file_commands.h"
 #include "editor/files/name_commands.h"
 #include "editor/files/saver.h"
+#include "editor/macro/macro_commands.h"
+#include "editor/macro/macro_files.h"
+#include "editor/macro/macro_player.h"
 #include "editor/print/print_commands.h"
 #include "editor/screen/video.h"
 #include "editor/search/search_commands.h"
@@ -153,7 +156,6 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::AppendBuffer] = AppendBuffer;
   t[cmd::GetBuffer] = GetBuffer;
   t[cmd::Sort] = Sort;
-  t[cmd::MacroPause] = PauseMacro;
   // Printing.
   t[cmd::PrintAll] = PrintAll;
   t[cmd::PrintBlock] = PrintBlock;
@@ -197,6 +199,16 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::PasteUserScreen] = PasteUserScreen;
   t[cmd::GoBack] = LeaveEditor;
   t[cmd::PurgeFromMemory] = PurgeFromMemory;
+  // Macros.
+  t[cmd::MacroRecord] = MacroRecord;
+  t[cmd::MacroPlay] = MacroPlay;
+  t[cmd::MacroPlayScrap] = MacroPlayScrap;
+  t[cmd::MacroPause] = PauseMacro;
+  t[cmd::MacroJumpIfFalse] = MacroJumpIfFalse;
+  t[cmd::MacroJumpIfTrue] = MacroJumpIfTrue;
+  t[cmd::MacroJump] = MacroJump;
+  t[cmd::MacroRead] = MacroRead;
+  t[cmd::MacroWrite] = MacroWrite;
   // Menus and help.
   t[cmd::Escape] = Escape;
   t[cmd::MainMenu] = MainMenu;

@@ -13,6 +13,7 @@
 #include "editor/files/file_ring.h"
 #include "editor/files/name_commands.h"
 #include "editor/files/picklist.h"
+#include "editor/macro/macro_files.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
@@ -42,5 +43,6 @@ NameCommandState& NameCommands() { return D().nameCommands; }
 SearchState& Search() { return D().search; }
 BoxDrawState& BoxDraw() { return D().boxDraw; }
 FillState& Fill() { return D().fill; }
+MacroFileState& MacroFiles() { return D().macroFiles; }
 
 }  // namespace ed

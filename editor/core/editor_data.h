@@ -15,6 +15,7 @@
 #include "editor/files/file_ring.h"
 #include "editor/files/name_commands.h"
 #include "editor/files/picklist.h"
+#include "editor/macro/macro_files.h"
 #include "editor/print/printer.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
@@ -46,6 +47,7 @@ struct EditorData {
   PrintState print;
   BoxDrawState boxDraw;
   FillState fill;
+  MacroFileState macroFiles;
 };
 
 static_assert(std::is_standard_layout_v<EditorData> && std::is_trivially_copyable_v<EditorData>);

@@ -4,7 +4,6 @@
 
 #include "editor/core/commands.h"
 #include "editor/core/config_area.h"
-#include "editor/core/editing_loop.h"
 #include "editor/core/editor.h"
 #include "editor/core/key_codes.h"
 #include "editor/screen/painter.h"
@@ -19,7 +18,6 @@ MacroState& M() { return ed::Keys().macro; }
 constexpr uint16_t kEscWord = 0x011B;
 constexpr uint16_t kEnterWord = 0x1C0D;
 constexpr uint16_t kKeypadEnterWord = 0xE00D;
-constexpr uint16_t kEndOfTable = 0xFFFF;
 
 uint8_t CharOf(uint16_t keyWord) { return uint8_t(keyWord); }
 
@@ -66,21 +64,6 @@ bool Record(uint16_t command, uint8_t ch) {
   if (command == cmd::TypeChar) m.scrapMacro[m.scrapLength++] = ch;
   return true;
 }
-
-// Walks a macro table of the given size for the key's entry: its offset, or -1.
-int FindEntry(const uint8_t* table, size_t size, uint16_t code) {
-  size_t at = 0;
-  while (at + 4 <= size) {
-    uint16_t length = uint16_t(table[at] | table[at + 1] << 8);
-    if (length == kEndOfTable) break;
-    uint16_t key = uint16_t(table[at + 2] | table[at + 3] << 8);
-    if (key == code) return int(at);
-    at += 4 + size_t(length);
-  }
-  return -1;
-}
-
-uint16_t EntryLength(const uint8_t* entry) { return uint16_t(entry[0] | entry[1] << 8); }
 
 }  // namespace
 
@@ -187,89 +170,4 @@ uint16_t ReadCommand(ReadMode mode) {
     }
     return command;
   }
-}
-
-FarPtr FindMacro(uint16_t code, uint16_t* length) {
-  const LoopState& loop = ed::Loop();
-  if (!loop.macroTable.isNull()) {
-    const uint8_t* table = ed::mem().at(loop.macroTable.linear(), kMacroTableBytes);
-    int at = FindEntry(table, kMacroTableBytes, code);
-    if (at >= 0) {
-      *length = EntryLength(table + at);
-      return loop.macroTable.advanced(uint32_t(at + 4));
-    }
-  }
-  const uint8_t* table = ed::Cfg().MacroTable;
-  int at = FindEntry(table, sizeof ed::Cfg().MacroTable, code);
-  if (at < 0) return FarPtr();
-  *length = EntryLength(table + at);
-  return ed::Near(table + at + 4);
-}
-
-void StartMacro(FarPtr body, uint16_t length) {
-  if (length == 0) return;
-  KeyState& k = K();
-  k.macroEnd = k.current;
-  k.macro.next = body;
-  k.macro.endOffset = uint16_t(body.off + length - 1);
-  k.macro.playing = 1;
-}
-
-uint16_t PlayMacroOfKey(uint16_t code) {
-  MacroState& m = M();
-  if (m.playing) {
-    ShowError("Macro recording on or macro already active");
-    return 0;
-  }
-  uint16_t length = 0;
-  FarPtr body = FindMacro(code, &length);
-  if (body.isNull() || length == 0) return 0;
-  if (m.recording) {
-    // The recording holds what was played, not the key that played it.
-    if (m.scrapLength + length >= kScrapMacroSize) {
-      m.recording = 0;
-      ShowError("Macro too long");
-      return 0;
-    }
-    ed::mem().read(body.linear(), m.scrapMacro + m.scrapLength, length);
-    m.scrapLength = uint16_t(m.scrapLength + length);
-  }
-  StartMacro(body, length);
-  return 1;
-}
-
-uint16_t EndMacroRecording() {
-  MacroState& m = ed::Keys().macro;
-  LoopState& loop = ed::Loop();
-  if (!m.recording) return 0;
-  m.recording = 0;
-  if (m.scrapLength > 0) --m.scrapLength;
-  RequestRepaint(Repaint::Status);
-  if (loop.macroTable.isNull() || m.recordKey == kScrapKey) return 1;
-  uint8_t* table = ed::mem().at(loop.macroTable.linear(), kMacroTableBytes);
-  int at = FindEntry(table, kMacroTableBytes, m.recordKey);
-  size_t used = kMacroTableBytes - loop.macroFree;
-  if (at >= 0 && size_t(at) + 4 + EntryLength(table + at) <= used) {
-    size_t entry = 4 + EntryLength(table + at);
-    std::memmove(table + at, table + at + entry, used - size_t(at) - entry);
-    std::memset(table + used - entry, 0xFF, entry);
-    loop.macroFree = uint16_t(loop.macroFree + entry);
-  }
-  uint16_t length = m.scrapLength;
-  if (loop.macroFree < length + 6) {
-    ShowError("Macro table full");
-    return 0;
-  }
-  // The entry image is the length, the key code and the body, back to back.
-  std::memcpy(table + (kMacroTableBytes - loop.macroFree), &m.scrapLength, size_t(4) + length);
-  loop.macroFree = uint16_t(loop.macroFree - (length + 4));
-  return 1;
-}
-
-uint16_t PauseMacro() {
-  MacroState& m = M();
-  if (!(m.playing || m.recording) || m.paused) return 0;
-  m.paused = 1;
-  RequestRepaint(Repaint::Status);
-  return 1;
 }

@@ -20,6 +20,7 @@ struct MacroState {
   uint8_t justEnded;
   uint8_t recording;
   FarPtr next;           // next byte of the playing macro
+  Le16 startOffset;      // offset of its first byte
   Le16 endOffset;        // offset of its last byte
   // The scrap macro as a macro table entry image: length, key code, body. The key code is
   // the key the recording will be stored under (7FFFh: the scrap only).
@@ -54,19 +55,5 @@ uint16_t KeyCode(uint16_t keyWord);
 // Text typed as if keyed: min(count, 100) characters replace the queue.
 void QueueLiteralText(const uint8_t* text, uint16_t count);
 
-// The macro player and recorder as the key reader keeps them.
+// The key code a recording for the scrap macro alone is stored under.
 inline constexpr uint16_t kScrapKey = 0x7FFF;
-// The body of the macro bound to the key: the run-time table first, then the configuration
-// area's; null when there is none. *length gets the body's length.
-FarPtr FindMacro(uint16_t code, uint16_t* length);
-// Plays the macro bound to the key (MacroPlay's work): during a recording its body joins the
-// recording. 0 when a macro already plays, none is bound or the recording would overflow.
-uint16_t PlayMacroOfKey(uint16_t code);
-// Starts playing length bytes from body (nothing plays for 0); the current KeyRecord is kept
-// as the macro-end record.
-void StartMacro(FarPtr body, uint16_t length);
-// Ends the recording in progress (its last byte, the command that ends it, dropped) and stores
-// it in the run-time table under its key. 0 when nothing was recorded or the table is full.
-uint16_t EndMacroRecording();
-// Pauses the playing or recording macro: 1, or 0 when none runs or a pause is on already.
-uint16_t PauseMacro();

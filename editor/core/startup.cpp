@@ -11,6 +11,7 @@
 #include "editor/files/edit_files.h"
 #include "editor/files/file_ring.h"
 #include "editor/files/recovery.h"
+#include "editor/macro/macro_table.h"
 #include "editor/screen/video.h"
 #include "editor/screen/windows.h"
 #include "editor/text/file_record.h"
@@ -111,10 +112,7 @@ int ProgramMain() {
   InitBoxDrawing();
   // The save's temporary name and the macro table.
   BuildTempName();
-  L.macroTable = rt::FarAlloc(P(), kMacroTableBytes);
-  if (L.macroTable.isNull()) return 1;
-  rt::FarFill(ed::mem(), L.macroTable, kMacroTableBytes, 0xFF);
-  L.macroFree = kMacroTableBytes;
+  if (!ClearMacroTable()) return 1;
   // The hidden buffers: the scrap buffer and the work buffer of block copies and moves.
   if (AddRecord(kScrapName, kScrapKind) == 0) return 1;
   ed::Files().scrapBuffer = ed::CurrentFileRecord();

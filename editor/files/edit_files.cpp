@@ -6,10 +6,10 @@
 #include "editor/core/config_area.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/editor.h"
-#include "editor/core/key_reader.h"
 #include "editor/files/file_ring.h"
 #include "editor/files/loader.h"
 #include "editor/files/picklist.h"
+#include "editor/macro/macro_files.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/windows.h"
 #include "editor/text/line_store.h"
@@ -118,21 +118,6 @@ uint16_t AddAllMatches(const char* pattern) {
   return first;
 }
 
-// "-E": the file, at most one macro table entry of 504 bytes, becomes the scrap macro, which
-// then plays at every pop-up. An unreadable file is passed over.
-void ReadStartupMacro(char* name) {
-  const rt::Program& p = ed::prog();
-  MacroState& m = ed::Keys().macro;
-  uint16_t handle, got = 0;
-  if (rt::DosOpen(p, ed::Near(name), rt::kOpenRead, &handle) != 0) return;
-  constexpr uint16_t kEntryBytes = sizeof m.scrapLength + sizeof m.recordKey + kScrapMacroSize;
-  static_assert(offsetof(MacroState, scrapMacro) - offsetof(MacroState, scrapLength) == 4);
-  if (rt::DosRead(p, handle, ed::Near(&m.scrapLength), kEntryBytes, &got) == 0 && got > 0) {
-    ed::Loop().startupMacro = 1;
-  }
-  rt::DosClose(p, handle);
-}
-
 }  // namespace
 
 int16_t EditFiles(char* list, bool fromPrompt) {
@@ -149,12 +134,12 @@ int16_t EditFiles(char* list, bool fromPrompt) {
     while (*cursor && !IsBlank(*cursor)) ++cursor;
     if (*cursor) *cursor++ = 0;
 
-    // Options of the command line: "-E" (a start-up macro), "-L" (a macro file: passed over,
-    // the program reads no macro files) and "-N" (a line number). Any other letter makes the
-    // word a name.
+    // Options of the command line: "-E" (a start-up macro), "-L" (a macro file) and "-N" (a
+    // line number). Any other letter makes the word a name.
     if (!fromPrompt && std::strlen(word) > 2 && (word[0] == '-' || word[0] == '/')) {
       char letter = char(rt::ToUpper(uint8_t(word[1])));
       if (letter == 'E') ReadStartupMacro(word + 2);
+      if (letter == 'L') ReadMacroFile(word + 2);
       if (letter == 'N') lineNumber = rt::DecimalToInt(ed::mem(), ed::Near(word + 2));
       if (letter == 'E' || letter == 'L' || letter == 'N') continue;
     }

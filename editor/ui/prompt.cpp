@@ -7,6 +7,7 @@
 #include "editor/core/config_area.h"
 #include "editor/core/editor.h"
 #include "editor/core/key_reader.h"
+#include "editor/macro/macro_player.h"
 #include "editor/files/file_ring.h"
 #include "editor/screen/painter.h"
 #include "editor/screen/video.h"
