@@ -37,8 +37,10 @@ uint16_t CommandOfKey(uint16_t code) {
   return ed::Cfg().OneKeyTable[code];
 }
 
+// The message stays on the status line over the next paint.
 uint16_t Abort() {
   ShowMessage(kAborted);
+  RequestRepaint(Repaint::KeepMessage);
   return 0;
 }
 
