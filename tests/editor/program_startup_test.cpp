@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"a drive that does not exist", "q:\\x.txt ok.txt", 1, 1},
         CommandLineCase{"characters DOS names cannot hold", "a<b.txt ok.txt", 1, 1},
         CommandLineCase{"wildcards matching nothing", "*.zzz ok.txt", 1, 1},
-        CommandLineCase{"options alone", "-n12 /Lmacros.mac -emacro.bin", 0, 0},
+        // The missing macro file of /L is reported; the missing start-up macro is not.
+        CommandLineCase{"options alone", "-n12 /Lmacros.mac -emacro.bin", 1, 0},
         CommandLineCase{"blanks and tabs", " \t ok.txt \t", 0, 1},
         CommandLineCase{"the same file three ways", "ok.txt OK.TXT .\\ok.txt", 0, 1}),
     [](const auto& info) { return caseName(info.param.what, info.index); });
