@@ -53,6 +53,8 @@ void RemoveRecord(uint16_t fileNumber);
 // Writes the name down in place; a directory becomes its "*.*". 0 exists, 1 missing, invalid
 // or with wildcards, 2 picklist left.
 int ResolveFileName(char* name);
+inline constexpr int kNameExists = 0;
+inline constexpr int kPicklistLeft = 2;
 // Writes a name down as the ring keeps names (complete lower-case 8.3 path); false when it
 // cannot be (too long, no such drive). out holds 100 bytes; in and out may be the same.
 bool WriteDownFileName(const char* in, char* out);

@@ -23,18 +23,9 @@ constexpr char kNotFound[] = "File not found.";
 constexpr char kErrorOpening[] = "Error opening file.";
 constexpr char kWriting[] = "Writing: ";
 
-// ResolveFileName's results.
-constexpr int kExists = 0;
-constexpr int kPicklistLeft = 2;
-
 NameCommandState& S() { return ed::NameCommands(); }
 
-// The prompt with the remembered file name; false on Escape.
-bool AskName(const char* prompt) {
-  FileRingState& ring = ed::Files();
-  return PromptLine(prompt, S().answer, ring.rememberedName, sizeof ring.rememberedName,
-                    false) >= 0;
-}
+bool AskName(const char* prompt) { return AskFileName(prompt, S().answer); }
 
 // A record of the ring, the current one included, has the name.
 bool NameInRing(const char* name) {
@@ -87,6 +78,11 @@ void MarkInserted(int16_t first, int16_t last) {
 
 }  // namespace
 
+bool AskFileName(const char* prompt, char* answer) {
+  FileRingState& ring = ed::Files();
+  return PromptLine(prompt, answer, ring.rememberedName, sizeof ring.rememberedName, false) >= 0;
+}
+
 uint16_t ChangeFilename() {
   NameCommandState& s = S();
   FileRecord& f = ed::CurrentFile();
@@ -103,7 +99,7 @@ uint16_t ChangeFilename() {
       ShowError(kAlreadyUsed);
       continue;
     }
-    if (found == kExists && AskYesNo(kOverlay) != 0) continue;
+    if (found == kNameExists && AskYesNo(kOverlay) != 0) continue;
     std::memcpy(f.name, s.answer, sizeof f.name);
     f.name[sizeof f.name - 1] = 0;
     ApplyExtensionSettings();
@@ -121,7 +117,7 @@ uint16_t ReadBlock() {
     if (!AskName(kInsertName)) return 0;
     int found = ResolveFileName(s.answer);
     if (found == kPicklistLeft) continue;
-    if (found != kExists) {
+    if (found != kNameExists) {
       ShowError(kNotFound);
       continue;
     }
@@ -151,7 +147,7 @@ uint16_t WriteBlock() {
     int found = ResolveFileName(s.answer);
     if (found == kPicklistLeft) continue;
     bool append = false;
-    if (found == kExists) {
+    if (found == kNameExists) {
       uint16_t choice = ChooseOverlayOrAppend(top);
       if (choice == 0) continue;
       append = choice == 2;

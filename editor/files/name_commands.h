@@ -17,6 +17,10 @@ namespace ed {
 NameCommandState& NameCommands();  // in the data segment
 }  // namespace ed
 
+// The prompt with the remembered file name as the default answer, the answer (at most 99
+// characters) into the buffer; false on Escape.
+bool AskFileName(const char* prompt, char* answer);
+
 // Commands; each asks again after a refusal until a usable answer or Escape (0).
 uint16_t ChangeFilename();  // "New filename:": the current file takes the name (modified)
 uint16_t ReadBlock();       // "File to insert:": the file's text at the cursor, left marked

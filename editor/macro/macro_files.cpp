@@ -8,6 +8,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/key_reader.h"
 #include "editor/files/file_ring.h"
+#include "editor/files/name_commands.h"
 #include "editor/macro/macro_table.h"
 #include "editor/ui/messages.h"
 #include "runtime/dos_call.h"
@@ -25,10 +26,6 @@ constexpr char kErrorReading[] = "Error reading file.";
 constexpr char kErrorWriting[] = "Error writing file.";
 constexpr char kBadSize[] = "Invalid macro filesize.";
 
-// ResolveFileName's results.
-constexpr int kExists = 0;
-constexpr int kPicklistLeft = 2;
-
 // The two bytes behind the last entry that must stay free for the end marker.
 constexpr uint16_t kEndMarkerBytes = 2;
 
@@ -36,13 +33,6 @@ const rt::Program& P() { return ed::prog(); }
 MacroFileState& S() { return ed::MacroFiles(); }
 
 uint16_t WordAt(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-// The prompt with the remembered file name; false on Escape.
-bool AskName(const char* prompt) {
-  FileRingState& ring = ed::Files();
-  return PromptLine(prompt, S().answer, ring.rememberedName, sizeof ring.rememberedName,
-                    false) >= 0;
-}
 
 // Each entry's key runs its one-byte body as a command, or plays its macro; key codes outside
 // the one-key table are passed over.
@@ -112,10 +102,10 @@ MacroWriteResult WriteMacroFile(const char* name) {
 
 uint16_t MacroRead() {
   for (;;) {
-    if (!AskName(kReadPrompt)) return 0;
+    if (!AskFileName(kReadPrompt, S().answer)) return 0;
     int found = ResolveFileName(S().answer);
     if (found == kPicklistLeft) continue;
-    if (found != kExists) {
+    if (found != kNameExists) {
       ShowError(kNotFound);
       continue;
     }
@@ -130,10 +120,10 @@ uint16_t MacroWrite() {
     return 0;
   }
   for (;;) {
-    if (!AskName(kWritePrompt)) return 0;
+    if (!AskFileName(kWritePrompt, S().answer)) return 0;
     int found = ResolveFileName(S().answer);
     if (found == kPicklistLeft) continue;
-    if (found == kExists && AskYesNo(kOverlay) != 0) continue;
+    if (found == kNameExists && AskYesNo(kOverlay) != 0) continue;
     switch (WriteMacroFile(S().answer)) {
       case MacroWriteResult::Written: return 1;
       case MacroWriteResult::NotCreated: continue;
