@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/command_processor.h"
 #include "editor/core/commands.h"
 #include "tests/editor/macro_scenario.h"
 
@@ -171,6 +172,29 @@ TEST_F(MacroFiles, TheStartupMacroPlaysAtThePopUp) {
     atIdle([&] { EXPECT_EQ(lines(), std::vector<std::string>{c.line}); });
     EXPECT_EQ(run("-Estart.mac a.txt"), 0);
   }
+}
+
+TEST_F(MacroFiles, TheStartupMacroPlaysAtEveryPopUp) {
+  writeFile("a.txt", "one\r\n");
+  writeFile("start.mac", MacroEntry(kScrapKey, kHi));
+  int code = -1;
+  uint16_t instance = 0;
+  ASSERT_TRUE(ed::StartPt(pc, "-Estart.mac a.txt", code, instance));
+  int popUps = 0;
+  // The first pop-up is left with Goback, the second when input ends.
+  atIdle([&] {
+    ++popUps;
+    EXPECT_EQ(lines(), std::vector<std::string>{"hione"});
+    type("<Esc> q g");
+  });
+  ed::CallKernel(pc, ed::kRequestPopup, instance, ed::kOpenEditor);
+  ed::IdleAtPrompt(pc);
+  atIdle([&] {
+    ++popUps;
+    EXPECT_EQ(lines(), std::vector<std::string>{"hihione"});
+  });
+  ed::LeaveAfterOnePopup(pc, instance);
+  EXPECT_EQ(popUps, 2);
 }
 
 }  // namespace
