@@ -25,7 +25,6 @@ leave() {
   await_alternate 0
   await '$ '
 }
-line() { screen | sed -n "$1p"; }
 
 start notes.txt
 await 'c:\notes.txt'
@@ -63,7 +62,7 @@ tm send-keys -t t C-Right
 await 'C 5 '
 tm send-keys -t t 'C-]'
 await 'c:\other.txt'
-[ "$(line 2)" = "OTHER" ] || fail "Ctrl-] did not show the file named under the cursor"
+await_row 2 "OTHER"
 leave
 
 start words.txt
