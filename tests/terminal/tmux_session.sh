@@ -10,6 +10,9 @@ bin="$(mktemp -d /tmp/pt-bin.XXXXXX)"
 ln -s "$(realpath "$1")" "$bin/pt"
 pt="$bin/pt"
 sock="pt-test-$$"
+# The pane's shell keeps no history file: it would write one into the work directory while
+# the cleanup removes it.
+export HISTFILE=
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
 cleanup() { tm kill-server 2>/dev/null; rm -rf "$work" "$bin"; }
 trap cleanup EXIT
