@@ -34,6 +34,7 @@ void ShiftLineRight(bool column, const BlockState& k) {
 
 uint16_t Shift(void (*shiftLine)(bool, const BlockState&)) {
   const BlockState& k = ed::Block();
+  if (!CommitLine()) return 0;  // the shift moves over the block's lines
   int16_t line = Cur().lineNumber, column = X(), row = Cur().rowInWindow;
   int16_t n = int16_t(k.endLine - k.beginLine + 1);
   if (IsCharBlock(k.type) && k.endColumn == 1) --n;

@@ -41,6 +41,7 @@ bool KeyLess(const Key& a, const Key& b, uint16_t width) {
 uint16_t Sort() {
   const BlockState& k = ed::Block();
   if (ed::Windows().count != 1 || !BlockInCurrentFile() || k.type != kColumnBlock) return 0;
+  if (!CommitLine()) return 0;  // the sort goes over the block's lines, away from this one
   ShowMessage("Sorting");
   int16_t cursorLine = Cur().lineNumber;
   int16_t first = k.beginLine, last = std::min(k.endLine, Cur().lineCount);
@@ -51,7 +52,13 @@ uint16_t Sort() {
   for (int16_t n = first; n <= last; ++n) {
     MoveToLine(n);
     Buf().dirty = 1;
-    CommitLine();
+    if (!CommitLine()) {
+      // No room for the line expanded: its record still holds the same text.
+      Buf().dirty = 0;
+      c.TabsOut = tabsOut;
+      MoveToLine(cursorLine);
+      return 0;
+    }
   }
   MoveToLine(first);
   uint16_t width = uint16_t(k.endColumn - k.beginColumn);

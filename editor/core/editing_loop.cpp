@@ -213,9 +213,10 @@ uint16_t LeaveEditor() {
     if (answer == 2) return 0;
     if (answer == 0 && Dispatch(cmd::GlobalSave) == 0) return 0;
   }
-  // The kernel tells the command processor whether text would be lost.
-  if (FileCount() != 0) CommitLine();
-  kernel::SetStatusWord(P(), AnyFileModified() ? 1 : 0);
+  // The kernel tells the command processor whether text would be lost, an edit of the cursor
+  // line that could not be written back included.
+  bool pending = FileCount() != 0 && !CommitLine();
+  kernel::SetStatusWord(P(), pending || AnyFileModified() ? 1 : 0);
   // The line mode of the pop-up's start comes back.
   ScreenState& s = ed::Screen();
   if (s.rows != loop.popupRows || s.columns != loop.popupColumns) {
@@ -247,7 +248,7 @@ uint16_t PurgeFromMemory() {
 }
 
 uint16_t PasteUserScreen() {
-  CommitLine();
+  if (!CommitLine()) return 0;  // the lines go in below it
   ClearBlockMarks();
   // The interrupted program's screen is the image of the bottom box.
   const BoxEntry& bottom = ed::Screen().boxes[0];

@@ -13,7 +13,7 @@ namespace {
 uint16_t GotoBlockCorner(bool end) {
   const BlockState& k = ed::Block();
   if (!BlockNonEmpty() || k.extending) return 0;
-  if (k.fileId != Cur().fileNumber) SelectRecord(k.fileId);
+  if (k.fileId != Cur().fileNumber && !SelectRecord(k.fileId)) return 0;
   FileRecord& f = Cur();
   int16_t line = end ? k.endLine : k.beginLine;
   int16_t column = k.type == kLineBlock ? f.columnInLine : end ? k.endColumn : k.beginColumn;

@@ -86,9 +86,10 @@ uint16_t SplitLine() {
   if (!InsertLineAfter(BufferText(std::min<int16_t>(x, L() + 1)), uint16_t(n))) return 0;
   MarksFollowSplit(x);
   DeleteChars(n);
-  CommitLine();
   RepaintWindow();
-  return 1;
+  // Without room for the shortened line it stays in the buffer, which keeps it until a
+  // later commit succeeds.
+  return CommitLine() ? 1 : 0;
 }
 
 uint16_t JoinLine() {
@@ -100,11 +101,18 @@ uint16_t JoinLine() {
   PadToCursor();
   int16_t a = L();
   int16_t room = int16_t(kLineBufferSize - a);
-  MarksFollowJoin(a);
   // The blanks that placed the next line's text must survive the write-back.
   ConfigArea& c = Cfg();
   uint8_t strip = c.StripTrailingBlanks;
   c.StripTrailingBlanks = 0;
+  // The padded line is written back before anything else changes: without room for it the
+  // join is refused with the buffer as it is.
+  if (!CommitLine()) {
+    c.StripTrailingBlanks = strip;
+    return 0;
+  }
+  const BlockState marks = ed::Block();
+  MarksFollowJoin(a);
   LineDown();
   int16_t m = std::min<int16_t>(L(), room);
   EditState& s = State();
@@ -112,8 +120,22 @@ uint16_t JoinLine() {
   uint8_t adjust = b.adjustBlock;
   b.adjustBlock = 0;  // the marks were moved above
   if (L() > room) {
+    const uint16_t whole = b.length;
     BegLine();
     DeleteChars(m);  // the rest stays behind as the next line
+    if (!CommitLine()) {
+      // No room for the rest: the next line is left as it was, and so are the marks.
+      std::memmove(b.text + m, b.text, b.length);
+      std::memcpy(b.text, s.scratch, size_t(m));
+      b.length = whole;
+      b.dirty = 0;
+      b.adjustBlock = adjust;
+      ed::Block() = marks;
+      LineUp();
+      c.StripTrailingBlanks = strip;
+      RestoreView(view);
+      return 0;
+    }
   } else {
     DeleteLine();
   }

@@ -24,6 +24,10 @@ constexpr char kErased[] = "Current file erased.";
 FileRingState& Ring() { return ed::Files(); }
 LoopState& Loop() { return ed::Loop(); }
 
+// The current file holds changes: in its lines, or in an edit of the cursor line not yet
+// written back (written now, or kept in the buffer when memory ran out).
+bool CurrentFileChanged() { return !CommitLine() || Ring().current.modified; }
+
 // The record of that number as it stands now: the current one lives in the current-file state.
 FarPtr RecordOf(uint16_t fileNumber) {
   FarPtr start = Ring().currentRecord;
@@ -60,7 +64,7 @@ uint16_t OnEveryFile(uint16_t (*command)()) {
 }
 
 uint16_t SaveAndQuitIfModified() {
-  if (!Ring().current.modified) return AbandonFile();
+  if (!CurrentFileChanged()) return AbandonFile();
   return SaveAndQuit();
 }
 
@@ -87,21 +91,19 @@ void QuitFileRecord(uint16_t fileNumber) {
 }
 
 uint16_t NextFile() {
-  StepFile(0);
+  if (!StepFile(0)) return 0;
   EnsureLoaded();
   return 1;
 }
 
 uint16_t PrevFile() {
-  StepFile(1);
+  if (!StepFile(1)) return 0;
   EnsureLoaded();
   return 1;
 }
 
 uint16_t Exit() {
-  // An edit of the cursor line not yet written back is a change too.
-  CommitLine();
-  if (Ring().current.modified) {
+  if (CurrentFileChanged()) {
     RepaintCurrent();
     int answer = AskYesNo(kSaveChanges);
     if (answer == 2) return 0;
@@ -116,8 +118,7 @@ uint16_t SaveAndQuit() {
 }
 
 uint16_t QuitFile() {
-  CommitLine();
-  if (Ring().current.modified) {
+  if (CurrentFileChanged()) {
     RepaintCurrent();
     if (AskYesNo(kLoseChanges) != 0) return 0;
   }
@@ -141,15 +142,14 @@ uint16_t GlobalSaveAndQuit() { return OnEveryFile(SaveAndQuitIfModified); }
 uint16_t GlobalSave() {
   LoopState& loop = Loop();
   if (Ring().fileCount == 0) return 1;
-  CommitLine();
   loop.savingAll = 1;
   uint16_t start = Ring().current.fileNumber;
   do {
-    if (Ring().current.modified && SaveFile() == 0) {
+    if (CurrentFileChanged() && SaveFile() == 0) {
       loop.savingAll = 0;
       return 0;
     }
-    StepFile(0);
+    if (!StepFile(0)) break;
   } while (Ring().current.fileNumber != start);
   loop.savingAll = 0;
   return 1;

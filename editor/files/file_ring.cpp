@@ -68,10 +68,11 @@ FarPtr FindByNumber(uint16_t number) {
   return FarPtr();
 }
 
-void SwitchTo(FarPtr rec) {
-  if (rec == Ring().currentRecord) return;
-  SaveCurrentFile();
+bool SwitchTo(FarPtr rec) {
+  if (rec == Ring().currentRecord) return true;
+  if (!SaveCurrentFile()) return false;
   MakeRecordCurrent(rec);
+  return true;
 }
 
 // The extension: from the last "." of the last component, "" without one.
@@ -157,15 +158,21 @@ uint16_t AddRecord(const char* name, uint16_t kind) {
   }
   int count = kind == kFileKind ? 2 : 1;  // a file comes with its companion, which goes first
   FarPtr blocks[4];
+  auto giveBack = [&](int n) {
+    for (int j = 0; j < n; ++j) rt::FarFree(p, blocks[j], j % 2 ? kHeadBytes : kRecordBytes);
+  };
   for (int i = 0; i < count * 2; ++i) {
     blocks[i] = rt::FarAlloc(p, i % 2 ? kHeadBytes : kRecordBytes);
     if (blocks[i].isNull()) {
-      for (int j = 0; j < i; ++j) rt::FarFree(p, blocks[j], j % 2 ? kHeadBytes : kRecordBytes);
+      giveBack(i);
       ReportOutOfMemory();
       return 0;
     }
   }
-  SaveCurrentFile();
+  if (!SaveCurrentFile()) {  // the report came from the line store
+    giveBack(count * 2);
+    return 0;
+  }
   FarPtr at = Ring().currentRecord;
   if (kind == kFileKind) {
     char companionName[sizeof(FileRecord::name)];
@@ -191,7 +198,7 @@ uint16_t FindRecord(const char* name) {
   do {
     FileRecord& f = View(p);
     if (std::strncmp(f.name, name, sizeof f.name) == 0) {
-      SwitchTo(p);
+      if (!SwitchTo(p)) return 0;
       return Ring().current.fileNumber;
     }
     p = Far(p).next;
@@ -210,19 +217,19 @@ uint16_t FindOrAddRecord(const char* name, uint16_t kind) {
   return number;
 }
 
-void SelectRecord(uint16_t fileNumber) {
+bool SelectRecord(uint16_t fileNumber) {
   FarPtr rec = FindByNumber(fileNumber);
-  if (!rec.isNull()) SwitchTo(rec);
+  return rec.isNull() || SwitchTo(rec);
 }
 
-void StepFile(int direction) {
+bool StepFile(int direction) {
   FarPtr start = Ring().currentRecord;
-  if (start.isNull()) return;
+  if (start.isNull()) return true;
   FarPtr p = start;
   do {
     p = direction == 0 ? Far(p).next : Far(p).prev;
   } while (p != start && View(p).kind != kFileKind);
-  SwitchTo(p);
+  return SwitchTo(p);
 }
 
 void RemoveRecord(uint16_t fileNumber) {
@@ -230,6 +237,9 @@ void RemoveRecord(uint16_t fileNumber) {
   if (rec.isNull()) return;
   if (ed::Block().fileId == fileNumber) RemoveBlock();
   uint16_t kind = View(rec).kind;
+  // Its text goes with it, an edit of the cursor line too: the windows that leave the file
+  // may make another record current, which a pending edit would refuse.
+  if (rec == Ring().currentRecord) ed::Line().dirty = 0;
   if (kind == kFileKind && ed::Windows().count != 0) WindowsLeaveFile(fileNumber);
   bool wasCurrent = rec == Ring().currentRecord;
   if (wasCurrent) {
@@ -242,7 +252,6 @@ void RemoveRecord(uint16_t fileNumber) {
       }
     }
     if (next.isNull() && kind == kFileKind && Far(rec).prev != rec) next = Far(rec).prev;
-    ed::Line().dirty = 0;  // its text goes with it
     Far(rec) = Ring().current;
     MakeRecordCurrent(next);
   }
@@ -257,12 +266,13 @@ void RemoveRecord(uint16_t fileNumber) {
   if (wasCurrent && Ring().fileCount != 0 && Ring().current.kind == kFileKind) EnsureLoaded();
 }
 
-void SaveCurrentFile() {
+bool SaveCurrentFile() {
   FarPtr rec = Ring().currentRecord;
-  if (rec.isNull()) return;
-  CommitLine();
+  if (rec.isNull()) return true;
+  if (!CommitLine()) return false;
   LeaveFileBlock();
   Far(rec) = Ring().current;
+  return true;
 }
 
 void MakeRecordCurrent(FarPtr record) {

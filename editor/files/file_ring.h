@@ -40,13 +40,15 @@ FileRingState& Files();  // in the data segment
 // "Out of memory".
 uint16_t AddRecord(const char* name, uint16_t kind);
 // From the current record on, the record of exactly this name becomes current: its file
-// number, or 0 (nothing changes).
+// number, or 0 (nothing changes; also when the current record could not be left).
 uint16_t FindRecord(const char* name);
 // FindRecord, else AddRecord; 0 when the name belongs to a record of the other sort (a file
 // against a buffer), the previous record current again.
 uint16_t FindOrAddRecord(const char* name, uint16_t kind);
-void SelectRecord(uint16_t fileNumber);
-void StepFile(int direction);  // 0 next, 1 previous: the next normal file, skipping buffers
+// These, and every other change of the current record, refuse (false, nothing changes) while
+// the cursor line holds an edit that could not be written back for want of memory.
+bool SelectRecord(uint16_t fileNumber);
+bool StepFile(int direction);  // 0 next, 1 previous: the next normal file, skipping buffers
 // Drops the block if it lies there, frees the lines, head and record, windows leave the file;
 // when it was current, the previous file (or record) becomes current.
 void RemoveRecord(uint16_t fileNumber);
@@ -61,8 +63,9 @@ bool WriteDownFileName(const char* in, char* out);
 // A written-down name of an existing directory becomes that directory's "*.*" (true).
 bool ExpandDirectoryName(char* name);
 // Leaving the current record: the line buffer written back, an unfinished block mark of the
-// file dropped, the current-file state copied into its record.
-void SaveCurrentFile();
+// file dropped, the current-file state copied into its record. False, with nothing changed,
+// when the line could not be written back (out of memory): the record must stay current.
+bool SaveCurrentFile();
 // The record becomes current: copied into the current-file state, its line loaded. The caller
 // has saved the previous one (SaveCurrentFile).
 void MakeRecordCurrent(FarPtr record);

@@ -83,6 +83,10 @@ bool BackupName(const char* name, char* out, size_t room) {
 uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
   FileRingState& ring = ed::Files();
   FileRecord& f = ring.current;
+  // An edit of the cursor line that cannot be stored would be missing from the file: then
+  // nothing is opened, and the edit stays in the buffer for a later save. The line goes in
+  // before the write buffer takes the largest free block.
+  if (!CommitLine()) return 0;
   Output out{0, FarPtr(), 0, 0, false};
   uint16_t error = append ? rt::DosOpen(P(), ed::Near(name), rt::kOpenWrite, &out.handle)
                           : rt::DosCreate(P(), ed::Near(name), 0, &out.handle);
@@ -101,8 +105,6 @@ uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
     out.size = sizeof ring.carry;
     out.buffer = ed::Near(ring.carry);
   }
-  // An edit of the cursor line that cannot be stored would be missing from the file.
-  if (!CommitLine()) out.failed = true;
 
   int16_t first = 1, last = f.lineCount;
   bool block = blockOnly && BlockInCurrentFile();
@@ -151,7 +153,7 @@ uint16_t SaveFile() {
     ShowError(kReadOnly);
     return 0;
   }
-  CommitLine();
+  if (!CommitLine()) return 0;  // nothing is touched on disk while the edit has no room
   size_t dir = DirectoryLength(f.name);
   std::memcpy(ring.tempPath, f.name, dir);
   std::strcpy(ring.tempPath + dir, ed::Loop().tempName);

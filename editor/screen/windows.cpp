@@ -208,14 +208,18 @@ int CreateWindow(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   return 1;
 }
 
-void SwitchWindow(int direction) {
+bool SwitchWindow(int direction) {
   Unzoom();
-  SaveCurrentFile();
+  if (!SaveCurrentFile()) {  // the cursor line's edit keeps its window current
+    RepaintSoon();
+    return false;
+  }
   StoreWindow();
   WS().currentRecord = direction == 0 ? Cur().next : Cur().prev;
   LoadWindow();
   ActivateWindowFile();
   RepaintSoon();
+  return true;
 }
 
 void ResetWindows() {
@@ -343,7 +347,10 @@ uint16_t CloseWindow() {
   WindowState& ws = WS();
   if (ws.count <= 1) return 0;
   Unzoom();
-  SaveCurrentFile();
+  if (!SaveCurrentFile()) {
+    RepaintSoon();
+    return 0;
+  }
   RemoveWindow(ws.currentRecord);
   ActivateWindowFile();
   RepaintSoon();
@@ -380,15 +387,9 @@ uint16_t SplitWindow() {
   return 1;
 }
 
-uint16_t NextWindow() {
-  SwitchWindow(0);
-  return 1;
-}
+uint16_t NextWindow() { return SwitchWindow(0) ? 1 : 0; }
 
-uint16_t PrevWindow() {
-  SwitchWindow(1);
-  return 1;
-}
+uint16_t PrevWindow() { return SwitchWindow(1) ? 1 : 0; }
 
 uint16_t OneWindow() {
   ResetWindows();

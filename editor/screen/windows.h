@@ -48,8 +48,9 @@ void StoreWindow();
 void LoadWindow();
 // A window linked in after the current one, which it becomes; 0 after "Out of memory".
 int CreateWindow(int16_t left, int16_t top, int16_t right, int16_t bottom);
-// The next (0) or previous (1) window becomes current, and its file with its position.
-void SwitchWindow(int direction);
+// The next (0) or previous (1) window becomes current, and its file with its position; false
+// (nothing changes) while the cursor line's edit cannot be written back.
+bool SwitchWindow(int direction);
 // One window over the whole area.
 void ResetWindows();
 // Paints every window in turn; the starting one is current again afterwards.

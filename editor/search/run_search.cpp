@@ -141,7 +141,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
   }
   bool replacing = s.lastCommand == cmd::Replace;
   if (!replacing) ShowMessage(ComposeMessage({kSearching, s.searchText}));
-  CommitLine();
+  if (!CommitLine()) return 0;  // the search reloads the line: the edit would be lost
   const int16_t savedLine = f.lineNumber;
   const FarPtr savedRecord = f.currentLine;
   const int16_t savedColumn = f.columnInLine;

@@ -82,8 +82,10 @@ bool CommitLine() {
   LineBuffer& b = Buf();
   FileRecord& f = Cur();
   if (!b.dirty || ed::CurrentFileRecord().isNull()) return true;
-  b.dirty = 0;
-  if (f.lineNumber < 1) return true;  // on the head: there is no line to write to
+  if (f.lineNumber < 1) {  // on the head: there is no line to write to
+    b.dirty = 0;
+    return true;
+  }
   bool real = !OnVirtualLine();
   const uint8_t* text = b.text;
   uint16_t length = b.length;
@@ -96,6 +98,7 @@ bool CommitLine() {
     LineRecord& old = Rec(f.currentLine);
     if (old.length == b.length &&
         std::memcmp(TextAt(LineTextOf(f.currentLine), b.length), b.text, b.length) == 0) {
+      b.dirty = 0;
       return true;
     }
     if (ed::Cfg().TabsOut) {
@@ -107,6 +110,7 @@ bool CommitLine() {
   }
   FarPtr rec = f.currentLine;
   if (!real || LineRecordBytes(length) != LineRecordBytes(Rec(rec).length)) {
+    // Without memory the buffer stays dirty: the edit is kept until a commit succeeds.
     FarPtr fresh = AllocLine(length);
     if (fresh.isNull()) return false;
     if (real) {
@@ -123,6 +127,7 @@ bool CommitLine() {
   }
   Rec(rec).length = length;
   std::memcpy(TextAt(LineTextOf(rec), length), text, length);
+  b.dirty = 0;
   if (ed::Cfg().TabsOut) ReloadBuffer();
   f.modified = 1;
   return true;
@@ -189,22 +194,21 @@ bool GotoLineNumber(int16_t n) {
   return f.lineNumber != was;
 }
 
+// A move whose commit failed stays on the line: loading the next one would lose the edit.
 bool LineDown() {
-  CommitLine();
-  if (!NextLine()) return false;
+  if (!CommitLine() || !NextLine()) return false;
   LoadLine();
   return true;
 }
 
 bool LineUp() {
-  CommitLine();
-  if (!PrevLine()) return false;
+  if (!CommitLine() || !PrevLine()) return false;
   LoadLine();
   return true;
 }
 
 bool MoveToLine(int16_t n) {
-  CommitLine();
+  if (!CommitLine()) return false;
   bool moved = GotoLineNumber(n);
   LoadLine();
   return moved;

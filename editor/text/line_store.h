@@ -42,7 +42,8 @@ FarPtr AllocLine(uint16_t length);  // null when memory ran out, which is report
 void FreeLine(FarPtr record);       // null is ignored
 void UnlinkLine(FarPtr record);     // joins its neighbours, then frees it
 // Writes the buffer back when dirty: in place while the rounded size stays, else into a new
-// record; on the virtual line it appends a last line. False when memory ran out.
+// record; on the virtual line it appends a last line. False when memory ran out: the buffer
+// then stays dirty, so the edit is written by the next commit that finds the memory.
 bool CommitLine();
 // On the virtual line the buffer becomes a real last line; elsewhere nothing happens.
 bool MaterializeLine();
@@ -51,7 +52,8 @@ bool NextLine();  // moves only: neither commit nor load
 bool PrevLine();
 void HeadLine();  // line 0, on the head
 bool GotoLineNumber(int16_t n);  // clamped to 1..count; true if the line changed
-bool LineDown();  // commit, move, load
+// Commit, move, load; a failed commit leaves the cursor and the buffer where they are (false).
+bool LineDown();
 bool LineUp();
 bool MoveToLine(int16_t n);
 bool InsertLineAfter(FarPtr text, uint16_t length);   // the cursor stays

@@ -2,6 +2,7 @@
 // with its indentation, UnKill, and the block marks that follow these edits.
 #include "editor/core/commands.h"
 #include "tests/editor/edit_scenario.h"
+#include "tests/editor/heap_filler.h"
 
 namespace {
 
@@ -32,6 +33,26 @@ TEST_F(Lines, DeleteAddDuplicateSplitJoin) {
       {"join a full line", {long511 + "a", "b"}, {1, 1}, "<Alt-J>", {}, {1, 1}, 0},
       {"join on the last line", {"a", "b"}, {2, 1}, "<Alt-J>", {}, {2, 1}, 0},
       {"join beyond the end of the text", {"a", "b"}, {2, 1}, "<Ctrl-Y> <Alt-J>", {"a"}, {2, 1}, 0},
+  });
+}
+
+// A join that finds no far memory for a line it writes back changes neither line.
+TEST_F(Lines, JoinWithoutRoomLeavesBothLines) {
+  const std::string a300(300, 'a'), b300(300, 'b');
+  HeapFiller heap;
+  auto full = [&](ConfigArea&, FileRecord&) { heap.fill(); };
+  // The list as it was, whatever the line buffer shows; the heap is given back.
+  auto stored = [&](std::vector<std::string> lines) {
+    return [&, lines] {
+      heap.giveBack();
+      EXPECT_EQ(storedLines(), lines);
+    };
+  };
+  runCases({
+      {"no room for the rest of the next line", {a300, b300}, {1, 1}, "<Alt-J> <Esc>", {},
+       {1, 1}, 0, full, stored({a300, b300})},
+      {"no room for the line padded to the cursor", {"ab", "cd"}, {1, 10}, "<Alt-J> <Esc>",
+       {"ab" + std::string(7, ' '), "cd"}, {1, 10}, 0, full, stored({"ab", "cd"})},
   });
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/editor/files_scenario.h"
+#include "tests/editor/heap_filler.h"
 
 namespace {
 
@@ -302,6 +303,65 @@ TEST_F(LoadSave, FilesNotReadWholeOrReadOnlyAreNotSaved) {
     EXPECT_EQ(fs::file_size(dir + "/f.txt"), size);
     EXPECT_EQ(listing(), std::vector<std::string>{"f.txt"});
     fs::permissions(dir + "/f.txt", fs::perms::owner_all);
+  }
+}
+
+// An edit of the cursor line that finds no far memory to be written back stays in the line
+// buffer through every command that would leave the line or the file, and is saved once
+// there is memory again.
+TEST_F(LoadSave, AnEditWithoutRoomSurvivesUntilItCanBeSaved) {
+  struct Case {
+    const char* what;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"save", "<Ctrl-K> s"},
+      {"save twice", "<Ctrl-K> s <Esc> <Ctrl-K> s"},
+      {"line down", "<Down>"},
+      {"line up", "<Up>"},
+      {"page down", "<PgDn>"},
+      {"to the top of the file", "<Ctrl-PgUp>"},
+      {"next file", "<Alt-N>"},
+      {"quit the file", "<Ctrl-K> q"},
+      {"join the next line", "<Alt-J>"},
+      {"find", "<Ctrl-Q> f one <Enter> <Enter>"},
+  };
+  const std::string before = "one\r\ntwo\r\nthree\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear();
+    writeFile("a.txt", before);
+    writeFile("b.txt", "other\r\n");
+    HeapFiller heap;
+    atIdle([&] { type("<Down>"); });
+    atIdle([&] {
+      heap.fill();
+      type("more");
+      type(c.keys);
+    });
+    std::function<void()> closeReports = [&] {
+      if (onScreen("Out of memory - Press <Esc>")) {
+        type("<Esc>");
+        atIdle(closeReports);
+        return;
+      }
+      const FileRecord& f = D().files.current;
+      EXPECT_STREQ(f.name, "c:\\a.txt");
+      EXPECT_EQ(f.lineNumber, 2);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(D().line.text), D().line.length),
+                "moretwo");
+      EXPECT_TRUE(D().line.dirty);
+      EXPECT_EQ(storedLines(), (std::vector<std::string>{"one", "two", "three"}));
+      EXPECT_EQ(readFile("a.txt"), before);
+      heap.giveBack();
+      type("<Ctrl-K> s");
+      atIdle([&] {
+        EXPECT_EQ(readFile("a.txt"), "one\r\nmoretwo\r\nthree\r\n");
+        EXPECT_EQ(D().files.current.modified, 0);
+      });
+    };
+    atIdle(closeReports);
+    EXPECT_EQ(run("a.txt b.txt"), 0);
   }
 }
 

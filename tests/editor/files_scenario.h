@@ -33,20 +33,6 @@ class FileScenario : public Scenario {
       std::filesystem::remove_all(e.path());
     }
   }
-  // The current file's lines as the store holds them.
-  std::vector<std::string> storedLines() {
-    const FileRecord& f = D().files.current;
-    std::vector<std::string> lines;
-    FarPtr p = ed::Far<LineRecord>(f.head).next;
-    for (int i = 0; i < f.lineCount; ++i) {
-      const LineRecord& r = ed::Far<LineRecord>(p);
-      std::string text(r.length & 0x7FFF, '\0');
-      pc.mem.read(LineTextOf(p).linear(), text.data(), text.size());
-      lines.push_back(text);
-      p = r.next;
-    }
-    return lines;
-  }
   // The names of the normal files of the ring, sorted.
   std::vector<std::string> fileNames() {
     std::vector<std::string> names;

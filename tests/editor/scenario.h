@@ -16,6 +16,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "editor/core/program.h"
+#include "editor/text/line_store.h"
 #include "platform/bios/bios.h"
 #include "platform/bios/key_names.h"
 #include "platform/boot.h"
@@ -112,6 +113,20 @@ class Scenario : public ::testing::Test {
 
   // The editor's data, while it runs.
   EditorData& D() { return ed::D(); }
+  // The current file's lines as the store holds them.
+  std::vector<std::string> storedLines() {
+    const FileRecord& f = D().files.current;
+    std::vector<std::string> lines;
+    FarPtr p = ed::Far<LineRecord>(f.head).next;
+    for (int i = 0; i < f.lineCount; ++i) {
+      const LineRecord& r = ed::Far<LineRecord>(p);
+      std::string text(r.length & 0x7FFF, '\0');
+      pc.mem.read(LineTextOf(p).linear(), text.data(), text.size());
+      lines.push_back(text);
+      p = r.next;
+    }
+    return lines;
+  }
 
   const std::string& console() { return host.output(); }
 

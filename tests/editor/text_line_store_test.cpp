@@ -1,5 +1,8 @@
 // The line list and the current line buffer: commit and load, moves, insertions and
 // deletions with the block marks and the other windows following.
+#include <functional>
+
+#include "heap_filler.h"
 #include "text_fixture.h"
 
 namespace {
@@ -167,6 +170,85 @@ TEST_F(LineStore, CommitWithTabsOutStoresTabsAndShowsThemExpanded) {
   ASSERT_TRUE(CommitLine());
   EXPECT_EQ(Lines(), std::vector<std::string>{"\t\tword"});
   EXPECT_TRUE(Cur().modified);
+}
+
+// A commit that finds no memory for the record keeps the edit in the buffer, still dirty, so
+// the first commit that finds memory writes it.
+TEST_F(LineStore, CommitWithoutMemoryKeepsTheEditForTheNextCommit) {
+  struct Case {
+    const char* what;
+    uint8_t tabsOut;
+    bool onVirtualLine;
+    std::string typed;
+    std::vector<std::string> before, after;
+  } cases[] = {
+      {"a line that grows", 0, false, "abcdefg", {"one", "abc"}, {"one", "abcdefg"}},
+      {"a line that shrinks", 0, false, "ab", {"one", "abcdefg"}, {"one", "ab"}},
+      {"compressed with TabsOut", 1, false, std::string(16, ' ') + "abcdefghij", {"one", "abc"},
+       {"one", "\t\tabcdefghij"}},
+      {"typed on the virtual line", 0, true, "new", {"one"}, {"one", "new"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cfg().TabsOut = c.tabsOut;
+    AddFile("c:\a.txt", c.before);
+    MoveToLine(int16_t(c.before.size()));
+    if (c.onVirtualLine) {
+      ASSERT_TRUE(InsertLineAfter(Far("gone"), 4));
+      LineDown();
+      ASSERT_TRUE(DeleteLine());
+    }
+    Cur().modified = 0;
+    int16_t count = Cur().lineCount;
+    Type(c.typed);
+    HeapFiller heap;
+    heap.fill();
+    EXPECT_FALSE(CommitLine());
+    EXPECT_TRUE(D().line.dirty);
+    EXPECT_EQ(Buffer(), c.typed);
+    EXPECT_EQ(Lines(), c.before) << "the record is unchanged";
+    EXPECT_FALSE(Cur().modified);
+    EXPECT_EQ(Cur().lineCount, count);
+    EXPECT_FALSE(CommitLine()) << "a second try still has no room";
+    heap.giveBack();
+    EXPECT_TRUE(CommitLine());
+    EXPECT_FALSE(D().line.dirty);
+    EXPECT_EQ(Lines(), c.after);
+    EXPECT_TRUE(Cur().modified);
+    EXPECT_EQ(Buffer(), c.typed);
+    FreeAllLines();
+  }
+}
+
+// A move whose commit fails stays on the line with the edit: loading another line would
+// throw the edit away.
+TEST_F(LineStore, MovesWhoseCommitFailsStayOnTheEditedLine) {
+  struct Case {
+    const char* what;
+    std::function<bool()> move;
+  } cases[] = {
+      {"LineDown", [] { return LineDown(); }},
+      {"LineUp", [] { return LineUp(); }},
+      {"MoveToLine another line", [] { return MoveToLine(1); }},
+      {"MoveToLine this line", [] { return MoveToLine(2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddFile("c:\a.txt", {"one", "two", "three"});
+    MoveToLine(2);
+    Type("two and more");
+    HeapFiller heap;
+    heap.fill();
+    EXPECT_FALSE(c.move());
+    EXPECT_EQ(Cur().lineNumber, 2);
+    EXPECT_EQ(TextOf(Cur().currentLine), "two");
+    EXPECT_EQ(Buffer(), "two and more");
+    EXPECT_TRUE(D().line.dirty);
+    heap.giveBack();
+    c.move();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two and more", "three"}));
+    FreeAllLines();
+  }
 }
 
 TEST_F(LineStore, MovesByNumberClampAndReport) {
