@@ -90,8 +90,8 @@ bool PrintRange(int16_t first, int16_t last, bool block) {
 // Prints the lines and ends the job; the cursor goes back to its line. 1 when everything
 // went out.
 uint16_t Print(int16_t first, int16_t last, bool block) {
+  if (!CommitLine()) return 0;  // printing goes over the lines and loads this one again
   UseStandardPrinter();
-  CommitLine();
   FileRecord& f = Cur();
   const int16_t savedLine = f.lineNumber;
   const FarPtr savedRecord = f.currentLine;
