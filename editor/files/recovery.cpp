@@ -122,7 +122,12 @@ size_t RecoveredName(const uint8_t* bytes, size_t n, char* out) {
 uint16_t KeepUnsavedText() {
   FileRingState& ring = ed::Files();
   if (ring.fileCount == 0) return 0;
-  CommitLine();
+  if (!CommitLine()) {
+    // The cursor line's edit has no room in the store: the rest of this file is kept all the
+    // same, and so are the other files, which the pending edit would keep from being reached.
+    ring.current.modified = 1;
+    ed::Line().dirty = 0;
+  }
   uint16_t kept = 0;
   uint8_t next = 1;
   uint16_t start = ring.current.fileNumber;
