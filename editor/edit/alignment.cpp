@@ -31,6 +31,7 @@ void Reindent(int16_t a, int16_t b) {
 }  // namespace
 
 uint16_t CenterLine() {
+  if (!CommitLine()) return 0;  // the lines of a block are reached by moving away from this one
   int16_t line = Cur().lineNumber;
   SavedView view;
   SaveView(view);

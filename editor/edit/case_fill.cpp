@@ -30,6 +30,7 @@ void ApplyToColumns(CaseOperation op, int16_t first, int16_t last) {
 uint16_t ApplyToBlock(CaseOperation op) {
   RepaintCursorLine();
   if (CursorInBlock()) {
+    if (!CommitLine()) return 0;  // the block's lines are reached by moving away from this one
     const BlockState& k = ed::Block();
     int16_t line = Cur().lineNumber;
     SavedView view;
@@ -60,6 +61,7 @@ uint16_t FillBlock() {
   if (!BlockInCurrentFile()) return 0;
   char answer[2] = {};
   if (PromptLine(kFillPrompt, answer, ed::Fill().answer, sizeof answer, false) != 1) return 0;
+  if (!CommitLine()) return 0;  // the block's lines are reached by moving away from this one
   const uint8_t fill = uint8_t(answer[0]);
   const BlockState& k = ed::Block();
   SavedView view;
