@@ -101,11 +101,13 @@ bool OnPath(const char* program) {
   return false;
 }
 
+// The frame is complete when the file line on the last text row of the first screen has
+// come out: line textRows of the file. Its text from the first non-blank on, as programs
+// may place it with a cursor move instead of writing the indentation.
 void Run(benchmark::State& state, const std::vector<std::string>& argv,
-         const std::vector<std::string>& env) {
-  // The last text row of the first screen shows file line 24 (pt has its status line on
-  // top, vim and nano keep a row below the text).
-  std::string marker = LineText(kRows - 2);
+         const std::vector<std::string>& env, int textRows) {
+  std::string line = LineText(textRows);
+  std::string marker = line.substr(line.find_first_not_of(' '));
   for (auto _ : state) {
     double seconds = TimeToFrame(argv, env, marker);
     if (seconds < 0) {
@@ -116,22 +118,26 @@ void Run(benchmark::State& state, const std::vector<std::string>& argv,
   }
 }
 
+// pt pops the editor up at once (PT_SESSION=popup): its status line on top, the text below.
 void BM_Pt(benchmark::State& state) {
   BenchFile file(size_t(state.range(0)) * 1024);
   Run(state, {PT_BINARY, file.path},
-      {"PT_DRIVES=C=" + file.dir, "HOME=" + file.dir, "TERM=xterm-256color"});
+      {"PT_DRIVES=C=" + file.dir, "HOME=" + file.dir, "TERM=xterm-256color", "PT_SESSION=popup"},
+      kRows - 1);
 }
 
+// vim keeps its command line below the text.
 void BM_Vim(benchmark::State& state) {
   if (!OnPath("vim")) return state.SkipWithError("vim is not installed");
   BenchFile file(size_t(state.range(0)) * 1024);
-  Run(state, {"vim", "-u", "NONE", "-N", file.path}, {"TERM=xterm-256color"});
+  Run(state, {"vim", "-u", "NONE", "-N", file.path}, {"TERM=xterm-256color"}, kRows - 1);
 }
 
+// nano has a title bar above the text, a status row and two rows of help below it.
 void BM_Nano(benchmark::State& state) {
   if (!OnPath("nano")) return state.SkipWithError("nano is not installed");
   BenchFile file(size_t(state.range(0)) * 1024);
-  Run(state, {"nano", "--ignorercfiles", file.path}, {"TERM=xterm-256color"});
+  Run(state, {"nano", "--ignorercfiles", file.path}, {"TERM=xterm-256color"}, kRows - 4);
 }
 
 // 250 KB of source, and 180 KB: about the largest such file the delivered heap (HeapLimit)
