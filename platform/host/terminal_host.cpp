@@ -211,40 +211,17 @@ void TerminalHost::handleSignals(Pc* pc) {
   if (pc && mode_ == TerminalMode::kEditorFrames) present(*pc);
 }
 
-void TerminalHost::setChild(TerminalChild* child) {
-  child_ = child;
-  // pumpChild reads until nothing more waits.
-  if (child_) {
-    int fd = child_->outputFd();
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  }
-}
-
-// Carries what the child wrote to the terminal. False once its output has ended. A
-// pseudo-terminal gives a few KB per read, and each write to the terminal costs about as
-// much as a read: what waits, up to a buffer full, goes out in one write.
+// Carries what the child wrote to the terminal. False once its output has ended.
 bool TerminalHost::pumpChild() {
   char buf[65536];
-  size_t got = 0;
-  bool ended = false;
-  while (got < sizeof buf) {
-    ssize_t r = ::read(child_->outputFd(), buf + got, sizeof buf - got);
-    if (r > 0) {
-      got += size_t(r);
-    } else if (r < 0 && errno == EINTR) {
-      continue;
-    } else {
-      ended = r == 0 || errno != EAGAIN;
-      break;
-    }
-  }
-  if (got > 0) {
-    std::string_view bytes(buf, got);
+  ssize_t r = ::read(child_->outputFd(), buf, sizeof buf);
+  if (r > 0) {
+    std::string_view bytes(buf, size_t(r));
     writeOut(bytes);
     child_->sawOutput(bytes);
+    return true;
   }
-  if (!ended) return true;
+  if (r < 0 && (errno == EINTR || errno == EAGAIN)) return true;
   childEnded_ = true;
   child_->ended();
   return false;

@@ -44,8 +44,7 @@ class TerminalHost : public Host {
   void setModeAtFirstWait(TerminalMode mode) { atFirstWait_ = mode; }
 
   // Pass-through: the child that owns the screen, and which keys the PC takes instead.
-  // Its output descriptor is made non-blocking.
-  void setChild(TerminalChild* child);
+  void setChild(TerminalChild* child) { child_ = child; }
   void setKeyTap(std::function<bool(const KeyEvent&)> takes) { tap_ = std::move(takes); }
   // Runs as each wait starts, so that the program can choose the mode for it; false: nothing
   // more will come, and the wait says so at once.
