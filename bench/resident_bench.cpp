@@ -420,9 +420,42 @@ const std::vector<std::string> kDisk = {"PT_EMS_KB=0", "PT_XMS_KB=0"};
 const std::vector<std::string> kEms = {"PT_EMS_KB=4096", "PT_XMS_KB=0"};
 const std::vector<std::string> kXms = {"PT_EMS_KB=0", "PT_XMS_KB=8192"};
 
+// CPU ticks (user and system) and context switches of a process, over all its threads.
+struct Usage {
+  long ticks = 0, switches = 0;
+};
+Usage UsageOf(pid_t pid) {
+  Usage u;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // Fields after the name in parentheses: state is field 3, utime 14, stime 15.
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < line.size()) {
+      size_t end = line.find(' ', at);
+      if (end == std::string::npos) end = line.size();
+      fields.push_back(line.substr(at, end - at));
+      at = end + 1;
+    }
+    if (fields.size() > 12) u.ticks += std::stol(fields[11]) + std::stol(fields[12]);
+    std::ifstream status(task.path() / "status");
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        u.switches += std::stol(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return u;
+}
+
 // The three take turns, each printing the file kRounds times; the best time of each counts,
 // so that a moment of load on the machine falls on no one of them alone.
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 void BM_ShellOutput(benchmark::State& state) {
   Workspace w;
@@ -447,12 +480,16 @@ void BM_ShellOutput(benchmark::State& state) {
     ResidentPt pt(w, kEms);
     if (!pt.error.empty()) return state.SkipWithError(pt.error.c_str());
 
-    double bare = 1e9, tmux = 1e9, throughPt = 1e9;
+    double bare = 1e9, tmux = 1e9, throughPt = 1e9, ptSeconds = 0;
+    long ptTicks = 0;
     bool printed = true;
     for (int round = 0; round < kRounds && printed; ++round) {
       double b = TimeCat(bareShell, file);
       double x = withTmux ? TimeCat(tmuxShell, file) : 1;
+      Usage before = UsageOf(pt.t.Pid());
       double p = TimeCat(pt.t, file);
+      ptTicks += UsageOf(pt.t.Pid()).ticks - before.ticks;
+      ptSeconds += p;
       printed = b > 0 && x > 0 && p > 0;
       bare = std::min(bare, b);
       tmux = std::min(tmux, x);
@@ -491,6 +528,8 @@ void BM_ShellOutput(benchmark::State& state) {
     state.counters["pt_MBps"] = size / throughPt;
     state.counters["pt_vs_bare"] = bare / throughPt;
     state.counters["pt_goal"] = 0.95;
+    // How much of a core pt took while it carried the output.
+    state.counters["pt_cpu"] = double(ptTicks) / double(sysconf(_SC_CLK_TCK)) / ptSeconds;
     if (withTmux) {
       state.counters["tmux_MBps"] = size / tmux;
       state.counters["tmux_vs_bare"] = bare / tmux;
@@ -552,39 +591,6 @@ void BM_Leave(benchmark::State& state) { PopupOrLeave(state, true); }
       ->Unit(benchmark::kMillisecond)
 PT_SWAP_TIMES(BM_Popup);
 PT_SWAP_TIMES(BM_Leave);
-
-// CPU ticks (user and system) and context switches of a process, over all its threads.
-struct Usage {
-  long ticks = 0, switches = 0;
-};
-Usage UsageOf(pid_t pid) {
-  Usage u;
-  std::error_code ec;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream stat(task.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    // Fields after the name in parentheses: state is field 3, utime 14, stime 15.
-    size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::vector<std::string> fields;
-    size_t at = close + 2;
-    while (at < line.size()) {
-      size_t end = line.find(' ', at);
-      if (end == std::string::npos) end = line.size();
-      fields.push_back(line.substr(at, end - at));
-      at = end + 1;
-    }
-    if (fields.size() > 12) u.ticks += std::stol(fields[11]) + std::stol(fields[12]);
-    std::ifstream status(task.path() / "status");
-    while (std::getline(status, line)) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-        u.switches += std::stol(line.substr(line.find(':') + 1));
-      }
-    }
-  }
-  return u;
-}
 
 // The screen keeper: pt's child that runs pt's own program (the shell runs another one).
 pid_t KeeperOf(pid_t pt) {
