@@ -22,6 +22,14 @@ void appendNumber(std::string& out, int n) {
   while (len) out.push_back(buf[--len]);
 }
 
+// CSI n final, the parameter left out where it is the default 1.
+std::string csi(int n, char final) {
+  std::string s = "\x1b[";
+  if (n != 1) appendNumber(s, n);
+  s.push_back(final);
+  return s;
+}
+
 }  // namespace
 
 void ScreenRenderer::setTerminalSize(int rows, int columns) {
@@ -63,69 +71,108 @@ bool ScreenRenderer::SameBlank(const Pen& a, const Pen& b) {
   return a.reverse ? a.fg == b.fg : a.bg == b.bg;
 }
 
-void ScreenRenderer::setPen(const Pen& p, std::string& out) {
-  if (penKnown_ && p == pen_) return;
-  std::string codes;
-  auto add = [&](int code) {
-    if (!codes.empty()) codes.push_back(';');
-    appendNumber(codes, code);
+bool ScreenRenderer::LooksAlike(const Pen& a, const Pen& b) {
+  if (a.plain != b.plain) return false;
+  if (a.plain) return a == b;
+  auto fg = [](const Pen& p) { return p.reverse ? p.bg : p.fg; };
+  auto bg = [](const Pen& p) { return p.reverse ? p.fg : p.bg; };
+  return a.bold == b.bold && a.underline == b.underline && fg(a) == fg(b) && bg(a) == bg(b);
+}
+
+std::string ScreenRenderer::PenChange(const Pen* from, const Pen& to) {
+  auto codesFrom = [&](const Pen& was, bool reset) {
+    std::string codes;
+    auto add = [&](int code) {
+      if (!codes.empty()) codes.push_back(';');
+      appendNumber(codes, code);
+    };
+    if (reset) {
+      add(0);
+    } else {
+      if (was.bold && !to.bold) add(22);
+      if (was.underline && !to.underline) add(24);
+      if (was.reverse && !to.reverse) add(27);
+    }
+    if (to.bold && !was.bold) add(1);
+    if (to.underline && !was.underline) add(4);
+    if (to.reverse && !was.reverse) add(7);
+    if (!to.plain) {
+      if (was.plain || to.fg != was.fg) add((to.fg & 8 ? 90 : 30) + kAnsi[to.fg & 7]);
+      if (was.plain || to.bg != was.bg) add((to.bg & 8 ? 100 : 40) + kAnsi[to.bg & 7]);
+    }
+    if (codes == "0") codes.clear();  // CSI m is a reset too
+    return "\x1b[" + codes + "m";
   };
-  bool reset = !penKnown_ || (p.plain && !pen_.plain) || (pen_.bold && !p.bold) ||
-               (pen_.underline && !p.underline) || (pen_.reverse && !p.reverse);
-  // A reset costs one code; switching attributes off one by one costs one each.
-  if (reset) {
-    add(0);
+  if (from && *from == to) return "";
+  std::string reset = codesFrom(Pen{}, true);
+  // Back to the terminal's own colours takes a reset; otherwise whichever is shorter.
+  if (!from || (to.plain && !from->plain)) return reset;
+  std::string step = codesFrom(*from, false);
+  return step.size() < reset.size() ? step : reset;
+}
+
+void ScreenRenderer::setPen(const Pen& p, std::string& out, bool erase) {
+  if (penKnown_ && LooksAlike(pen_, p) && !(erase && pen_.reverse != p.reverse)) return;
+  const Pen* from = penKnown_ ? &pen_ : nullptr;
+  Pen chosen = p;
+  std::string best = PenChange(from, p);
+  // The same colours as a pair swapped in reverse video, when that is shorter to reach (the
+  // status line's 70h from text in 07h is one code). While the blink bit holds the
+  // background, bright backgrounds are not sent: the swapped pair keeps to a dark one.
+  if (!erase && !p.plain && !p.reverse && (p.fg < 8 || !blink_)) {
+    Pen swapped = p;
+    swapped.fg = p.bg;
+    swapped.bg = p.fg;
+    swapped.reverse = true;
+    std::string s = PenChange(from, swapped);
+    if (s.size() < best.size()) best = std::move(s), chosen = swapped;
   }
-  const Pen& was = reset ? Pen{} : pen_;
-  if (p.bold && !was.bold) add(1);
-  if (p.underline && !was.underline) add(4);
-  if (p.reverse && !was.reverse) add(7);
-  if (!p.plain) {
-    if (was.plain || p.fg != was.fg) add((p.fg & 8 ? 90 : 30) + kAnsi[p.fg & 7]);
-    if (was.plain || p.bg != was.bg) add((p.bg & 8 ? 100 : 40) + kAnsi[p.bg & 7]);
-  }
-  if (codes == "0") codes.clear();  // CSI m is a reset too
-  out += "\x1b[";
-  out += codes;
-  out.push_back('m');
-  pen_ = p;
+  out += best;
+  pen_ = chosen;
   penKnown_ = true;
 }
 
-void ScreenRenderer::moveTo(int row, int col, std::string& out) {
-  if (row == curRow_ && col == curCol_ && col >= 0) return;
+std::string ScreenRenderer::cheapestMove(int row, int col) const {
   std::string best = "\x1b[";
-  if (row > 0 || col > 0) appendNumber(best, row + 1);
+  if (row > 0) appendNumber(best, row + 1);
   if (col > 0) {
     best.push_back(';');
     appendNumber(best, col + 1);
   }
   best.push_back('H');
-  auto horizontal = [&](int from, std::string s) {
-    if (col == from) return s;
-    if (col == 0) return s + "\r";
-    if (col == from - 1) return s + "\b";
-    s += "\x1b[";
-    int n = col > from ? col - from : from - col;
-    if (n > 1) appendNumber(s, n);
-    s.push_back(col > from ? 'C' : 'D');
-    return s;
+  if (curRow_ < 0) return best;
+  // A vertical step keeps the column; at the right margin only the row is known, and CR or
+  // an absolute column leave it from anywhere.
+  std::string vertical[3];
+  int verticals = 0;
+  if (row == curRow_) {
+    vertical[verticals++] = "";
+  } else {
+    if (row == curRow_ + 1) vertical[verticals++] = "\n";  // output post-processing is off
+    vertical[verticals++] = row > curRow_ ? csi(row - curRow_, 'B') : csi(curRow_ - row, 'A');
+    vertical[verticals++] = csi(row + 1, 'd');
+  }
+  auto across = [&](int from) {
+    if (col == from) return std::string();
+    if (col == from - 1) return std::string("\b");
+    return col > from ? csi(col - from, 'C') : csi(from - col, 'D');
   };
-  auto consider = [&](std::string s) {
-    if (s.size() < best.size()) best = std::move(s);
-  };
-  // At the right margin only the row is known; CR leaves it from anywhere.
-  if (curRow_ >= 0) {
-    if (row == curRow_) {
-      if (curCol_ >= 0) consider(horizontal(curCol_, ""));
-      consider(horizontal(0, "\r"));
-    } else if (row == curRow_ + 1) {
-      // LF only goes down a line: output post-processing is off.
-      if (curCol_ >= 0) consider(horizontal(curCol_, "\n"));
-      consider(horizontal(0, "\r\n"));
+  std::string horizontal[3];
+  int horizontals = 0;
+  if (curCol_ >= 0) horizontal[horizontals++] = across(curCol_);
+  horizontal[horizontals++] = "\r" + across(0);
+  horizontal[horizontals++] = csi(col + 1, 'G');
+  for (int v = 0; v < verticals; ++v) {
+    for (int h = 0; h < horizontals; ++h) {
+      if (vertical[v].size() + horizontal[h].size() < best.size()) best = vertical[v] + horizontal[h];
     }
   }
-  out += best;
+  return best;
+}
+
+void ScreenRenderer::moveTo(int row, int col, std::string& out) {
+  if (row == curRow_ && col == curCol_ && col >= 0) return;
+  out += cheapestMove(row, col);
   curRow_ = row;
   curCol_ = col;
 }
@@ -215,6 +262,64 @@ void ScreenRenderer::shiftRows(const uint32_t* screen, std::string& out) {
   }
 }
 
+void ScreenRenderer::paintRow(int r, const uint32_t* keys, int visCols, std::string& out) {
+  uint32_t* shadowRow = &shadow_[size_t(r) * size_t(termCols_)];
+  // The terminal shifts the row when a character came or went in front of a long run.
+  if (visCols == termCols_) shiftRow(r, keys, shadowRow, out);
+  for (int c = 0; c < visCols; ++c) {
+    uint32_t key = keys[c];
+    uint8_t ch = uint8_t(key), at = uint8_t(key >> 8);
+    if (shadowRow[c] == key) continue;
+    // A blank shows only what lies behind it: a new foreground there is not worth sending.
+    uint32_t old = shadowRow[c];
+    if (ch == ' ' && old != kBlank && old != kUnknown && uint8_t(old) == ' ' &&
+        SameBlank(pens_[at], pens_[uint8_t(old >> 8)])) {
+      shadowRow[c] = key;
+      continue;
+    }
+    const Pen& p = pens_[at];
+    // Rewriting a short run of unchanged cells can be cheaper than moving over it; no move
+    // forward along the row is shorter than CSI C.
+    int fromCol = curCol_;
+    bool rewrite = curRow_ == r && fromCol >= 0 && fromCol < c && c - fromCol <= 8 && penKnown_;
+    std::string gap;
+    for (int g = fromCol; rewrite && g < c; ++g) {
+      uint32_t k = shadowRow[g];
+      rewrite = k != kBlank && k != kUnknown && LooksAlike(pens_[uint8_t(k >> 8)], pen_);
+      gap += cp437::toUtf8(uint8_t(k));
+    }
+    if (rewrite && gap.size() <= 3) {
+      out += gap;
+      curCol_ = c;
+    } else {
+      std::string move;
+      moveTo(r, c, move);
+      out += rewrite && gap.size() <= move.size() ? gap : move;
+    }
+    // Blanks to the end of the row: the terminal erases them in the pen's background, to
+    // its margin or, when the PC's row ends before it, as many as there are.
+    bool erase = ch == ' ' && !p.reverse && !p.underline && visCols - c > kEraseWorth &&
+                 std::all_of(keys + c, keys + visCols, [key](uint32_t k) { return k == key; });
+    setPen(p, out, erase);
+    if (erase) {
+      if (visCols == termCols_) {
+        out += "\x1b[K";
+      } else {
+        out += "\x1b[";
+        appendNumber(out, visCols - c);
+        out.push_back('X');
+      }
+      std::fill(shadowRow + c, shadowRow + visCols, key);
+      curCol_ = c;
+      break;
+    }
+    out += cp437::toUtf8(ch);
+    shadowRow[c] = key;
+    curCol_ = c + 1;
+    if (curCol_ >= termCols_) curCol_ = -1;  // at the margin: the column is unclear
+  }
+}
+
 void ScreenRenderer::render(const Memory& mem, std::string& out) {
   uint8_t mode = mem.rb(kBda + 0x49) & 0x7F;
   int cols = mem.rw(kBda + 0x4A);
@@ -229,6 +334,7 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
     rows_ = rows;
     cols_ = cols;
     blink_ = blink;
+    for (int a = 0; a < 256; ++a) pens_[a] = penFor(uint8_t(a));
     full_ = true;
   }
   size_t cells = size_t(termRows_) * size_t(termCols_);
@@ -261,66 +367,45 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
   }
   // The terminal moves the rows when a line came or went above a long run of them.
   if (visCols == termCols_ && visRows == termRows_) shiftRows(screen.data(), out);
-  for (int r = 0; r < visRows; ++r) {
-    uint32_t* shadowRow = &shadow_[size_t(r) * size_t(termCols_)];
-    const uint32_t* keys = &screen[size_t(r) * size_t(visCols)];
-    // The terminal shifts the row when a character came or went in front of a long run.
-    if (visCols == termCols_) shiftRow(r, keys, shadowRow, out);
-    for (int c = 0; c < visCols; ++c) {
-      uint32_t key = keys[c];
-      uint8_t ch = uint8_t(key), at = uint8_t(key >> 8);
-      if (shadowRow[c] == key) continue;
-      // A blank shows only what lies behind it: a new foreground there is not worth sending.
-      uint32_t old = shadowRow[c];
-      if (ch == ' ' && old != kBlank && old != kUnknown && uint8_t(old) == ' ' &&
-          SameBlank(penFor(at), penFor(uint8_t(old >> 8)))) {
-        shadowRow[c] = key;
-        continue;
-      }
-      Pen p = penFor(at);
-      int fromRow = curRow_, fromCol = curCol_;
-      std::string move;
-      moveTo(r, c, move);
-      if (fromRow == r && fromCol >= 0 && fromCol < c && c - fromCol <= 8 && penKnown_) {
-        // Rewriting a short run of unchanged cells can be cheaper than moving over it.
-        std::string gap;
-        bool same = true;
-        for (int g = fromCol; g < c && same; ++g) {
-          uint32_t k = shadowRow[g];
-          same = k != kBlank && k != kUnknown && penFor(uint8_t(k >> 8)) == pen_;
-          gap += cp437::toUtf8(uint8_t(k));
-        }
-        if (same && gap.size() <= move.size()) move = gap;
-      }
-      out += move;
-      setPen(p, out);
-      // Blanks to the end of the row: the terminal erases them in the pen's background, to
-      // its margin or, when the PC's row ends before it, as many as there are.
-      if (ch == ' ' && !p.reverse && !p.underline && visCols - c > kEraseWorth &&
-          std::all_of(keys + c, keys + visCols, [key](uint32_t k) { return k == key; })) {
-        if (visCols == termCols_) {
-          out += "\x1b[K";
-        } else {
-          out += "\x1b[";
-          appendNumber(out, visCols - c);
-          out.push_back('X');
-        }
-        std::fill(shadowRow + c, shadowRow + visCols, key);
-        curCol_ = c;
-        break;
-      }
-      out += cp437::toUtf8(ch);
-      shadowRow[c] = key;
-      curCol_ = c + 1;
-      if (curCol_ >= termCols_) curCol_ = -1;  // at the margin: the column is unclear
-    }
-  }
-
-  // The cursor.
+  // The cursor, where the frame leaves it.
   uint16_t pos = mem.rw(kBda + 0x50 + page * 2);
   int crow = pos >> 8, ccol = pos & 0xFF;
   uint8_t start = mem.rb(kBda + 0x61), end = mem.rb(kBda + 0x60) & 0x1F;
   bool visible = !(start & 0x20) && (start & 0x1F) <= end && crow < visRows && ccol < visCols;
+
+  auto keysOf = [&](int r) { return &screen[size_t(r) * size_t(visCols)]; };
+  std::vector<int> changed;
+  for (int r = 0; r < visRows; ++r) {
+    if (!std::equal(keysOf(r), keysOf(r) + visCols, shadow_.begin() + ptrdiff_t(r) * termCols_)) changed.push_back(r);
+  }
+  // A keystroke changes a few rows far apart (the status line, the cursor's rows): they
+  // are painted in the order that sends the fewest bytes, the pen and the cursor the frame
+  // starts with and the cursor's place at the end counted, each order tried on a copy.
+  if (changed.size() > 1 && changed.size() <= kOrderedRows) {
+    auto shadowRow = [&](int r) { return shadow_.begin() + ptrdiff_t(r) * termCols_; };
+    std::vector<uint32_t> saved;
+    for (int r : changed) saved.insert(saved.end(), shadowRow(r), shadowRow(r + 1));
+    const int savedRow = curRow_, savedCol = curCol_;
+    const Pen savedPen = pen_;
+    const bool savedKnown = penKnown_;
+    const std::vector<int> rows = changed;  // sorted: the first order tried
+    std::vector<int> order = rows;
+    size_t fewest = SIZE_MAX;
+    std::string trial;
+    do {
+      trial.clear();
+      for (int r : order) paintRow(r, keysOf(r), visCols, trial);
+      if (visible) moveTo(crow, ccol, trial);
+      if (trial.size() < fewest) fewest = trial.size(), changed = order;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        auto from = saved.begin() + ptrdiff_t(i) * termCols_;
+        std::copy(from, from + termCols_, shadowRow(rows[i]));
+      }
+      curRow_ = savedRow, curCol_ = savedCol, pen_ = savedPen, penKnown_ = savedKnown;
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
+  for (int r : changed) paintRow(r, keysOf(r), visCols, out);
+
   if (visible) {
     moveTo(crow, ccol, out);
     int height = mode == 7 ? 14 : 8;

@@ -37,12 +37,21 @@ class ScreenRenderer {
   static constexpr int kShiftWorth = 12;  // cells from the change to the margin
   static constexpr int kRowShiftWorth = 3;  // rows that move
   static constexpr int kEraseWorth = 3;     // blanks up to the margin
+  static constexpr size_t kOrderedRows = 3;  // changed rows painted in their cheapest order
 
   Pen penFor(uint8_t attr) const;
   // A blank looks the same in both pens: the same background, reverse and underline.
   static bool SameBlank(const Pen& a, const Pen& b);
-  void setPen(const Pen& p, std::string& out);
+  // Both pens show text alike: a colour pair in reverse video shows as the pair swapped.
+  static bool LooksAlike(const Pen& a, const Pen& b);
+  // The SGR sequence that turns pen `from` (unknown: nullptr) into `to`.
+  static std::string PenChange(const Pen* from, const Pen& to);
+  // Sets a pen that shows like p; `erase` asks for p itself, since what the terminal erases
+  // with a reversed pen is not the same everywhere.
+  void setPen(const Pen& p, std::string& out, bool erase = false);
   void moveTo(int row, int col, std::string& out);
+  // The shortest sequence that takes the cursor from where it is to (row, col).
+  std::string cheapestMove(int row, int col) const;
   // A row whose cells from the first change on moved one column right (a character inserted)
   // or left (one deleted) is shifted by the terminal: the shadow follows, the cell that came
   // in is left to be written.
@@ -51,6 +60,8 @@ class ScreenRenderer {
   // row are moved by the terminal, in a scroll region when rows below them stay; the row
   // that came in is left to be written.
   void shiftRows(const uint32_t* screen, std::string& out);
+  // Brings row r of the terminal to the keys (char | attr << 8) of its visCols cells.
+  void paintRow(int r, const uint32_t* keys, int visCols, std::string& out);
 
   int termRows_ = 25, termCols_ = 80;
   bool full_ = true;
@@ -59,6 +70,7 @@ class ScreenRenderer {
   uint8_t mode_ = 0xFF;
   int rows_ = 0, cols_ = 0;
   bool blink_ = true;
+  Pen pens_[256];  // penFor each attribute in this mode
 
   std::vector<uint32_t> shadow_;  // termRows_ x termCols_: char | attr << 8, or kBlank
 

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 
+#include "platform/host/cp437.h"
 #include "tests/platform/vterm_reference.h"
 
 namespace {
@@ -77,6 +79,18 @@ const ChangeCase kChanges[] = {
     {"last column", [](Screen& s) { s.put(3, 79, 'Z', 0x07); s.put(3, 78, 'Y', 0x07); },
      "\x1b[4;79HYZ\x1b[H"},
     {"cursor moves", [](Screen& s) { s.cursor(3, 4); }, "\x1b[4;5H"},
+    // The cursor takes the shortest way: up, down or to a row in the same column, to a
+    // column from the margin, where only the row is known.
+    {"up the column", [](Screen& s) { s.put(3, 40, 'X', 0x07); s.cursor(2, 41); }, "\x1b[4;41HX\x1b[A"},
+    {"down the column", [](Screen& s) { s.put(5, 10, 'X', 0x07); s.cursor(15, 11); }, "\x1b[6;11HX\x1b[10B"},
+    {"to the top row in the column", [](Screen& s) { s.put(20, 5, 'X', 0x07); s.cursor(0, 6); },
+     "\x1b[21;6HX\x1b[d"},
+    {"to a column from the margin", [](Screen& s) { s.put(3, 79, 'Z', 0x07); s.cursor(3, 40); },
+     "\x1b[4;80HZ\x1b[41G"},
+    {"along the row, then down and one back",
+     [](Screen& s) { s.put(0, 40, 'X', 0x07); s.cursor(12, 40); }, "\x1b[40CX\x1b[12B\b"},
+    // The status line's black on white is the text's white on black in reverse video.
+    {"status colours from text colours", [](Screen& s) { s.put(10, 5, 'S', 0x70); }, "\x1b[11;6H\x1b[7mS\x1b[H"},
     {"cursor hidden by bit 5", [](Screen& s) { s.shape(0x20, 0x00); }, "\x1b[?25l"},
     {"cursor hidden by start below end", [](Screen& s) { s.shape(0x07, 0x06); }, "\x1b[?25l"},
     {"cursor hidden off the screen", [](Screen& s) { s.cursor(25, 0); }, "\x1b[?25l"},
@@ -121,6 +135,30 @@ INSTANTIATE_TEST_SUITE_P(Frames, ScreenRendererChange, ::testing::ValuesIn(kChan
                            }
                            return n;
                          });
+
+// A keystroke changes the status line and the cursor's row: the row whose pen and place the
+// terminal already has is painted first, the other one is reached from it.
+TEST(ScreenRendererTest, ChangedRowsArePaintedInTheirCheapestOrder) {
+  Screen s;
+  for (int c = 0; c < 20; ++c) s.put(0, c, ' ', 0x70);
+  ScreenRenderer r;
+  r.setTerminalSize(25, 80);
+  frame(r, s);
+  s.put(12, 39, 'a', 0x0F);
+  s.cursor(12, 40);
+  EXPECT_EQ(frame(r, s), "\x1b[13;40H\x1b[97ma");
+  // Typed at the cursor in the pen the terminal has, then the column field, then back.
+  s.put(12, 40, 'x', 0x0F);
+  s.put(0, 13, '1', 0x70);
+  s.cursor(12, 41);
+  EXPECT_EQ(frame(r, s), "x\x1b[;14H\x1b[7;37m1\x1b[13;42H");
+  // Now the status line's pen is the terminal's: the column field first, then the row.
+  s.put(12, 41, 'y', 0x0F);
+  s.put(0, 13, '2', 0x70);
+  s.cursor(12, 42);
+  EXPECT_EQ(frame(r, s), "\x1b[;14H2\x1b[13;42H\x1b[27;97my");
+  EXPECT_EQ(frame(r, s), "");
+}
 
 // The PC's row ends before the terminal's: its blanks are erased by count, the terminal's
 // own columns behind them are left alone.
@@ -397,6 +435,150 @@ TEST(ScreenRendererTest, RowsMovedByOneLineAreMovedByTheTerminal) {
         char32_t want = s.mem.rb(s.video + uint32_t(row * 80 + col) * 2);
         ASSERT_EQ(seen, std::u32string(1, want)) << row << "," << col;
       }
+    }
+  }
+}
+
+// What a terminal shows for one PC cell, told apart as a user sees it: the glyph, and the
+// colours as they come out (a pair in reverse video is the pair swapped); a blank shows
+// only its background, a monochrome cell its intensity, underline and reverse.
+std::string lookMismatch(const Screen& s, VtermReference& shown, int row, int col) {
+  int cols = s.mem.rw(kBda + 0x4A);
+  uint8_t ch = s.mem.rb(s.video + uint32_t(row * cols + col) * 2);
+  uint8_t at = s.mem.rb(s.video + uint32_t(row * cols + col) * 2 + 1);
+  const ScreenCell& c = shown.cell(row, col);
+  std::u32string text = shown.text(row, col);
+  char32_t glyph = cp437::toUnicode(ch);
+  bool blank = glyph == U' ';
+  bool mono = s.mode == 7;
+  if (mono && (at & 0x77) == 0) blank = true;  // invisible
+  std::string why;
+  if (blank ? !(text.empty() || text == U" ") : text != std::u32string(1, glyph)) why += " glyph";
+  if (mono) {
+    bool reverse = (at & 0x77) == 0x70;
+    bool underline = !reverse && (at & 0x07) == 0x01;
+    if (c.reverse != reverse) why += " reverse";
+    if ((c.underline != 0) != underline) why += " underline";
+    if (!blank && c.bold != ((at & 0x08) != 0)) why += " intensity";
+    if (c.fg != -1 || c.bg != -1) why += " colour";
+  } else {
+    static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    bool blink = (s.mem.rb(kBda + 0x65) & 0x20) != 0;
+    int fg = kAnsi[at & 7] + (at & 8 ? 8 : 0);
+    int bgPc = blink ? (at >> 4) & 7 : at >> 4;
+    int bg = kAnsi[bgPc & 7] + (bgPc & 8 ? 8 : 0);
+    int shownFg = c.reverse ? c.bg : c.fg, shownBg = c.reverse ? c.fg : c.bg;
+    if (shownBg != bg) why += " background";
+    if (!blank && shownFg != fg) why += " foreground";
+    if (c.bold || c.underline) why += " intensity";
+  }
+  if (why.empty()) return why;
+  char where[96];
+  std::snprintf(where, sizeof where, "cell %d,%d (%02X %02X):", row, col, ch, at);
+  return where + why;
+}
+
+// Editor-like changes at random (text typed and deleted, rows recoloured, lines deleted
+// and inserted, the status line rewritten, the cursor moved and reshaped), one frame after
+// each few: on libvterm fed every byte, every cell shows what video memory holds and the
+// cursor stands where the BIOS has it, whatever the pen and the cursor each frame starts
+// with.
+TEST(ScreenRendererTest, EveryFrameShowsVideoMemory) {
+  struct Kind {
+    const char* what;
+    uint8_t mode;
+    uint8_t modeControl;  // 0040:0065, bit 5 blink
+  };
+  const Kind kinds[] = {{"colour, blinking", 3, 0x29}, {"colour, bright backgrounds", 3, 0x09},
+                        {"monochrome", 7, 0x29}};
+  const uint8_t attrs[] = {0x07, 0x0F, 0x70, 0x1E, 0x4F, 0x8F, 0x9F, 0xF0, 0x01, 0x09, 0x00, 0x78};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    std::mt19937 random(20261224);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    auto attr = [&] { return attrs[pick(int(sizeof attrs))]; };
+    auto glyph = [&]() -> uint8_t {
+      int k = pick(10);
+      return k < 6 ? uint8_t('a' + pick(26)) : k < 8 ? ' ' : uint8_t(pick(256));
+    };
+    Screen s(kind.mode);
+    s.mem.wb(kBda + 0x65, kind.modeControl);
+    auto cell = [&](int r, int c) {
+      uint32_t at = s.video + uint32_t(r * 80 + c) * 2;
+      return std::make_pair(s.mem.rb(at), s.mem.rb(at + 1));
+    };
+    ScreenRenderer r;
+    r.setTerminalSize(25, 80);
+    VtermReference shown(25, 80);
+    for (int step = 0; step < 150; ++step) {
+      for (int edits = 1 + pick(3); edits > 0; --edits) {
+        uint16_t pos = s.mem.rw(kBda + 0x50);
+        int cursorRow = pos >> 8, cursorCol = pos & 0xFF;
+        int row = pick(25), col = pick(80);
+        if (pick(2) == 0 && cursorRow < 25) row = cursorRow, col = cursorCol;  // where the user works
+        switch (pick(7)) {
+          case 0: {  // text typed over
+            uint8_t a = attr();
+            for (int n = 1 + pick(30); n > 0 && col < 80; --n, ++col) s.put(row, col, glyph(), a);
+            break;
+          }
+          case 1: {  // a row recoloured, its characters kept
+            uint8_t a = attr();
+            for (int c = 0; c < 80; ++c) s.put(row, c, cell(row, c).first, a);
+            break;
+          }
+          case 2: {  // a character inserted or deleted
+            bool insert = pick(2) == 0;
+            uint8_t a = cell(row, col).second;
+            if (insert) {
+              for (int c = 79; c > col; --c) s.put(row, c, cell(row, c - 1).first, cell(row, c - 1).second);
+              s.put(row, col, glyph(), a);
+            } else {
+              for (int c = col; c < 79; ++c) s.put(row, c, cell(row, c + 1).first, cell(row, c + 1).second);
+              s.put(row, 79, ' ', a);
+            }
+            break;
+          }
+          case 3: {  // a line deleted or inserted: the rows up to the last one move
+            int last = row + pick(25 - row);
+            bool deleted = pick(2) == 0;
+            for (int k = 0; k < 80 * (last - row); ++k) {
+              int r2 = deleted ? row + k / 80 : last - k / 80, c = k % 80;
+              auto from = cell(deleted ? r2 + 1 : r2 - 1, c);
+              s.put(r2, c, from.first, from.second);
+            }
+            uint8_t a = attr();
+            for (int c = 0; c < 80; ++c) s.put(deleted ? last : row, c, c < 20 ? glyph() : ' ', a);
+            break;
+          }
+          case 4: {  // the rest of a row blank
+            uint8_t a = attr();
+            for (int c = col; c < 80; ++c) s.put(row, c, ' ', a);
+            break;
+          }
+          case 5:  // a status field
+            for (int c = 2; c < 9; ++c) s.put(0, c, uint8_t('0' + pick(10)), 0x70);
+            break;
+          default:
+            // Up or down in the column, along the row, or anywhere (row 25 is off the screen).
+            s.cursor(pick(3) ? pick(26) : cursorRow, pick(3) ? cursorCol : pick(80));
+            if (pick(4) == 0) s.shape(uint8_t(pick(8)), 7);
+            break;
+        }
+      }
+      std::string bytes = frame(r, s);
+      shown.feed(bytes);
+      std::string wrong;
+      for (int row = 0; row < 25 && wrong.empty(); ++row) {
+        for (int col = 0; col < 80 && wrong.empty(); ++col) wrong = lookMismatch(s, shown, row, col);
+      }
+      ASSERT_EQ(wrong, "") << "after step " << step;
+      uint16_t pos = s.mem.rw(kBda + 0x50);
+      if ((pos >> 8) < 25) {
+        ASSERT_EQ(shown.screen().cursorRow, pos >> 8) << "after step " << step;
+        ASSERT_EQ(shown.screen().cursorColumn, pos & 0xFF) << "after step " << step;
+      }
+      ASSERT_EQ(frame(r, s), "") << "after step " << step;
     }
   }
 }
