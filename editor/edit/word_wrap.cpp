@@ -53,9 +53,10 @@ WrapResult WrapLine(int16_t indent) {
     b = at;
   } else {
     // One word covers the margin: it stays, what follows it moves. Blanks behind the last
-    // word are no break: they would make a line of blanks.
+    // word are no break: they would make a line of blanks; nor is an indentation that
+    // reaches past the margin: the word is the first one behind it.
     int16_t end = TrimmedLength();
-    at = int16_t(margin + 1);
+    at = std::max<int16_t>(int16_t(margin + 1), indentation);
     while (at <= end && text[at - 1] != ' ') ++at;
     if (at > end) return kWrapOneWord;
     b = int16_t(at + 1);

@@ -44,6 +44,11 @@ TEST_F(Wrap, TypingPastTheMargin) {
        [](ConfigArea& c, FileRecord&) { c.RightMargin = 8; }},
       {"and typing goes on behind the wrapped word", {"one two thre"}, {1, 13}, "e <Space> and",
        {"one two", "three and"}, {2, 10}, 1, Margin(10)},
+      // A margin inside the indentation: the first word stays, no line of blanks is left.
+      {"indented past the margin, what follows the first word moves", {"          ab cd"},
+       {1, 16}, "e", {"          ab", "          cde"}, {2, 14}, 1, Margin(8)},
+      {"indented past the margin, a single word stays long", {"          ab"}, {1, 13}, "c d",
+       {"          abcd"}, {1, 15}, 1, Margin(8)},
   });
 }
 
@@ -72,6 +77,9 @@ TEST_F(Wrap, WrapPara) {
        {1, 1}, "<Alt-B>", {"  one two", "three four", "five six"}, {3, 1}, 1, Margin(12, 0)},
       {"an indentation at the margin counts as none", {"a", "            b c"}, {1, 1},
        "<Alt-B>", {"a b c"}, {1, 1}, 1, Margin(12)},
+      {"a first line indented past the margin keeps its first word",
+       {"          one two three"}, {1, 1}, "<Alt-B>", {"          one", "two", "three"},
+       {3, 1}, 1, Margin(8)},
       {"from blank lines down to the paragraph", {"", "  ", "one", "two"}, {1, 1}, "<Alt-B>",
        {"", "  ", "one two"}, {3, 1}, 1, Margin(20)},
       {"nothing but blank lines to the end", {"text", "", ""}, {2, 1}, "<Alt-B>", {}, {3, 1},
