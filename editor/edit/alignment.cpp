@@ -12,19 +12,20 @@ using namespace edit;
 namespace {
 
 // The line's text moved so that its middle lies on the middle of left..right; a line with
-// too little indentation to go left moves as far as it has.
+// too little indentation to go left, or too little room to go right, moves as far as it can.
 void CenterBetween(int16_t left, int16_t right) {
   int16_t first = FirstNonBlank(), last = TrimmedLength();
   BegLine();
   int16_t shift = int16_t((first + last) / 2 - (left + right) / 2);
   if (shift > 0) DeleteChars(std::min<int16_t>(shift, int16_t(first - 1)));
-  if (shift < 0) InsertCopies(' ', int16_t(-shift));
+  if (shift < 0) InsertBlanksInRoom(int16_t(-shift));
 }
 
-// Moves the cursor line's indentation from column a to column b.
+// Moves the cursor line's indentation from column a to column b, or towards it as far as
+// the line has room.
 void Reindent(int16_t a, int16_t b) {
   BegLine();
-  if (b > a) InsertCopies(' ', int16_t(b - a));
+  if (b > a) InsertBlanksInRoom(int16_t(b - a));
   if (b < a) DeleteChars(int16_t(a - b));
 }
 

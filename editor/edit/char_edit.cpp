@@ -70,6 +70,10 @@ void OverwriteCopies(uint8_t ch, int16_t n) {
   for (int16_t i = 0; i < n; ++i) OverwriteChar(ch);
 }
 
+void InsertBlanksInRoom(int16_t n) {
+  InsertCopies(' ', std::min<int16_t>(n, int16_t(kLineBufferSize - L())));
+}
+
 uint16_t DeleteChars(int16_t n) {
   LineBuffer& b = Buf();
   int16_t x = X();

@@ -13,6 +13,8 @@ void InsertString(const uint8_t* text, int16_t n);
 void OverwriteString(const uint8_t* text, int16_t n);
 void InsertCopies(uint8_t ch, int16_t n);
 void OverwriteCopies(uint8_t ch, int16_t n);
+// Up to n blanks inserted, as many as the line has room for: none of its text is pushed out.
+void InsertBlanksInRoom(int16_t n);
 // n characters at the cursor go (as many as there are); 0 beyond the text or for n < 1.
 uint16_t DeleteChars(int16_t n);
 // Beyond the text, or a blank under the cursor (a tab is no blank here).

@@ -69,7 +69,7 @@ WrapResult WrapLine(int16_t indent) {
   if (!StepDown()) return kWrapNoLine;
   BegLine();
   // The indentation takes only the room the line has left, so none of its text is pushed out.
-  InsertCopies(' ', std::min<int16_t>(int16_t(indent - 1), int16_t(kLineBufferSize - L())));
+  InsertBlanksInRoom(int16_t(indent - 1));
   if (s < b) {
     // The cursor was in the long word that stays: it stays there too.
     StepUp();

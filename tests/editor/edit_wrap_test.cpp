@@ -192,6 +192,10 @@ TEST_F(Wrap, CenterLine) {
          MarginOnly(20)(c, f);
          markBlock(kLineBlock, 1, 1, 2, 513);
        }},
+      // The line moves right only as far as the line buffer has room: none of its text goes.
+      {"a long line keeps its end", {std::string(419, 'x') + "E"}, {1, 310}, "<Ctrl-O> t",
+       {std::string(92, ' ') + std::string(419, 'x') + "E"}, {1, 310}, 1,
+       [this](ConfigArea&, FileRecord&) { markBlock(kColumnBlock, 1, 300, 1, 321); }},
   });
 }
 
@@ -209,6 +213,8 @@ TEST_F(Wrap, AlignIndent) {
       {"nothing but blank lines above", {"", "  b"}, {2, 1}, "<Shift-F2>", {}, {2, 1}, 0},
       {"given again it aligns a run of lines", {"    a", "b", "  c", "d"}, {2, 1},
        "<Shift-F2> <Shift-F2> <Shift-F2>", {"    a", "    b", "    c", "    d"}, {4, 1}, 0},
+      {"a long line takes only the blanks it has room for", {"    a", std::string(509, 'x') + "E"},
+       {2, 1}, "<Shift-F2>", {"    a", "  " + std::string(509, 'x') + "E"}, {2, 1}, 0},
   });
 }
 
