@@ -57,6 +57,12 @@ class PupdateCommandTest : public ::testing::Test {
     std::string home = "HOME=" + dir;
     std::vector<std::string> env = {home, "PATH=/usr/bin:/bin", "PT_EMS_KB=0", "PT_XMS_KB=0"};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // The input waits in the pipe before the program starts: a program that refuses at once
+    // and exits must not leave a write to a pipe without a reader (SIGPIPE) behind.
+    EXPECT_LE(input.size(), size_t(4096)) << "more than a pipe surely holds";
+    if (!input.empty()) {
+      EXPECT_EQ(write(in[1], input.data(), input.size()), ssize_t(input.size()));
+    }
     pid_t pid = fork();
     if (pid == 0) {
       dup2(in[0], 0);
@@ -76,9 +82,6 @@ class PupdateCommandTest : public ::testing::Test {
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    if (!input.empty()) {
-      EXPECT_EQ(write(in[1], input.data(), input.size()), ssize_t(input.size()));
-    }
     close(in[1]);
     Outcome r;
     r.out = drain(out[0]);
