@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "editor/command_processor.h"
 #include "kernel/popup.h"
 #include "kernel/state.h"
+#include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
 #include "platform/host/resident_marker.h"
@@ -61,6 +63,13 @@ bool IsHotkey(Pc& pc, const kernel::KernelState& s, const KeyEvent& key) {
   return kernel::MatchingHotkey(pc.mem, s, uint8_t(key.scan & 0x7F), uint8_t(key.shifts & 0x0F)).has_value();
 }
 
+// The PC's screen gets the terminal's rows when they changed since the last pop-up.
+void FollowTerminalRows(Pc& pc, const TerminalHost& host) {
+  int rows = host.terminalSize().first;
+  uint16_t fits = uint16_t(std::clamp(rows, 25, 60));
+  if (pc.bios()->rows() != fits) pc.bios()->setScreenRows(fits);
+}
+
 }  // namespace
 
 int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
@@ -98,6 +107,8 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
   host.setKeyTap([&](const KeyEvent& key) {
     if (!resident || !IsHotkey(pc, state, key)) return false;
     if (!(key.scan & 0x80)) {
+      // The editor takes the terminal's size as it is now (the shell has had it at once).
+      FollowTerminalRows(pc, host);
       shell.showOnPc(pc);
       std::string dir = shell.foregroundDirectory();
       if (!dir.empty()) pc.dos()->files().setCurrentFromHost(dir);

@@ -27,6 +27,17 @@ std::string parentOf(const std::string& hostDir) {
   return hostDir.substr(0, slash);
 }
 
+// DOS keeps a current directory of at most 63 characters behind "X:\"; the first letter a
+// substitute drive may take comes after the hard disks C: and D:.
+constexpr size_t kMaxCurrentDirectory = 63;
+constexpr char kFirstSubstitute = 'E';
+
+size_t DirectoryPathLength(const std::vector<std::string>& dirs) {
+  size_t n = 0;
+  for (const std::string& d : dirs) n += d.size() + (n ? 1 : 0);
+  return n;
+}
+
 std::vector<std::string> splitHost(const std::string& path) {
   std::vector<std::string> out;
   size_t pos = 0;
@@ -64,12 +75,20 @@ std::string FileSystem::Path::hostPath() const {
 }
 
 bool FileSystem::validDrive(uint8_t drive) const {
-  return drive == kSystemDrive || drives_.roots.count(char('A' + drive)) > 0;
+  char letter = char('A' + drive);
+  return drive == kSystemDrive || drives_.roots.count(letter) > 0 || substitutes_.count(letter) > 0;
 }
 
 std::string FileSystem::rootOf(uint8_t drive) const {
-  auto it = drives_.roots.find(char('A' + drive));
-  return it == drives_.roots.end() ? std::string() : it->second;
+  char letter = char('A' + drive);
+  if (auto it = drives_.roots.find(letter); it != drives_.roots.end()) return it->second;
+  if (auto it = substitutes_.find(letter); it != substitutes_.end()) return it->second;
+  return std::string();
+}
+
+char FileSystem::ownerOf(char letter) const {
+  auto it = substitutes_.find(letter);
+  return it == substitutes_.end() ? letter : driveOfHostPath(drives_, it->second);
 }
 
 std::string FileSystem::readName(uint16_t seg, uint16_t off) const {
@@ -77,7 +96,7 @@ std::string FileSystem::readName(uint16_t seg, uint16_t off) const {
 }
 
 NameMemory::Dir* FileSystem::scanDir(uint8_t drive, const std::string& hostDir, bool force) {
-  char letter = char('A' + drive);
+  char letter = ownerOf(char('A' + drive));
   return names_.scan(hostDir, force, [this, letter](const std::string& path) {
     return driveOfHostPath(drives_, path) != letter;
   });
@@ -260,9 +279,40 @@ bool FileSystem::setCurrentFromHost(const std::string& hostDir) {
   uint8_t drive = uint8_t(letter - 'A');
   std::vector<std::string> comps;
   if (!dosComponents(drive, path, &comps)) return false;
+  if (DirectoryPathLength(comps) > kMaxCurrentDirectory) {
+    std::vector<std::string> there;
+    if (char substitute = substituteFor(path, &there)) {
+      drive = uint8_t(substitute - 'A');
+      comps = std::move(there);
+    }
+  }
   currentDrive_ = drive;
   cwd_[drive] = std::move(comps);
   return true;
+}
+
+char FileSystem::substituteFor(const std::string& hostDir, std::vector<std::string>* comps) {
+  // The substitute nearest above the directory, when the path from it fits.
+  char best = 0;
+  size_t bestLength = 0;
+  for (const auto& [letter, root] : substitutes_) {
+    bool under = hostDir == root || (hostDir.compare(0, root.size(), root) == 0 && hostDir[root.size()] == '/');
+    if (under && root.size() >= bestLength) {
+      best = letter;
+      bestLength = root.size();
+    }
+  }
+  if (best && dosComponents(uint8_t(best - 'A'), hostDir, comps) &&
+      DirectoryPathLength(*comps) <= kMaxCurrentDirectory) {
+    return best;
+  }
+  for (char letter = kFirstSubstitute; letter <= 'Y'; ++letter) {
+    if (drives_.roots.count(letter) || substitutes_.count(letter)) continue;
+    substitutes_[letter] = hostDir;
+    comps->clear();
+    return letter;
+  }
+  return 0;
 }
 
 void FileSystem::install() {

@@ -48,7 +48,11 @@ class FileSystem {
   std::string hostArgumentToDos(const std::string& hostPath);
 
   // Makes a host directory the current drive and directory (a host follows the working
-  // directory of its foreground program). False when no drive shows it.
+  // directory of its foreground program). False when no drive shows it. A directory whose
+  // DOS path would not fit DOS's current directory (63 characters behind "X:\\") is reached
+  // through a drive of its own, as SUBST would make it: the first letter from E: on that no
+  // drive has; it stays for the session, and a directory below it is reached through it
+  // while its path there fits.
   bool setCurrentFromHost(const std::string& hostDir);
 
   // Files whose name matches one of these patterns ("NAME.EX?") are created readable and
@@ -87,6 +91,12 @@ class FileSystem {
   Path parse(const std::string& text, uint16_t badName, bool wildcards = false);
   NameMemory::Dir* scanDir(uint8_t drive, const std::string& hostDir, bool force);
   bool validDrive(uint8_t drive) const;
+  // The drive whose tree holds the drive's root: itself, or for a substitute drive the drive
+  // that shows its directory (entries of other drives' trees stay hidden on both).
+  char ownerOf(char letter) const;
+  // The substitute drive that reaches the host directory with a path that fits, made when
+  // there is none; 0 when every letter is taken. comps gets the path from its root.
+  char substituteFor(const std::string& hostDir, std::vector<std::string>* comps);
   static constexpr uint8_t kSystemDrive = 25;  // Z:
   std::string rootOf(uint8_t drive) const;
   bool dosComponents(uint8_t drive, const std::string& hostPath, std::vector<std::string>* out);
@@ -151,6 +161,7 @@ class FileSystem {
 
   Dos& dos_;
   DriveMap drives_;
+  std::map<char, std::string> substitutes_;  // letter -> host directory (real path)
   uint8_t currentDrive_ = 2;
   std::map<uint8_t, std::vector<std::string>> cwd_;
   NameMemory names_;

@@ -1,6 +1,8 @@
 #include "platform/host/resident_marker.h"
 
+#include <dirent.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -18,18 +20,55 @@ bool socketAddress(const std::string& path, sockaddr_un& address) {
   return true;
 }
 
+constexpr char kPrefix[] = "pt-";
+constexpr char kSocketName[] = "resident";
+
+// A directory a pt left behind when it was killed without a chance to clean up (SIGKILL):
+// ours, named as ours are, holding the socket, which no process holds any more (a connect
+// is refused). The socket and the directory go; a directory with anything else in it stays.
+void removeIfStale(const std::string& dir) {
+  struct stat st;
+  if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return;
+  std::string path = dir + "/" + kSocketName;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) return;
+  sockaddr_un address;
+  if (!socketAddress(path, address)) return;
+  int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  bool refused = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED;
+  ::close(fd);
+  if (!refused) return;
+  ::unlink(path.c_str());
+  ::rmdir(dir.c_str());
+}
+
+void removeStaleDirectories(const std::string& base) {
+  DIR* d = opendir(base.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    // mkdtemp's six characters behind the prefix.
+    if (name.size() == sizeof kPrefix - 1 + 6 && name.compare(0, sizeof kPrefix - 1, kPrefix) == 0) {
+      removeIfStale(base + "/" + name);
+    }
+  }
+  closedir(d);
+}
+
 }  // namespace
 
 bool ResidentMarker::create(std::string& error) {
   remove();
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string pattern = std::string(runtime && *runtime ? runtime : "/tmp") + "/pt-XXXXXX";
+  std::string base = runtime && *runtime ? runtime : "/tmp";
+  removeStaleDirectories(base);
+  std::string pattern = base + "/" + kPrefix + "XXXXXX";
   if (!mkdtemp(pattern.data())) {
     error = "no directory for the resident socket: " + std::string(std::strerror(errno));
     return false;
   }
   dir_ = pattern;
-  path_ = dir_ + "/resident";
+  path_ = dir_ + "/" + kSocketName;
   sockaddr_un address;
   fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0 || !socketAddress(path_, address) ||

@@ -13,7 +13,8 @@ class ResidentMarker {
   ResidentMarker(const ResidentMarker&) = delete;
   ResidentMarker& operator=(const ResidentMarker&) = delete;
 
-  // Makes the socket. False, with the reason, when it cannot be made.
+  // Makes the socket; the directories of pts killed before they could remove theirs go
+  // first. False, with the reason, when it cannot be made.
   bool create(std::string& error);
   // "PT_RESIDENT_SOCKET=path" for the shell's environment; empty without a socket.
   std::string environmentEntry() const;

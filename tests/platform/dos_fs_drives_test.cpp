@@ -53,6 +53,83 @@ TEST_F(DosFsTest, DrivesAndCurrentDirectories) {
   EXPECT_EQ(pc->mem.readString(FarPtr(kBuffers, 0).linear()), "C:\\PROJ\\X.C");
 }
 
+// A directory too deep for DOS's current directory becomes the root of a drive of its own,
+// and relative names resolve there; the drives it lies on still reach it by their long path.
+TEST_F(DosFsTest, ADeepCurrentDirectoryGetsADriveOfItsOwn) {
+  std::string deep = home;
+  std::string deepDos = "C:";
+  for (int i = 0; i < 7; ++i) {  // 62 characters behind "C:\": DOS takes them, not with "\X"
+    deep += "/dirdir0" + std::to_string(i);
+    deepDos += "\\DIRDIR0" + std::to_string(i);
+  }
+  put(deep + "/x/inner.txt", "in");
+  std::string far = deep + "/x/sub";
+  for (int i = 0; i < 7; ++i) far += "/farfar0" + std::to_string(i);  // 66 behind "E:\"
+  put(far + "/far.txt", "far");
+  put(home + "/a/short.txt", "s");
+  std::string other = base + "/t";
+  for (int i = 0; i < 8; ++i) other += "/another" + std::to_string(i);
+  put(other + "/o.txt", "o");
+  auto current = [&] {
+    Regs d;
+    d.ax = 0x1900;
+    std::string s(1, char('A' + call(d).al()));
+    Regs r;
+    r.ax = 0x4700;
+    r.dx = 0;
+    r.ds = kBuffers;
+    r.si = 0;
+    EXPECT_FALSE(call(r).cf);
+    return s + ":\\" + pc->mem.readString(FarPtr(kBuffers, 0).linear());
+  };
+  auto trueName = [&](const std::string& name) {
+    Regs t;
+    t.ax = 0x6000;
+    FarPtr n = text(name);
+    t.ds = n.seg;
+    t.si = n.off;
+    t.es = kBuffers;
+    t.di = 0;
+    return call(t).cf ? std::string("<error>") : pc->mem.readString(FarPtr(kBuffers, 0).linear());
+  };
+  struct Case {
+    std::string hostDir;
+    std::string dosDir;    // the current drive and directory then
+    std::string relative;  // a relative name there, and the file it opens
+    std::string trueName;
+  };
+  const Case steps[] = {
+      // As long as DOS takes: still C:.
+      {deep, deepDos, "x\\inner.txt", deepDos + "\\X\\INNER.TXT"},
+      // One level more: E:, the first free letter.
+      {deep + "/x", "E:\\", "inner.txt", "E:\\INNER.TXT"},
+      // Below it, while the path fits: through E:.
+      {deep + "/x/sub", "E:\\SUB", "..\\inner.txt", "E:\\INNER.TXT"},
+      // Too deep even from E:: a drive of its own again.
+      {far, "F:\\", "far.txt", "F:\\FAR.TXT"},
+      // Another deep tree, on T:.
+      {other, "G:\\", "o.txt", "G:\\O.TXT"},
+      // A short one is as it always was; the way back to the first one takes E: again.
+      {home + "/a", "C:\\A", "short.txt", "C:\\A\\SHORT.TXT"},
+      {deep + "/x", "E:\\", "inner.txt", "E:\\INNER.TXT"},
+  };
+  for (const Case& c : steps) {
+    SCOPED_TRACE(c.hostDir);
+    ASSERT_TRUE(files().setCurrentFromHost(c.hostDir));
+    EXPECT_EQ(current(), c.dosDir);
+    EXPECT_EQ(trueName(c.relative), c.trueName);
+    Regs o = open(c.relative);
+    ASSERT_FALSE(o.cf) << c.relative;
+    Regs cl;
+    cl.ax = 0x3E00;
+    cl.bx = o.ax;
+    call(cl);
+  }
+  // The long way through C: still reaches the directory and its files.
+  Regs o = open(deepDos + "\\X\\INNER.TXT");
+  EXPECT_FALSE(o.cf);
+}
+
 TEST_F(DosFsTest, DirectoriesAndRenames) {
   put(home + "/a/file.txt", "1");
   put(home + "/b/other.txt", "2");
