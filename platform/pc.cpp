@@ -40,6 +40,7 @@ void Pc::setBios(std::unique_ptr<bios::Bios> b) { bios_ = std::move(b); }
 void Pc::setDos(std::unique_ptr<dos::Dos> d) { dos_ = std::move(d); }
 
 void Pc::fault(const std::string& what) {
+  std::fflush(stdout);  // what the program printed comes first
   std::fprintf(stderr, "hosted PC: %s\n", what.c_str());
   std::fflush(stderr);
   std::abort();

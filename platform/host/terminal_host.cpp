@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/host/host_clock.h"
 #include "platform/host/terminal_signals.h"
@@ -172,8 +173,10 @@ void TerminalHost::consoleOutput(const uint8_t* bytes, size_t n) {
       writeOut(std::string_view(reinterpret_cast<const char*>(bytes), n));
       return;
     case TerminalMode::kNormalScreen:
+      // DOS prints a character at a time: whole lines go out, and the rest of a line when
+      // the program waits, the terminal changes hands or pt ends.
       std::fwrite(bytes, 1, n, stdout);
-      std::fflush(stdout);
+      if (std::memchr(bytes, '\n', n)) std::fflush(stdout);
       return;
   }
 }
@@ -299,6 +302,7 @@ bool TerminalHost::wait(Pc& pc, int timeoutMs) {
   if (waitHook_ && !waitHook_()) return false;
   if (atFirstWait_) setMode(*atFirstWait_);
   if (mode_ == TerminalMode::kNormalScreen) {
+    std::fflush(stdout);
     // Nothing comes from a terminal the host does not hold; only time passes.
     if (timeoutMs < 0) return false;
     ::poll(nullptr, 0, timeoutMs);
