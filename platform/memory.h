@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -14,7 +17,10 @@ class Memory {
  public:
   static constexpr uint32_t kSize = 0x110000;
 
-  Memory() : bytes_(kSize, 0) {}
+  // Zeroed by the allocator: the pages the PC never uses are never touched.
+  Memory() : bytes_(static_cast<uint8_t*>(std::calloc(kSize, 1))) {
+    if (!bytes_) throw std::bad_alloc();
+  }
 
   bool inRange(uint32_t lin, size_t n) const { return lin <= kSize && n <= kSize - lin; }
 
@@ -102,5 +108,8 @@ class Memory {
   }
 
  private:
-  std::vector<uint8_t> bytes_;
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> bytes_;
 };
