@@ -508,8 +508,12 @@ void FileSystem::commit(Regs& r) {
   int s = sftOf(r.bx);
   if (s < 0) return dos_.fail(r, kErrInvalidHandle);
   OpenFile& f = table_.at(uint8_t(s));
-  // The printer's job ends here: a command that failed it makes the printer not ready.
-  if (f.device == Device::kPrn && !printer_.finish() && !printerNotReady(r)) return;
+  // The printer's job ends here: a command that failed it makes the printer not ready. The
+  // job is over, so a retry cannot print it again: it fails as well.
+  if (f.device == Device::kPrn && !printer_.finish()) {
+    if (printerNotReady(r)) dos_.fail(r, kErrNotReady);
+    return;
+  }
   if (f.device == Device::kNone && !f.writeProtected) {
     int fd = f.fd;
     uint16_t e = hostCall(f.drive, true, true, [&] { return long(fsync(fd)); }, nullptr);

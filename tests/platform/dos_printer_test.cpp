@@ -93,6 +93,14 @@ TEST_F(DosPrinterTest, CommandThatFailsIsNotReady) {
   EXPECT_TRUE(done.cf);
   EXPECT_EQ(done.ax, kFailOnInt24);
   EXPECT_EQ(driverErrors(), std::vector<uint16_t>{kNotReady});
+  // Answered "retry": the job has ended and cannot be printed again, so it still failed.
+  criticalCalls.clear();
+  answerCriticalErrors({1});
+  EXPECT_EQ(write(kPrinter, "text\r\n").ax, 6);
+  done = commit();
+  EXPECT_TRUE(done.cf);
+  EXPECT_EQ(done.ax, 21);  // not ready
+  EXPECT_EQ(driverErrors(), std::vector<uint16_t>{kNotReady});
 }
 
 TEST_F(DosPrinterTest, CommandThatGoesAwayIsNotReadyAndNoSignal) {
