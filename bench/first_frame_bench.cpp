@@ -140,10 +140,10 @@ void BM_Nano(benchmark::State& state) {
   Run(state, {"nano", "--ignorercfiles", file.path}, {"TERM=xterm-256color"}, kRows - 4);
 }
 
-// 250 KB of source, and 180 KB: about the largest such file the delivered heap (HeapLimit)
-// holds with its line records.
+// 250 KB of source, and 200 KB: about the largest such file the delivered heap (HeapLimit)
+// holds with its line records (204 KB is; 250 KB is loaded only in part).
 #define PT_FIRST_FRAME(name) \
-  BENCHMARK(name)->Arg(250)->Arg(180)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond)
+  BENCHMARK(name)->Arg(250)->Arg(200)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond)
 PT_FIRST_FRAME(BM_Pt);
 PT_FIRST_FRAME(BM_Vim);
 PT_FIRST_FRAME(BM_Nano);
