@@ -474,8 +474,11 @@ void BM_ShellOutput(benchmark::State& state) {
                                        "status", "off"},
                                       ShellEnvironment(w), error) ||
                      !AwaitShell(tmuxShell, "READY"))) {
+      // The comparisons with the bare terminal still hold.
       RunQuietly({"tmux", "-L", socket, "kill-server"});
-      return state.SkipWithError("the shell under tmux did not start");
+      std::fprintf(stderr, "The shell under tmux did not start, the comparison with tmux is skipped.\n"
+                   "tmux showed:\n%s\n", tmuxShell.Seen().substr(0, 2000).c_str());
+      withTmux = false;
     }
     ResidentPt pt(w, kEms);
     if (!pt.error.empty()) return state.SkipWithError(pt.error.c_str());
