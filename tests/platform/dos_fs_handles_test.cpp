@@ -63,10 +63,10 @@ TEST_F(DosFsTest, PrivateNamesAreCreatedForTheUserOnly) {
     const char* dosName;
     const char* hostName;
     mode_t mode;
-  } cases[] = {{"C:\SWAP.SW1", "swap.sw1", 0600},
-               {"C:\swap.sw2", "swap.sw2", 0600},
-               {"C:\SWAP.TXT", "swap.txt", 0644},
-               {"C:\SWAP1.SW1", "swap1.sw1", 0644}};
+  } cases[] = {{"C:\\SWAP.SW1", "swap.sw1", 0600},
+               {"C:\\swap.sw2", "swap.sw2", 0600},
+               {"C:\\SWAP.TXT", "swap.txt", 0644},
+               {"C:\\SWAP1.SW1", "swap1.sw1", 0644}};
   for (const Case& c : cases) {
     Regs r = create(c.dosName);
     ASSERT_FALSE(r.cf) << c.dosName;
