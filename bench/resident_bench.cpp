@@ -462,7 +462,8 @@ void BM_ShellOutput(benchmark::State& state) {
   const std::string& file = w.Output();
   bool withTmux = OnPath("tmux");
   if (!withTmux) std::fprintf(stderr, "tmux is not installed: the comparison with tmux is skipped\n");
-  std::string socket = "pt-resident-bench-" + std::to_string(getpid());
+  // A tmux server of the run's own, its socket in the workspace, so that it goes with it.
+  std::string socket = w.dir + "/tmux";
   for (auto _ : state) {
     std::string error;
     Terminal bareShell(false);
@@ -470,12 +471,12 @@ void BM_ShellOutput(benchmark::State& state) {
       return state.SkipWithError("the bare shell did not start");
     }
     Terminal tmuxShell(false);
-    if (withTmux && (!tmuxShell.Start({"tmux", "-L", socket, "-f", "/dev/null", "new-session", "/bin/sh", ";", "set",
+    if (withTmux && (!tmuxShell.Start({"tmux", "-S", socket, "-f", "/dev/null", "new-session", "/bin/sh", ";", "set",
                                        "status", "off"},
                                       ShellEnvironment(w), error) ||
                      !AwaitShell(tmuxShell, "READY"))) {
       // The comparisons with the bare terminal still hold.
-      RunQuietly({"tmux", "-L", socket, "kill-server"});
+      RunQuietly({"tmux", "-S", socket, "kill-server"});
       std::fprintf(stderr, "The shell under tmux did not start, the comparison with tmux is skipped.\n"
                    "tmux showed:\n%s\n", tmuxShell.Seen().substr(0, 2000).c_str());
       withTmux = false;
@@ -498,7 +499,7 @@ void BM_ShellOutput(benchmark::State& state) {
       tmux = std::min(tmux, x);
       throughPt = std::min(throughPt, p);
     }
-    if (withTmux) RunQuietly({"tmux", "-L", socket, "kill-server"});
+    if (withTmux) RunQuietly({"tmux", "-S", socket, "kill-server"});
     if (!printed) return state.SkipWithError("a shell did not print the file");
     state.SetIterationTime(throughPt);
 
