@@ -16,14 +16,6 @@ tm new-session -d -s t -x 80 -y 25 "$shell"
 tm send-keys -t t "cd $work && PT_DRIVES='C=$work' $pt lines.txt; echo EXIT=\$?" Enter
 await "Going resident.  Hotkey is <Alt Q>"
 
-go_back() {
-  tm send-keys -t t Escape
-  await "Quit"
-  tm send-keys -t t q
-  await "Goback"
-  tm send-keys -t t g
-  await_alternate 0
-}
 
 # Taller while the shell has the terminal: the shell sees it at once, the editor at its
 # next pop-up (a status line and 39 lines of text).

@@ -37,13 +37,8 @@ await_alternate 1
 await 'c:\notes.txt'
 tm send-keys -t t abc
 await "abchello"
-# Goback (Escape Q G): the editor is swapped out with the edit unsaved.
-tm send-keys -t t Escape
-await "Quit"
-tm send-keys -t t q
-await "Goback"
-tm send-keys -t t g
-await_alternate 0
+# Goback: the editor is swapped out with the edit unsaved.
+go_back
 tm kill-pane -t t
 await_pt_gone "its terminal was killed"
 expect_file pelmatsr.r01 $'abchello\r'

@@ -28,21 +28,6 @@ socket="$(screen | sed -n 's/^SECOND=1 //p')"
 
 # The pane's lines without trailing blanks, and the cursor.
 state() { tm capture-pane -p -t t | sed -e 's/ *$//'; tm display -p -t t '#{cursor_x},#{cursor_y}'; }
-# Alt+Q, and the editor showing the text.
-pop_up() {
-  tm send-keys -t t M-q
-  await_alternate 1
-  await "$1"
-}
-# Escape Q G: Goback in the Quit menu, back to the normal screen unless "alternate" is given.
-go_back() {
-  tm send-keys -t t Escape
-  await "Quit"
-  tm send-keys -t t q
-  await "Goback"
-  tm send-keys -t t g
-  [ "${1:-}" = alternate ] || await_alternate 0
-}
 before="$(state)"
 
 pop_up 'c:\notes.txt'

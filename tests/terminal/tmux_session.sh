@@ -52,3 +52,18 @@ await_alternate() {
   done
   fail "the alternate screen never became $1"
 }
+# Alt+Q, and the resident editor showing the text.
+pop_up() {
+  tm send-keys -t t M-q
+  await_alternate 1
+  await "$1"
+}
+# Escape Q G: Goback in the Quit menu, back to the normal screen unless "alternate" is given.
+go_back() {
+  tm send-keys -t t Escape
+  await "Quit"
+  tm send-keys -t t q
+  await "Goback"
+  tm send-keys -t t g
+  [ "${1:-}" = alternate ] || await_alternate 0
+}
