@@ -12,7 +12,11 @@ using namespace edit;
 
 namespace {
 
-int16_t Margin() { return int16_t(Cfg().RightMargin); }
+// The right margin as far as the line buffer can follow it: a margin from the configuration
+// area beyond it (or beyond 16 signed bits) joins lines only while a blank and a word fit.
+int16_t Margin() {
+  return int16_t(std::min<uint16_t>(Cfg().RightMargin, uint16_t(kLineBufferSize - 2)));
+}
 
 // The column the lines after the first of a paragraph start at: the second line's
 // indentation when there is one, else the first line's; 1 without auto-indent.

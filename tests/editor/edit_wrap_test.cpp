@@ -100,6 +100,11 @@ TEST_F(Wrap, WrapPara) {
       // The indentation of the new line takes only the room it has: no text is pushed out.
       {"a full line keeps all of its text", {"a " + x510, std::string(60, ' ') + "b"}, {1, 1},
        "<Alt-B>", {"a", "  " + x510, std::string(60, ' ') + "b"}, {3, 61}, 1},
+      // A margin from the configuration area beyond what the line buffer holds.
+      {"a margin past the line's end joins no more than fits", {x510 + "yE", "abc"}, {1, 1},
+       "<Alt-B>", {}, {2, 1}, 1, MarginOnly(600)},
+      {"a margin beyond sixteen signed bits is no negative one", {"one two", "three"}, {1, 1},
+       "<Alt-B>", {"one two three"}, {1, 1}, 1, MarginOnly(40000)},
       {"the block follows its text", {"one two three"}, {1, 1}, "<Alt-B>", {"one two", "three"},
        {2, 1}, 1,
        [this](ConfigArea& c, FileRecord& f) {
