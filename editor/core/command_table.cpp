@@ -40,6 +40,7 @@
 #include "editor/screen/windows.h"
 #include "editor/ui/help_screen.h"
 #include "editor/ui/menus.h"
+#include "editor/ui/user_screen.h"
 
 namespace {
 
@@ -213,6 +214,7 @@ constexpr std::array<CommandHandler, cmd::kCount> BuildTable() {
   t[cmd::Escape] = Escape;
   t[cmd::MainMenu] = MainMenu;
   t[cmd::Help] = Help;
+  t[cmd::ShowUserScreen] = ShowUserScreen;
   return t;
 }
 

@@ -265,4 +265,45 @@ TEST_F(Loop, PasteUserScreenInsertsTheProgramsRowsAsLines) {
   EXPECT_EQ(run("notes.txt"), 0);
 }
 
+// Alt-F10 shows the interrupted program's screen until a key, which is not executed; with the
+// option off, or after the screen changed its size, nothing is shown and the result is 0.
+TEST_F(Loop, ShowUserScreenShowsTheProgramsScreenUntilAKey) {
+  struct Case {
+    const char* what;
+    bool allowed;
+    const char* beforeKeys;  // run first: a line mode switch changes the screen's size
+    int result;
+  } cases[] = {
+      {"shown", true, "", 1},
+      {"not allowed", false, "", 0},
+      {"after the screen's size changed", true, "<Ctrl-F1>", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("notes.txt", "top\n");
+    userScreen({"C:\\>dir", "NOTES    TXT         0"});
+    registerWithConfig([&c](ConfigArea& a) { a.AllowShowUserScreen = c.allowed; });
+    std::string editorScreen;
+    if (*c.beforeKeys) atIdle([&] { type(c.beforeKeys); });
+    atIdle([&] {
+      editorScreen = screenText();
+      type("<Alt-F10>");
+    });
+    auto backAtTheEditor = [&] {
+      EXPECT_EQ(D().loop.lastResult, c.result);
+      EXPECT_EQ(screenText(), editorScreen);
+      EXPECT_EQ(rowText(2).substr(0, 4), "top ");
+    };
+    if (c.result == 1) {
+      atIdle([&] {
+        EXPECT_EQ(rowText(1).substr(0, 7), "C:\\>dir");
+        EXPECT_EQ(rowText(2).substr(0, 22), "NOTES    TXT         0");
+        type("x");  // back to the editor; the key is not typed into the text
+      });
+    }
+    atIdle(backAtTheEditor);
+    EXPECT_EQ(run("notes.txt"), 0);
+  }
+}
+
 }  // namespace

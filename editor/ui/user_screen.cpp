@@ -1,0 +1,23 @@
+#include "editor/ui/user_screen.h"
+
+#include "editor/core/config_area.h"
+#include "editor/core/editor.h"
+#include "editor/core/key_reader.h"
+#include "editor/screen/full_screen.h"
+#include "editor/screen/video.h"
+
+int ShowSavedUserScreen(const void*) {
+  const ScreenState& s = ed::Screen();
+  // The bottom box holds the screen found at the pop-up, the whole screen of that size.
+  const BoxEntry& atPopUp = s.boxes[0];
+  if (!ed::Cfg().AllowShowUserScreen || s.depth == 0 || atPopUp.image.isNull() ||
+      atPopUp.imageBytes != uint32_t(s.columns) * s.rows * 2) {
+    return 0;
+  }
+  SetCursorShape(0);
+  CopyArea(1, atPopUp.image);
+  ReadCommand(kHelpMode);
+  return 1;
+}
+
+uint16_t ShowUserScreen() { return uint16_t(RunFullScreen(ShowSavedUserScreen, nullptr)); }
