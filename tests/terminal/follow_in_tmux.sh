@@ -34,13 +34,7 @@ tm send-keys -t t clear Enter 'pwd | tail -c 6' Enter
 await "/x"
 tm send-keys -t t M-q
 await_alternate 1
-tm send-keys -t t Escape
-await "Quit"
-tm send-keys -t t f
-await "Load"
-tm send-keys -t t l
-await "File to edit:"
-tm send-keys -t t inner.txt Enter
+load_file inner.txt
 await 'e:\inner.txt'
 await "deep text"
 go_back

@@ -47,13 +47,7 @@ printf 'inner text\r\n' >"$work/sub/inner.txt"
 tm send-keys -t t 'cd sub && echo "$((5 * 5))in"' Enter
 await "25in"
 pop_up "abchello"
-tm send-keys -t t Escape
-await "Quit"
-tm send-keys -t t f
-await "Load"
-tm send-keys -t t l
-await "File to edit:"
-tm send-keys -t t inner.txt Enter
+load_file inner.txt
 await 'c:\sub\inner.txt'
 await "inner text"
 go_back

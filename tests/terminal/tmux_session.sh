@@ -58,6 +58,16 @@ pop_up() {
   await_alternate 1
   await "$1"
 }
+# Escape F L: Load from the File menu, the name typed at "File to edit:".
+load_file() {
+  tm send-keys -t t Escape
+  await "Quit"
+  tm send-keys -t t f
+  await "Load"
+  tm send-keys -t t l
+  await "File to edit:"
+  tm send-keys -t t "$1" Enter
+}
 # Escape Q G: Goback in the Quit menu, back to the normal screen unless "alternate" is given.
 go_back() {
   tm send-keys -t t Escape
