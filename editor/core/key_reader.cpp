@@ -108,6 +108,12 @@ uint16_t ReadCommand(ReadMode mode) {
       command = mem.rb(m.next);
       m.next.off = uint16_t(m.next.off + 1);
       if (command == cmd::TypeChar) {
+        if (m.next.off > m.endOffset) {
+          // The character is cut off by the macro's end: the byte behind it is not the
+          // macro's, so the macro ends without typing.
+          m.playing = 0;
+          continue;
+        }
         r.keyWord = uint16_t((r.keyWord & 0xFF00) | mem.rb(m.next));
         m.next.off = uint16_t(m.next.off + 1);
       }

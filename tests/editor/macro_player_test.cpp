@@ -42,6 +42,18 @@ TEST_F(MacroPlayer, BytesComeBeforeKeysUntilTheEnd) {
   EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'k');
 }
 
+TEST_F(MacroPlayer, ACharacterCutOffByTheEndIsNotTyped) {
+  Keys("k");
+  // The byte behind the macro's last one is not the macro's.
+  FarPtr p = rt::FarAlloc(ed::prog(), 2);
+  const uint8_t bytes[] = {cmd::TypeChar, 'x'};
+  pc.mem.write(p.linear(), bytes, sizeof bytes);
+  StartMacro(p, 1);
+  EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
+  EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'k');
+  EXPECT_FALSE(Macro().playing);
+}
+
 struct PauseCase {
   const char* keys;
   bool keepsPlaying;
