@@ -67,7 +67,13 @@ uint16_t EndMacroRecording() {
   MacroState& m = M();
   if (!m.recording) return 0;
   m.recording = 0;
-  if (m.scrapLength > 0) --m.scrapLength;
+  if (m.paused) {
+    // The command that ends it came during the pause and was not recorded; the pause ends
+    // with the recording, so that it takes no later Return or Escape.
+    if (!m.playing) m.paused = 0;
+  } else if (m.scrapLength > 0) {
+    --m.scrapLength;
+  }
   RequestRepaint(Repaint::Status);
   // A recording for the scrap stays there only.
   if (m.recordKey == kScrapKey) return 1;

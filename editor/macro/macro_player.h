@@ -14,8 +14,9 @@ uint16_t PlayMacroOfKey(uint16_t code);
 // Plays the scrap macro, the last recording (MacroPlayScrap's work): 0 when a macro records or
 // plays ("Macro recording on or macro already active") or the scrap is empty.
 uint16_t PlayScrapMacro();
-// Ends the recording in progress (its last byte, the command that ends it, dropped) and stores
-// it in the run-time table under its key. 0 when nothing was recorded or the table is full.
+// Ends the recording in progress (its last byte, the command that ends it, dropped unless it came
+// during a pause) and stores it in the run-time table under its key. 0 when nothing was recorded
+// or the table is full.
 uint16_t EndMacroRecording();
 // Pauses the playing or recording macro: 1, or 0 when none runs or a pause is on already.
 uint16_t PauseMacro();

@@ -89,6 +89,23 @@ TEST_F(MacroPlayer, PauseEndsOnReturnOrEscape) {
   }
 }
 
+TEST_F(MacroPlayer, ARecordingEndedDuringItsPauseKeepsItsLastCommand) {
+  Keys("a b <Enter>");
+  Macro().recording = 1;
+  Macro().recordKey = kScrapKey;
+  Macro().scrapLength = 0;
+  EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);  // recorded
+  ASSERT_EQ(PauseMacro(), 1);
+  EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);  // the user's, not recorded
+  // The command that ends the recording came while paused, so it was not recorded either.
+  EXPECT_EQ(EndMacroRecording(), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Macro().scrapMacro), Macro().scrapLength),
+            std::string({char(cmd::TypeChar), 'a'}));
+  // No pause is left over to take the next Return.
+  EXPECT_FALSE(Macro().paused);
+  EXPECT_EQ(ReadCommand(kEditMode), cmd::Return);
+}
+
 TEST_F(MacroPlayer, PlayingTheMacroOfAKey) {
   // Alt-= finds the word under the cursor: 58, 48, 107, 60, 44, 44.
   EXPECT_EQ(PlayMacroOfKey(key::Alt('=')), 1);
