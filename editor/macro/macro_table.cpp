@@ -5,6 +5,7 @@
 #include "editor/core/config_area.h"
 #include "editor/core/editing_loop.h"
 #include "editor/core/editor.h"
+#include "editor/core/key_reader.h"
 #include "editor/ui/messages.h"
 #include "runtime/far_heap.h"
 #include "runtime/strings.h"
@@ -72,6 +73,11 @@ bool ClearMacroTable() {
   LoopState& loop = ed::Loop();
   if (loop.macroTable.isNull()) loop.macroTable = rt::FarAlloc(ed::prog(), kMacroTableBytes);
   if (loop.macroTable.isNull()) return false;
+  // A macro that plays from the table (one that reads a macro file) ends here: what follows
+  // its place would be bytes of other macros.
+  MacroState& m = ed::Keys().macro;
+  const uint32_t start = loop.macroTable.linear(), at = m.next.linear();
+  if (m.playing && at >= start && at < start + kMacroTableBytes) m.playing = 0;
   rt::FarFill(ed::mem(), loop.macroTable, kMacroTableBytes, 0xFF);
   loop.macroFree = kMacroTableBytes;
   return true;

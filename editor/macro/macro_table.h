@@ -19,8 +19,8 @@ FarPtr FindMacro(uint16_t code, uint16_t* length);
 // The used bytes are whole entries, one after another to the last byte: no length is
 // negative and no body reaches past them.
 bool MacroEntriesFill(const uint8_t* table, size_t used);
-// The run-time table emptied (FFh throughout, every byte free), allocated when there is none
-// yet; false when no far memory could be had for it.
+// The run-time table emptied (FFh throughout, every byte free; a macro playing from it ends),
+// allocated when there is none yet; false when no far memory could be had for it.
 bool ClearMacroTable();
 // The run-time table's bytes, or null when there is none.
 uint8_t* RunTimeMacroTable();

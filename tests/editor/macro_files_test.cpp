@@ -91,6 +91,25 @@ TEST_F(MacroFiles, AnEntryOfOneByteAssignsTheCommandToTheKey) {
   EXPECT_EQ(run("-Lfind.mac a.txt"), 0);
 }
 
+TEST_F(MacroFiles, AMacroThatReadsAMacroFileEndsThere) {
+  writeFile("a.txt", "one\r\n");
+  // Alt-T reads other.mac and then types "z"; other.mac holds nothing but bytes of 40, which
+  // the rest of Alt-T's place in the table would type as "(".
+  std::string body(1, char(cmd::MacroRead));
+  for (char c : std::string("other.mac")) body += std::string({char(cmd::TypeChar), c});
+  body += char(cmd::Return);
+  body += std::string({char(cmd::TypeChar), 'z'});
+  writeFile("first.mac", MacroEntry(kAltT, body));
+  writeFile("other.mac", MacroEntry(0x15, std::string(200, char(cmd::TypeChar))));
+  atIdle([&] { type("<Alt-T>"); });
+  atIdle([&] {
+    EXPECT_FALSE(D().keys.macro.playing);
+    EXPECT_EQ(macroTable(), MacroEntry(0x15, std::string(200, char(cmd::TypeChar))));
+    EXPECT_EQ(lines(), std::vector<std::string>{"one"});
+  });
+  EXPECT_EQ(run("-Lfirst.mac a.txt"), 0);
+}
+
 struct BadFileCase {
   const char* what;
   std::string bytes;
