@@ -22,6 +22,15 @@ void PutWord(uint8_t* p, uint16_t v) {
   p[1] = uint8_t(v >> 8);
 }
 
+// A macro playing from the run-time table at or behind the byte `from` ends: the bytes there
+// change under it, and what follows its place would be bytes of other macros.
+void EndMacroPlayingFrom(size_t from) {
+  const LoopState& loop = ed::Loop();
+  MacroState& m = ed::Keys().macro;
+  const uint32_t start = loop.macroTable.linear(), at = m.next.linear();
+  if (m.playing && at >= start + from && at < start + kMacroTableBytes) m.playing = 0;
+}
+
 }  // namespace
 
 int FindMacroEntry(const uint8_t* table, size_t size, uint16_t code) {
@@ -73,11 +82,8 @@ bool ClearMacroTable() {
   LoopState& loop = ed::Loop();
   if (loop.macroTable.isNull()) loop.macroTable = rt::FarAlloc(ed::prog(), kMacroTableBytes);
   if (loop.macroTable.isNull()) return false;
-  // A macro that plays from the table (one that reads a macro file) ends here: what follows
-  // its place would be bytes of other macros.
-  MacroState& m = ed::Keys().macro;
-  const uint32_t start = loop.macroTable.linear(), at = m.next.linear();
-  if (m.playing && at >= start && at < start + kMacroTableBytes) m.playing = 0;
+  // A macro that plays from the table (one that reads a macro file) ends here.
+  EndMacroPlayingFrom(0);
   rt::FarFill(ed::mem(), loop.macroTable, kMacroTableBytes, 0xFF);
   loop.macroFree = kMacroTableBytes;
   return true;
@@ -91,6 +97,7 @@ uint16_t StoreMacro(uint16_t code, const uint8_t* body, uint16_t length) {
   int at = FindMacroEntry(table, used, code);
   if (at >= 0) {
     // The entries behind it move down over it; the end is free again.
+    EndMacroPlayingFrom(size_t(at));
     size_t entry = kMacroEntryHead + WordAt(table + at);
     std::memmove(table + at, table + at + entry, used - size_t(at) - entry);
     std::memset(table + used - entry, 0xFF, entry);

@@ -25,5 +25,6 @@ bool ClearMacroTable();
 // The run-time table's bytes, or null when there is none.
 uint8_t* RunTimeMacroTable();
 // Stores the body under the key in the run-time table, an older entry of the key removed
-// first: 1, or 0 after "Macro table full". Without a run-time table nothing is stored (1).
+// first (a macro playing from it or from behind it ends): 1, or 0 after "Macro table full".
+// Without a run-time table nothing is stored (1).
 uint16_t StoreMacro(uint16_t code, const uint8_t* body, uint16_t length);

@@ -146,6 +146,31 @@ TEST_F(MacroPlayer, RunTimeTableComesFirstAndRecordingsAreStored) {
   EXPECT_EQ(std::memcmp(pc.mem.at(table.linear(), sizeof replaced), replaced, sizeof replaced), 0);
 }
 
+TEST_F(MacroPlayer, AMacroWhoseBytesMoveInTheTableEndsThere) {
+  FarPtr table = rt::FarAlloc(ed::prog(), kMacroTableBytes);
+  pc.mem.fill(table.linear(), 0xFF, kMacroTableBytes);
+  // Alt-= types "a"; Alt-T, behind it, types "x" and "y".
+  const uint8_t entries[] = {2, 0, 0x83, 0, 40, 'a', 4, 0, 0x14, 0, 40, 'x', 40, 'y'};
+  pc.mem.write(table.linear(), entries, sizeof entries);
+  D().loop.macroTable = table;
+  D().loop.macroFree = uint16_t(kMacroTableBytes - sizeof entries);
+  Keys("k");
+  ASSERT_EQ(PlayMacroOfKey(0x14), 1);
+  EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
+  EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'x');
+  // A recording for Alt-= ends while Alt-T plays (a macro may hold MacroRecord): Alt-='s old
+  // entry goes and Alt-T's moves down over it.
+  Macro().recording = 1;
+  Macro().recordKey = key::Alt('=');
+  const uint8_t recorded[] = {40, 'q', cmd::MacroRecord};
+  std::memcpy(Macro().scrapMacro, recorded, sizeof recorded);
+  Macro().scrapLength = sizeof recorded;
+  EXPECT_EQ(EndMacroRecording(), 1);
+  EXPECT_FALSE(Macro().playing);
+  EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
+  EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'k');
+}
+
 TEST_F(MacroPlayer, PlayingDuringARecordingCopiesTheBody) {
   Macro().recording = 1;
   Macro().scrapLength = 2;
