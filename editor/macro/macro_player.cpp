@@ -14,6 +14,13 @@ constexpr char kTooLong[] = "Macro too long";
 
 MacroState& M() { return ed::Keys().macro; }
 
+// A jump ends the playing macro: RepeatCmd repeats the macro, as after its last byte.
+void EndByJump() {
+  KeyState& k = ed::Keys();
+  k.macro.playing = 0;
+  k.repeat = k.macroEnd;
+}
+
 }  // namespace
 
 void StartMacro(FarPtr body, uint16_t length) {
@@ -93,14 +100,14 @@ void JumpInMacro(bool taken) {
   if (!m.playing) return;
   const int32_t operand = m.next.off;
   if (operand + 1 > int32_t(m.endOffset)) {
-    m.playing = 0;
+    EndByJump();
     return;
   }
   Memory& mem = ed::mem();
   const int16_t offset = int16_t(mem.rb(m.next) | mem.rb(m.next.linear() + 1) << 8);
   const int32_t target = taken ? operand + offset : operand + 2;
   if (target < int32_t(m.startOffset) || target > int32_t(m.endOffset)) {
-    m.playing = 0;
+    EndByJump();
     return;
   }
   m.next.off = uint16_t(target);

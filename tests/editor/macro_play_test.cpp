@@ -150,4 +150,20 @@ TEST_F(MacroPlaying, JumpsBranchOnTheLastResult) {
   }
 }
 
+TEST_F(MacroPlaying, AMacroThatEndsWithAJumpIsWhatRepeatCmdRepeats) {
+  // Types "x" at the start of the line, goes down, and ends at a test that falls off its end.
+  bindAltT(std::string({char(cmd::BegLine), char(cmd::TypeChar), 'x', char(cmd::CursorDown),
+                        char(cmd::MacroJumpIfFalse)}) +
+           Offset(2));
+  writeFile("a.txt", "1\r\n2\r\n3\r\n4\r\n");
+  atIdle([&] { type("<Alt-T>"); });
+  atIdle([&] { type("<Ctrl-Q> q"); });
+  atIdle([&] {
+    EXPECT_TRUE(onScreen("Repeat the previous command how many times?")) << screenText();
+    type("2 <Enter>");
+  });
+  atIdle([&] { EXPECT_EQ(lines(), (std::vector<std::string>{"x1", "x2", "x3", "4"})); });
+  EXPECT_EQ(run("a.txt"), 0);
+}
+
 }  // namespace
