@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/on_path.h"
 #include "platform/host/pty.h"
 
 namespace {
@@ -87,18 +88,6 @@ double TimeToFrame(const std::vector<std::string>& argv, const std::vector<std::
   kill(pty.pid(), SIGTERM);
   pty.wait();
   return result;
-}
-
-bool OnPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  for (size_t from = 0; from <= dirs.size();) {
-    size_t end = dirs.find(':', from);
-    if (end == std::string::npos) end = dirs.size();
-    if (access((dirs.substr(from, end - from) + "/" + program).c_str(), X_OK) == 0) return true;
-    from = end + 1;
-  }
-  return false;
 }
 
 // The frame is complete when the file line on the last text row of the first screen has

@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/on_path.h"
 #include "platform/host/cp437.h"
 #include "platform/host/pty.h"
 
@@ -290,18 +291,6 @@ class Terminal {
   size_t dropped_ = 0;  // bytes no more kept, before seen_
   std::vector<Piece> pieces_;
 };
-
-bool OnPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  for (size_t from = 0; from <= dirs.size();) {
-    size_t end = dirs.find(':', from);
-    if (end == std::string::npos) end = dirs.size();
-    if (access((dirs.substr(from, end - from) + "/" + program).c_str(), X_OK) == 0) return true;
-    from = end + 1;
-  }
-  return false;
-}
 
 // Runs the program to its end, its output to /dev/null.
 void RunQuietly(const std::vector<std::string>& argv) {
