@@ -206,7 +206,7 @@ bool TerminalHost::takeResize() {
 void TerminalHost::handleSignals(Pc* pc) {
   terminal_signals::Events e = terminal_signals::takeEvents();
   // Asked to end (or hung up): the terminal is the user's again, nothing more comes from it.
-  if (e.ending) gone_ = true;
+  if (terminal_signals::endingSignal()) gone_ = true;
   if (gone_ || (!e.resized && !e.continued)) return;
   readSize();
   frames_.renderer().invalidate();

@@ -237,7 +237,6 @@ Events takeEvents() {
     g.continued = 0;
     e.continued = true;
   }
-  e.ending = g.ending;
   return e;
 }
 

@@ -24,7 +24,6 @@ int wakeFd();
 struct Events {
   bool resized = false;
   bool continued = false;  // running again after a stop: modes and size may have changed
-  int ending = 0;          // SIGHUP or SIGTERM came (the first of them), 0 before
 };
 // What came since the last call; empties the wake-up descriptor.
 Events takeEvents();
