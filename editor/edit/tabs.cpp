@@ -17,12 +17,11 @@ int16_t CursorTabWidth() {
 
 // Where the words of the nearest non-blank line above begin, from the cursor column on.
 int16_t SmartDistance(int16_t plain) {
-  FileRecord& f = Cur();
   // The place to come back to, kept after the write-back, which may move the line's record;
   // the line after the last has no number to go back to.
   CommitLine();
-  int16_t line = f.lineNumber, x = X();
-  FarPtr record = f.currentLine;
+  const LinePlace here = CurrentLinePlace();
+  int16_t x = X();
   if (!LineUp()) return plain;
   int16_t distance = plain;
   if (SkipBlankLinesUp()) {
@@ -36,9 +35,7 @@ int16_t SmartDistance(int16_t plain) {
       distance = int16_t(at - x);
     }
   }
-  f.lineNumber = line;
-  f.currentLine = record;
-  LoadLine();
+  ReturnToLine(here);
   return distance;
 }
 

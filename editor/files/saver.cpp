@@ -114,8 +114,7 @@ uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
     last = k.endLine;
     if (k.type != kLineBlock && k.type != kColumnBlock && k.endColumn <= 1) --last;
   }
-  int16_t savedNumber = f.lineNumber;
-  FarPtr savedLine = f.currentLine;
+  const LinePlace here = CurrentLinePlace();
   static constexpr char kCrLf[] = "\r\n";
   const char* lineEnd = (f.loaded & kLfOnlyFlag) ? kCrLf + 1 : kCrLf;
   uint16_t lineEndLength = uint16_t(std::strlen(lineEnd));
@@ -136,9 +135,7 @@ uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
   if (!out.failed) Flush(out);
   rt::DosClose(P(), out.handle);
   if (out.buffer != ed::Near(ring.carry)) rt::FarFree(P(), out.buffer, out.size);
-  f.lineNumber = savedNumber;
-  f.currentLine = savedLine;
-  LoadLine();
+  ReturnToLine(here);
   return out.failed ? 0 : 1;
 }
 

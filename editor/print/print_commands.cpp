@@ -92,17 +92,13 @@ bool PrintRange(int16_t first, int16_t last, bool block) {
 uint16_t Print(int16_t first, int16_t last, bool block) {
   if (!CommitLine()) return 0;  // printing goes over the lines and loads this one again
   UseStandardPrinter();
-  FileRecord& f = Cur();
-  const int16_t savedLine = f.lineNumber;
-  const FarPtr savedRecord = f.currentLine;
-  bool done = PrintRange(first, std::min<int16_t>(last, f.lineCount), block);
+  const LinePlace here = CurrentLinePlace();
+  bool done = PrintRange(first, std::min<int16_t>(last, Cur().lineCount), block);
   // The form feed goes out however printing ended.
   if (Cfg().FormFeedAfterPrint && !PrinterPut(kFormFeed)) done = false;
   if (!PrinterEndJob()) done = false;
   // Printing changes no line: the cursor's line and record are as they were.
-  f.lineNumber = savedLine;
-  f.currentLine = savedRecord;
-  LoadLine();
+  ReturnToLine(here);
   return done ? 1 : 0;
 }
 

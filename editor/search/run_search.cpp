@@ -142,10 +142,9 @@ uint16_t RunSearch(int16_t start, bool repeating) {
   bool replacing = s.lastCommand == cmd::Replace;
   if (!replacing) ShowMessage(ComposeMessage({kSearching, s.searchText}));
   if (!CommitLine()) return 0;  // the search reloads the line: the edit would be lost
-  const int16_t savedLine = f.lineNumber;
-  const FarPtr savedRecord = f.currentLine;
+  const LinePlace here = CurrentLinePlace();
   const int16_t savedColumn = f.columnInLine;
-  const int16_t topLine = int16_t(savedLine - f.rowInWindow + 1);  // shown on the first row
+  const int16_t topLine = int16_t(here.number - f.rowInWindow + 1);  // shown on the first row
   bool onCursorLine = startLine == f.lineNumber;
   if (!onCursorLine) GotoLineNumber(startLine);
 
@@ -217,9 +216,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
     RequestRepaint(Repaint::KeepMessage);
   }
   // Nothing changed on the way: the cursor's line and record are as they were.
-  f.lineNumber = savedLine;
-  f.currentLine = savedRecord;
-  LoadLine();
+  ReturnToLine(here);
   f.columnInLine = savedColumn;
   return 0;
 }

@@ -298,3 +298,15 @@ FarPtr CurrentLineText(uint16_t* length) {
   *length = Rec(f.currentLine).length;
   return LineTextOf(f.currentLine);
 }
+
+LinePlace CurrentLinePlace() {
+  const FileRecord& f = Cur();
+  return {f.lineNumber, f.currentLine};
+}
+
+void ReturnToLine(const LinePlace& place) {
+  FileRecord& f = Cur();
+  f.lineNumber = place.number;
+  f.currentLine = place.record;
+  LoadLine();
+}

@@ -66,6 +66,15 @@ void FreeAllLines();
 void FreeAllLinesOf(FileRecord& file);  // the same for a named record
 // The current line's stored text; on the head or the virtual line the line buffer, empty.
 FarPtr CurrentLineText(uint16_t* length);
+// The cursor's line as a place to come back to: its number and record, right while no line
+// is inserted or deleted and nothing is written back (a write-back may move the record).
+struct LinePlace {
+  int16_t number;
+  FarPtr record;
+};
+LinePlace CurrentLinePlace();
+// Back on the place, without walking the lines in between, and its line loaded.
+void ReturnToLine(const LinePlace& place);
 
 // A stored line as the line buffer shows it: into out (at most 512 bytes), returns the length.
 // Tabs are expanded (ExpandTabStops) while TabsExpand is on; else the text is copied as it is.
