@@ -23,11 +23,6 @@ std::vector<std::string> Numbered(const char* prefix, int from, int to) {
   return lines;
 }
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 constexpr char kFormFeed[] = "\f";
 constexpr char kPrinterError[] = "Printer error. - Press <Esc>";
 
