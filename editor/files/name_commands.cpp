@@ -83,6 +83,16 @@ bool AskFileName(const char* prompt, char* answer) {
   return PromptLine(prompt, answer, ring.rememberedName, sizeof ring.rememberedName, false) >= 0;
 }
 
+bool AskExistingFileName(const char* prompt, char* answer) {
+  for (;;) {
+    if (!AskFileName(prompt, answer)) return false;
+    int found = ResolveFileName(answer);
+    if (found == kPicklistLeft) continue;
+    if (found == kNameExists) return true;
+    ShowError(kNotFound);
+  }
+}
+
 uint16_t ChangeFilename() {
   NameCommandState& s = S();
   FileRecord& f = ed::CurrentFile();
@@ -114,13 +124,7 @@ uint16_t ReadBlock() {
   NameCommandState& s = S();
   FileRecord& f = ed::CurrentFile();
   for (;;) {
-    if (!AskName(kInsertName)) return 0;
-    int found = ResolveFileName(s.answer);
-    if (found == kPicklistLeft) continue;
-    if (found != kNameExists) {
-      ShowError(kNotFound);
-      continue;
-    }
+    if (!AskExistingFileName(kInsertName, s.answer)) return 0;
     if (SplitLine() == 0) return 0;
     int16_t cursorLine = f.lineNumber;
     int16_t before = f.lineCount;

@@ -20,6 +20,9 @@ NameCommandState& NameCommands();  // in the data segment
 // The prompt with the remembered file name as the default answer, the answer (at most 99
 // characters) into the buffer; false on Escape.
 bool AskFileName(const char* prompt, char* answer);
+// AskFileName until the answer names an existing file ("File not found." otherwise; leaving
+// the picklist asks again): true with its written-down name in the buffer, false on Escape.
+bool AskExistingFileName(const char* prompt, char* answer);
 
 // Commands; each asks again after a refusal until a usable answer or Escape (0).
 uint16_t ChangeFilename();  // "New filename:": the current file takes the name (modified)

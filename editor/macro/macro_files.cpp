@@ -20,7 +20,6 @@ constexpr char kReadPrompt[] = "Macro file to read:";
 constexpr char kWritePrompt[] = "Macro file to write:";
 constexpr char kNoMacros[] = "No macros defined.";
 constexpr char kOverlay[] = "Overlay existing file?";
-constexpr char kNotFound[] = "File not found.";
 constexpr char kErrorOpening[] = "Error opening file.";
 constexpr char kErrorReading[] = "Error reading file.";
 constexpr char kErrorWriting[] = "Error writing file.";
@@ -101,16 +100,8 @@ MacroWriteResult WriteMacroFile(const char* name) {
 }
 
 uint16_t MacroRead() {
-  for (;;) {
-    if (!AskFileName(kReadPrompt, S().answer)) return 0;
-    int found = ResolveFileName(S().answer);
-    if (found == kPicklistLeft) continue;
-    if (found != kNameExists) {
-      ShowError(kNotFound);
-      continue;
-    }
-    return ReadMacroFile(S().answer);
-  }
+  if (!AskExistingFileName(kReadPrompt, S().answer)) return 0;
+  return ReadMacroFile(S().answer);
 }
 
 uint16_t MacroWrite() {
