@@ -29,6 +29,7 @@ void ApplyToColumns(CaseOperation op, int16_t first, int16_t last) {
 // character under the cursor. The cursor stays where it is.
 uint16_t ApplyToBlock(CaseOperation op) {
   RepaintCursorLine();
+  uint16_t result = 1;
   if (CursorInBlock()) {
     if (!CommitLine()) return 0;  // the block's lines are reached by moving away from this one
     const BlockState& k = ed::Block();
@@ -41,6 +42,12 @@ uint16_t ApplyToBlock(CaseOperation op) {
       int16_t from, to;
       BlockSpanInLine(&from, &to);
       ApplyToColumns(op, std::max<int16_t>(from, 1), to);
+      // A line that cannot be written back (memory ran out, which is reported) ends the
+      // conversion: the next line's span would go to this line, still in the buffer.
+      if (!CommitLine()) {
+        result = 0;
+        break;
+      }
     }
     MoveToLine(line);
     RestoreView(view);
@@ -48,7 +55,7 @@ uint16_t ApplyToBlock(CaseOperation op) {
   } else if (X() <= L()) {
     ApplyToColumns(op, X(), X());
   }
-  return 1;
+  return result;
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace ed {
 FillState& Fill();  // in the data segment
 }  // namespace ed
 
-// "a" to "z", "A" to "Z" and both; every other byte is left alone.
+// "a" to "z", "A" to "Z" and both; every other byte is left alone. 0 when a line of the block
+// cannot be written back: the lines after it stay as they were.
 uint16_t Upper();
 uint16_t Lower();
 uint16_t Flip();

@@ -2,6 +2,7 @@
 // running editor: the block of each kind, or the character under the cursor, changes; the
 // cursor stays; the window shows the change.
 #include "tests/editor/edit_scenario.h"
+#include "tests/editor/heap_filler.h"
 
 namespace {
 
@@ -40,6 +41,23 @@ TEST_F(CaseFill, CaseOfTheBlockOrTheCharacter) {
        {"cAF\xe9 \x84\x94 wORD42"}, {1, 3}, 1, block(kCharBlock1, 1, 1, 1, 20)},
       {"lower leaves bytes above 127 alone", {"\xc7\xc9Z"}, {1, 1}, "<Alt-2>", {"\xc7\xc9z"}, {1, 1}, 1,
        block(kLineBlock, 1, 1, 1, 513)},
+  });
+}
+
+// A line of the block that cannot be written back (its tabs are shown expanded, so its record
+// must grow, and memory ran out) ends the conversion with its change kept in the buffer; no
+// later span is applied to it.
+TEST_F(CaseFill, ALineThatCannotBeWrittenBackEndsTheConversion) {
+  HeapFiller heap;
+  runCases({
+      {"flip of a line block", {"\tab", "cd"}, {1, 1}, "<Alt-3> <Esc>", {"        AB", "cd"}, {1, 1},
+       0,
+       [&, this](ConfigArea& c, FileRecord&) {
+         c.TabsExpand = 1;
+         markBlock(kLineBlock, 1, 1, 2, 513);
+         heap.fill();
+       },
+       [&] { heap.giveBack(); }},
   });
 }
 
