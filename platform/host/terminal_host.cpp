@@ -254,6 +254,9 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
     gone_ = true;
     return false;
   }
+  // The wake-up descriptor is read only when a signal made it readable: output passed
+  // through comes in small pieces, each a round of its own.
+  if (n < 0 || (n > 0 && fds[1].revents)) terminal_signals::clearWake();
   handleSignals(pc);
   if (gone_) return false;
   if (n > 0 && count == 4 && fds[2].revents && !pumpChild()) wakeUp_ = true;

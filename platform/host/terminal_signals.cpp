@@ -222,12 +222,15 @@ void setSequences(std::string_view enter, std::string_view leave) {
 
 int wakeFd() { return g.pipeRead; }
 
-Events takeEvents() {
+void clearWake() {
   char buf[64];
   if (g.pipeRead >= 0) {
     while (::read(g.pipeRead, buf, sizeof buf) > 0) {
     }
   }
+}
+
+Events takeEvents() {
   Events e;
   if (g.resized) {
     g.resized = 0;

@@ -25,8 +25,10 @@ struct Events {
   bool resized = false;
   bool continued = false;  // running again after a stop: modes and size may have changed
 };
-// What came since the last call; empties the wake-up descriptor.
+// What came since the last call.
 Events takeEvents();
+// Empties the wake-up descriptor; for after a wait that it ended, before takeEvents.
+void clearWake();
 // The first SIGHUP or SIGTERM that came while the terminal was held, 0 before one; it stays.
 int endingSignal();
 
