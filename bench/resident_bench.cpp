@@ -1,7 +1,7 @@
 // The resident pt as its user meets it, in a pseudo-terminal that stands for their
 // terminal:
 // - BM_ShellOutput: cat of 50 MB in the shell under pt, against the same cat in a shell
-//   with nothing in between and in a shell under tmux, in one run; then the hotkey, and the
+//   with nothing in between, under script(1) and under tmux, in one run; then the hotkey, and the
 //   interrupted screen the pop-up keeps (pasted into the text and saved) must be the screen
 //   a reference terminal (libvterm fed everything pt wrote) shows.
 // - BM_Popup and BM_Leave: from the hotkey to the editor's complete frame, and from the last
@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -112,10 +113,10 @@ class ReferenceScreen {
   ReferenceScreen(const ReferenceScreen&) = delete;
   ReferenceScreen& operator=(const ReferenceScreen&) = delete;
 
-  // The bytes from `from` to `to` (libvterm takes them in pieces).
-  void Feed(const std::string& bytes, size_t from, size_t to) {
-    for (size_t at = from; at < to; at += 1 << 16) {
-      vterm_input_write(vt_, bytes.data() + at, std::min<size_t>(1 << 16, to - at));
+  // More of what the program wrote (libvterm takes it in pieces).
+  void Feed(std::string_view bytes) {
+    for (size_t at = 0; at < bytes.size(); at += 1 << 16) {
+      vterm_input_write(vt_, bytes.data() + at, std::min<size_t>(1 << 16, bytes.size() - at));
     }
   }
   bool Alternate() const { return alternate_; }
@@ -169,11 +170,18 @@ void ShowScreens(const char* title, const std::vector<std::string>& got, const s
 }
 
 // The user's terminal: the master side of the program's pseudo-terminal. What comes is kept
-// (everything, or only what is recent), each piece with the time it came; device-attribute
+// (until forgotten, or only what is recent), each piece with the time it came; device-attribute
 // queries are answered as an xterm answers them. Offsets count every byte that came.
 class Terminal {
  public:
-  explicit Terminal(bool keepAll) : keepAll_(keepAll) {}
+  // A terminal that keeps what comes has room for one output of the benchmark from the
+  // start, so that no time it measures goes to growing its memory.
+  explicit Terminal(bool keepAll) : keepAll_(keepAll) {
+    if (keepAll_) {
+      seen_.resize(kOutputBytes + kRecent);  // its pages taken, not only its addresses
+      seen_.clear();
+    }
+  }
 
   bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string& error) {
     PseudoTerminal::Options o;
@@ -191,9 +199,19 @@ class Terminal {
   }
 
   pid_t Pid() const { return pty_.pid(); }
-  // Everything that came, when it is all kept.
+  // What is still kept of what came.
   const std::string& Seen() const { return seen_; }
   size_t Size() const { return dropped_ + seen_.size(); }
+  // The bytes from one offset to another, both within what is kept.
+  std::string_view Between(size_t from, size_t to) const {
+    return std::string_view(seen_).substr(from - dropped_, to - from);
+  }
+  // Keeps nothing before the offset.
+  void Forget(size_t upTo) {
+    if (upTo <= dropped_) return;
+    seen_.erase(0, upTo - dropped_);
+    dropped_ = upTo;
+  }
 
   void Type(const std::string& keys) {
     size_t at = 0;
@@ -230,8 +248,9 @@ class Terminal {
   }
 
   // Waits until the text has come after the offset; the time of the piece that brought it.
-  bool AwaitText(const std::string& text, size_t from, Clock::time_point* at = nullptr) {
-    Clock::time_point deadline = Clock::now() + kPatience;
+  bool AwaitText(const std::string& text, size_t from, Clock::time_point* at = nullptr,
+                 Clock::duration patience = kPatience) {
+    Clock::time_point deadline = Clock::now() + patience;
     size_t searched = from;
     for (;;) {
       size_t found = seen_.find(text, std::max(searched, dropped_) - dropped_);
@@ -255,7 +274,7 @@ class Terminal {
       // Piece by piece, so that the time is that of the first piece that completes it.
       for (const Piece& p : pieces_) {
         if (p.end <= fed) continue;
-        ref.Feed(seen_, fed, p.end);
+        ref.Feed(Between(fed, p.end));
         fed = p.end;
         if (test(ref)) {
           if (at) *at = p.at;
@@ -314,10 +333,15 @@ std::vector<std::string> ShellEnvironment(const Workspace& w) {
 }
 
 // A shell that answers, at its next prompt: the echo of a sum shows its result, which the
-// typed line does not.
+// typed line does not. A program that sets the terminal up as it starts may throw away
+// what was typed before (tmux does), so the line is typed again while no answer comes.
 bool AwaitShell(Terminal& t, const std::string& name) {
-  t.Type("echo " + name + "$((20 + 22))\r");
-  return t.AwaitText(name + "42\r\n$ ", 0);
+  Clock::time_point deadline = Clock::now() + kPatience;
+  do {
+    t.Type("echo " + name + "$((20 + 22))\r");
+    if (t.AwaitText(name + "42\r\n$ ", 0, nullptr, std::chrono::seconds(3))) return true;
+  } while (Clock::now() < deadline);
+  return false;
 }
 
 // Seconds from the Enter of `cat FILE` to the end of its output on the terminal. The end
@@ -351,10 +375,11 @@ struct ResidentPt {
     }
   }
 
-  // The reference up to date with everything that came.
+  // The reference up to date with everything that came; the terminal need keep none of it.
   void Catch() {
-    ref.Feed(t.Seen(), fed, t.Seen().size());
-    fed = t.Seen().size();
+    ref.Feed(t.Between(fed, t.Size()));
+    fed = t.Size();
+    t.Forget(fed);
     t.ForgetPieces();
   }
 
@@ -442,9 +467,24 @@ Usage UsageOf(pid_t pid) {
   return u;
 }
 
-// The three take turns, each printing the file kRounds times; the best time of each counts,
-// so that a moment of load on the machine falls on no one of them alone.
-constexpr int kRounds = 5;
+// Seconds of each round, and what they say.
+struct Times {
+  std::vector<double> seconds;
+  double Best() const { return *std::min_element(seconds.begin(), seconds.end()); }
+  double Median() const {
+    std::vector<double> s = seconds;
+    std::nth_element(s.begin(), s.begin() + ptrdiff_t(s.size() / 2), s.end());
+    return s[s.size() / 2];
+  }
+};
+
+// The shells take turns, each printing the file kRounds times, so that a moment of load on
+// the machine falls on no one of them alone. The median round of each is compared: the best
+// round of a bare terminal varies far more between runs than its median does (the machine's
+// scheduler places writer, reader and the kernel's tty work well or badly for a whole round),
+// and the best of a few rounds measures that luck more than the terminal. The ratio of the
+// best rounds is shown beside it.
+constexpr int kRounds = 15;
 
 void BM_ShellOutput(benchmark::State& state) {
   Workspace w;
@@ -453,6 +493,10 @@ void BM_ShellOutput(benchmark::State& state) {
   if (!withTmux) std::fprintf(stderr, "tmux is not installed: the comparison with tmux is skipped\n");
   // A tmux server of the run's own, its socket in the workspace, so that it goes with it.
   std::string socket = w.dir + "/tmux";
+  // script(1) passes the shell's output on and does nothing else with it (its record goes to
+  // /dev/null): what any program between the shell and the terminal costs.
+  bool withScript = OnPath("script");
+  if (!withScript) std::fprintf(stderr, "script is not installed: the comparison with it is skipped\n");
   for (auto _ : state) {
     std::string error;
     Terminal bareShell(false);
@@ -466,31 +510,52 @@ void BM_ShellOutput(benchmark::State& state) {
                      !AwaitShell(tmuxShell, "READY"))) {
       // The comparisons with the bare terminal still hold.
       RunQuietly({"tmux", "-S", socket, "kill-server"});
-      std::fprintf(stderr, "The shell under tmux did not start, the comparison with tmux is skipped.\n"
-                   "tmux showed:\n%s\n", tmuxShell.Seen().substr(0, 2000).c_str());
+      std::fprintf(stderr, "The shell under tmux did not start (%s), the comparison with tmux is skipped.\n"
+                   "tmux showed %zu bytes:\n%s\n", error.empty() ? "no answer" : error.c_str(), tmuxShell.Size(),
+                   tmuxShell.Seen().substr(0, 2000).c_str());
       withTmux = false;
+    }
+    Terminal scriptShell(false);
+    if (withScript && (!scriptShell.Start({"script", "-q", "-c", "/bin/sh", "/dev/null"}, ShellEnvironment(w), error) ||
+                       !AwaitShell(scriptShell, "READY"))) {
+      std::fprintf(stderr, "The shell under script did not start, the comparison with it is skipped.\n");
+      withScript = false;
     }
     ResidentPt pt(w, kEms);
     if (!pt.error.empty()) return state.SkipWithError(pt.error.c_str());
 
-    double bare = 1e9, tmux = 1e9, throughPt = 1e9, ptSeconds = 0;
+    Times bare, tmux, script, throughPt;
+    double ptSeconds = 0;
     long ptTicks = 0;
     bool printed = true;
     for (int round = 0; round < kRounds && printed; ++round) {
-      double b = TimeCat(bareShell, file);
-      double x = withTmux ? TimeCat(tmuxShell, file) : 1;
+      bare.seconds.push_back(TimeCat(bareShell, file));
+      if (withTmux) tmux.seconds.push_back(TimeCat(tmuxShell, file));
+      if (withScript) script.seconds.push_back(TimeCat(scriptShell, file));
       Usage before = UsageOf(pt.t.Pid());
       double p = TimeCat(pt.t, file);
+      throughPt.seconds.push_back(p);
       ptTicks += UsageOf(pt.t.Pid()).ticks - before.ticks;
       ptSeconds += p;
-      printed = b > 0 && x > 0 && p > 0;
-      bare = std::min(bare, b);
-      tmux = std::min(tmux, x);
-      throughPt = std::min(throughPt, p);
+      pt.Catch();  // between the rounds, where no time is taken
+      for (const Times* t : {&bare, &tmux, &script, &throughPt}) {
+        if (!t->seconds.empty() && t->seconds.back() <= 0) printed = false;
+      }
     }
     if (withTmux) RunQuietly({"tmux", "-S", socket, "kill-server"});
     if (!printed) return state.SkipWithError("a shell did not print the file");
-    state.SetIterationTime(throughPt);
+    state.SetIterationTime(throughPt.Median());
+    // Every round, for a reader who wants to see how much the machine varied.
+    auto show = [](const char* name, const Times& t) {
+      if (t.seconds.empty()) return;
+      std::fprintf(stderr, "%-7s MB/s:", name);
+      for (double s : t.seconds) std::fprintf(stderr, " %6.1f", double(kOutputBytes) / 1e6 / s);
+      std::fprintf(stderr, "\n");
+    };
+    show("bare", bare);
+    show("pt", throughPt);
+    show("script", script);
+    show("tmux", tmux);
 
     // The shadow is exact: the screen the pop-up keeps of the shell, pasted into the text
     // (PasteUserScreen, Ctrl-F10, puts its rows after the cursor's line) and saved (Ctrl-K S),
@@ -517,16 +582,15 @@ void BM_ShellOutput(benchmark::State& state) {
     if (!pt.Leave(shellScreen, nullptr)) return state.SkipWithError("pt did not go back");
 
     double size = double(kOutputBytes) / 1e6;
-    state.counters["bare_MBps"] = size / bare;
-    state.counters["pt_MBps"] = size / throughPt;
-    state.counters["pt_vs_bare"] = bare / throughPt;
+    state.counters["bare_MBps"] = size / bare.Median();
+    state.counters["pt_MBps"] = size / throughPt.Median();
+    state.counters["pt_vs_bare"] = bare.Median() / throughPt.Median();
+    state.counters["pt_vs_bare_best"] = bare.Best() / throughPt.Best();
     state.counters["pt_goal"] = 0.95;
     // How much of a core pt took while it carried the output.
     state.counters["pt_cpu"] = double(ptTicks) / double(sysconf(_SC_CLK_TCK)) / ptSeconds;
-    if (withTmux) {
-      state.counters["tmux_MBps"] = size / tmux;
-      state.counters["tmux_vs_bare"] = bare / tmux;
-    }
+    if (withTmux) state.counters["tmux_vs_bare"] = bare.Median() / tmux.Median();
+    if (withScript) state.counters["script_vs_bare"] = bare.Median() / script.Median();
     state.counters["shadow_exact"] = 1;
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kOutputBytes));
