@@ -17,6 +17,9 @@ namespace {
 constexpr char kKeptText[] = "Unsaved text of ";
 constexpr char kKeptIn[] = " is kept in ";
 constexpr char kKeptNoName[] = "Unsaved text is kept in ";
+constexpr char kPartText[] = "Only part of the unsaved text of ";
+constexpr char kPartIn[] = " is kept, in ";
+constexpr char kPartNoName[] = "Only part of the unsaved text is kept, in ";
 constexpr uint8_t kLastNumber = 99;
 // "PELMATSR.R" and the two digits.
 constexpr size_t kBaseLength = 10;
@@ -25,7 +28,8 @@ constexpr size_t kCopyNameLength = kBaseLength + 2;
 const rt::Program& P() { return ed::prog(); }
 LoopState& L() { return ed::Loop(); }
 
-// The swap directory's file of this kind ('R' the copy, 'N' its name) and number, written
+// The swap directory's file of this kind ('R' the copy, 'P' a copy written only in part,
+// 'N' its name) and number, written
 // into out (112 bytes) in lower case like the editor's other names.
 void RecoveryName(char kind, uint8_t number, char* out) {
   const char* dir = L().swapDir;
@@ -39,10 +43,20 @@ void RecoveryName(char kind, uint8_t number, char* out) {
   for (size_t i = 0; i < n + kCopyNameLength; ++i) out[i] = char(rt::ToLower(uint8_t(out[i])));
 }
 
-// A number whose copy and name file are both new: the two are created (and closed), their
-// names in copy and nameFile. 0 when all numbers from first on are taken.
+bool Exists(const char* name) {
+  uint16_t handle = 0;
+  if (rt::DosOpen(P(), ed::Near(name), rt::kOpenRead, &handle) != 0) return false;
+  rt::DosClose(P(), handle);
+  return true;
+}
+
+// A number whose copy and name file are both new, and that has no part copy: the two are
+// created (and closed), their names in copy and nameFile. 0 when all numbers from first on
+// are taken.
 uint8_t ClaimNumber(uint8_t first, char* copy, char* nameFile) {
   for (uint8_t number = first; number <= kLastNumber; ++number) {
+    RecoveryName('P', number, copy);
+    if (Exists(copy)) continue;
     RecoveryName('R', number, copy);
     RecoveryName('N', number, nameFile);
     uint16_t nameHandle = 0, copyHandle = 0;
@@ -136,7 +150,14 @@ uint16_t KeepUnsavedText() {
       uint8_t number = ClaimNumber(next, ring.tempPath, ring.backupPath);
       if (number == 0) break;
       next = uint8_t(number + 1);
-      if (WriteTextFile(ring.tempPath, false, false)) ++kept;
+      if (WriteTextFile(ring.tempPath, false, false)) {
+        ++kept;
+      } else {
+        // What the disk took is all there is of the text now: it stays, under the name that
+        // says it is not whole (free when the number was claimed).
+        RecoveryName('P', number, L().name);
+        rt::DosRename(P(), ed::Near(ring.tempPath), ed::Near(L().name));
+      }
     }
     StepFile(0);
   } while (ring.current.fileNumber != start);
@@ -144,17 +165,19 @@ uint16_t KeepUnsavedText() {
 }
 
 void ReportRecoveryCopies(void (*printLine)(std::initializer_list<const char*> pieces)) {
-  bool copies[kLastNumber + 1], names[kLastNumber + 1];
+  bool copies[kLastNumber + 1], parts[kLastNumber + 1], names[kLastNumber + 1];
   FindNumbers('R', copies);
+  FindNumbers('P', parts);
   FindNumbers('N', names);
   FileRingState& ring = ed::Files();
   for (uint8_t number = 1; number <= kLastNumber; ++number) {
-    if (copies[number]) {
-      RecoveryName('R', number, ring.tempPath);
+    if (copies[number] || parts[number]) {
+      bool whole = copies[number];
+      RecoveryName(whole ? 'R' : 'P', number, ring.tempPath);
       if (names[number] && NameOfCopy(number, L().answer) != 0) {
-        printLine({kKeptText, L().answer, kKeptIn, ring.tempPath});
+        printLine({whole ? kKeptText : kPartText, L().answer, whole ? kKeptIn : kPartIn, ring.tempPath});
       } else {
-        printLine({kKeptNoName, ring.tempPath});
+        printLine({whole ? kKeptNoName : kPartNoName, ring.tempPath});
       }
     } else if (names[number]) {
       RecoveryName('N', number, ring.backupPath);

@@ -1,9 +1,9 @@
 #pragma once
 // Recovery copies: when the session ends with unsaved changes (the terminal hung up, the
 // program was asked to end), the text of each changed file goes to a copy in the swap
-// directory, PELMATSR.Rnn, with PELMATSR.Nnn beside it holding the file's name. Neither
-// ever replaces a file that exists; the host keeps both readable by the user only. The
-// next start says where the copies are.
+// directory, PELMATSR.Rnn, with PELMATSR.Nnn beside it holding the file's name; a copy the
+// disk did not take whole stays as PELMATSR.Pnn. None ever replaces a file that exists; the
+// host keeps them readable by the user only. The next start says where the copies are.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>

@@ -2,6 +2,7 @@
 // file in the swap directory, and the next start says where.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 
@@ -88,6 +89,69 @@ TEST_F(Recovery, TheNextStartSaysWhereEachCopyIs) {
   EXPECT_FALSE(fileExists("pelmatsr.n04"));
   EXPECT_TRUE(fileExists("pelmatsr.n01"));
   EXPECT_EQ(readFile("pelmatsr.r01"), "kept\r\n");
+}
+
+// A copy the disk did not take whole is no kept text: what of it was written stays, under a
+// name of its own, and the next start says that it is only a part.
+TEST_F(Recovery, ACopyThatCannotBeWrittenWholeIsCalledAPart) {
+  std::string big;
+  for (int i = 0; i < 100; ++i) big += "line " + std::to_string(i) + " of the big file\r\n";
+  writeFile("big.txt", big);
+  writeFile("small.txt", "small\r\n");
+  // Writes to the first recovery copy made come back short, as on a full disk.
+  int shortHandle = -1;
+  bool armed = true;
+  CodeArea area{0xE000, 0x20, 0x30};
+  FarPtr dos = pc.vector(0x21);
+  pc.setVector(0x21, pc.defineRoutine(area, kIretCode, [&, dos](Regs& r) {
+    if (r.ah() == 0x40 && r.bx == shortHandle && r.cx > 100) r.cx = 100;  // the disk takes 100 bytes
+    bool creates = r.ah() == 0x3C && armed;
+    std::string name;
+    for (FarPtr at(r.ds, r.dx); creates && pc.mem.rb(at) != 0 && name.size() < 128; at = at.advanced(1)) {
+      name += char(std::tolower(pc.mem.rb(at)));
+    }
+    pc.callFar(dos, r);
+    if (creates && !r.cf && name.find("pelmatsr.r") != std::string::npos) {
+      shortHandle = r.ax;
+      armed = false;
+    }
+  }));
+  atIdle([&] { type("x <Alt-N> y"); });
+  EXPECT_EQ(run("big.txt small.txt", true), 0);
+
+  ASSERT_GE(shortHandle, 0) << "no copy was made";
+  // One copy whole, one part; neither claimed by the other's name.
+  std::map<std::string, std::string> whole, parts;
+  for (int n = 1; n <= 2; ++n) {
+    char copy[16], part[16], name[16];
+    std::snprintf(copy, sizeof copy, "pelmatsr.r%02d", n);
+    std::snprintf(part, sizeof part, "pelmatsr.p%02d", n);
+    std::snprintf(name, sizeof name, "pelmatsr.n%02d", n);
+    if (fileExists(copy)) whole[readFile(name)] = readFile(copy);
+    if (fileExists(part)) {
+      parts[readFile(name)] = readFile(part);
+      EXPECT_EQ(modeOf(part), 0600);
+    }
+  }
+  ASSERT_EQ(parts.size(), 1u);
+  ASSERT_EQ(whole.size(), 1u);
+  const auto& [partName, partText] = *parts.begin();
+  const std::string changed = "x" + big;
+  EXPECT_FALSE(partText.empty());
+  EXPECT_LT(partText.size(), changed.size());
+  EXPECT_EQ(changed.compare(0, partText.size(), partText), 0) << "the part is not the text's beginning";
+  std::map<std::string, std::string> expectedWhole = {{"c:\\small.txt\r\n", "ysmall\r\n"}};
+  EXPECT_EQ(whole, expectedWhole);
+  EXPECT_EQ(partName, "c:\\big.txt\r\n");
+
+  // The next start tells them apart.
+  EXPECT_EQ(run(""), 0);
+  EXPECT_NE(console().find("Only part of the unsaved text of c:\\big.txt is kept, in c:\\pelmatsr.p0"),
+            std::string::npos)
+      << console();
+  EXPECT_NE(console().find("Unsaved text of c:\\small.txt is kept in c:\\pelmatsr.r0"), std::string::npos)
+      << console();
+  EXPECT_EQ(console().find("big.txt is kept in"), std::string::npos) << console();
 }
 
 TEST(RecoveredName, OnlyAPlainFirstLineIsAName) {
