@@ -88,6 +88,7 @@ bool TerminalHost::take() {
 void TerminalHost::giveBack() {
   if (!held_) return;
   terminal_signals::release();
+  waits_.forget();  // the terminal's descriptor may be closed now
   if (ownFd_) ::close(inFd_);
   ownFd_ = false;
   inFd_ = outFd_ = -1;
@@ -242,31 +243,32 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
   };
   if (auto dl = decoder_.deadline()) shorten(*dl);
   if (queried_ && protocol_ == Protocol::kUnknown) shorten(queryDeadline_);
-  pollfd fds[4] = {{inFd_, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
-  nfds_t count = 2;
-  if (mode_ == TerminalMode::kPassThrough && child_ && !childEnded_) {
-    fds[2].fd = child_->outputFd();
-    fds[3].fd = child_->exitFd();  // poll skips a negative one
-    count = 4;
+  enum { kTerminal, kWake, kChildOutput, kChildExit };
+  WaitSet::Fds fds = {inFd_, terminal_signals::wakeFd(), -1, -1};
+  bool withChild = mode_ == TerminalMode::kPassThrough && child_ && !childEnded_;
+  if (withChild) {
+    fds[kChildOutput] = child_->outputFd();
+    fds[kChildExit] = child_->exitFd();  // -1 where the system gives none
   }
-  int n = ::poll(fds, count, timeoutMs);
+  WaitSet::Ready ready;
+  int n = waits_.wait(fds, timeoutMs, ready);
   if (n < 0 && errno != EINTR) {
     gone_ = true;
     return false;
   }
   // The wake-up descriptor is read only when a signal made it readable: output passed
   // through comes in small pieces, each a round of its own.
-  if (n < 0 || (n > 0 && fds[1].revents)) terminal_signals::clearWake();
+  if (n < 0 || ready[kWake]) terminal_signals::clearWake();
   handleSignals(pc);
   if (gone_) return false;
-  if (n > 0 && count == 4 && fds[2].revents && !pumpChild()) wakeUp_ = true;
-  if (n > 0 && count == 4 && fds[3].revents && !childEnded_) {
+  if (withChild && ready[kChildOutput] && !pumpChild()) wakeUp_ = true;
+  if (withChild && ready[kChildExit] && !childEnded_) {
     // Ended, though something else may still hold its terminal open.
     childEnded_ = true;
     child_->ended();
     wakeUp_ = true;
   }
-  if (n > 0 && fds[0].revents) {
+  if (ready[kTerminal]) {
     char buf[4096];
     ssize_t r = ::read(inFd_, buf, sizeof buf);
     if (r > 0) {

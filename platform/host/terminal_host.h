@@ -21,6 +21,7 @@
 #include "platform/host/frame_output.h"
 #include "platform/host/key_decoder.h"
 #include "platform/host/terminal_child.h"
+#include "platform/host/wait_set.h"
 
 enum class TerminalMode { kNormalScreen, kEditorFrames, kPassThrough };
 
@@ -44,7 +45,10 @@ class TerminalHost : public Host {
   void setModeAtFirstWait(TerminalMode mode) { atFirstWait_ = mode; }
 
   // Pass-through: the child that owns the screen, and which keys the PC takes instead.
-  void setChild(TerminalChild* child) { child_ = child; }
+  void setChild(TerminalChild* child) {
+    child_ = child;
+    waits_.forget();
+  }
   void setKeyTap(std::function<bool(const KeyEvent&)> takes) { tap_ = std::move(takes); }
   // Runs as each wait starts, so that the program can choose the mode for it; false: nothing
   // more will come, and the wait says so at once.
@@ -111,6 +115,7 @@ class TerminalHost : public Host {
   KeyboardConsole console_;
   std::string laterOutput_;  // DOS output kept for the normal screen
   TerminalChild* child_ = nullptr;
+  WaitSet waits_;
   bool childEnded_ = false;
   std::function<bool(const KeyEvent&)> tap_;
   std::function<bool()> waitHook_;
