@@ -67,6 +67,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pt: %s\n", error.c_str());
     return 2;
   }
+  // Without a terminal there is nowhere to run the shell or show the editor; going resident
+  // would only end again at once. A pt inside a resident one's shell answers as before.
+  if (!TerminalHost::terminalReachable() && !ResidentMarker::residentFound()) {
+    std::fprintf(stderr, "pt: there is no terminal to work in (standard input and output are not one, "
+                         "and the process has no controlling terminal)\n");
+    return 2;
+  }
   TerminalHost host;
   Pc pc(host);
   host.attach(pc);

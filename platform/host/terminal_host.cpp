@@ -42,6 +42,21 @@ TerminalHost::~TerminalHost() { setMode(TerminalMode::kNormalScreen); }
 
 uint64_t TerminalHost::monotonicMicros() { return hostMonotonicMicros(); }
 
+namespace {
+
+bool standardIsTerminal() { return isatty(0) && isatty(1); }
+int openControllingTerminal() { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
+
+}  // namespace
+
+bool TerminalHost::terminalReachable() {
+  if (standardIsTerminal()) return true;
+  int fd = openControllingTerminal();
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 DateTime TerminalHost::localNow() { return hostLocalNow(); }
 
 bool TerminalHost::take() {
@@ -50,11 +65,11 @@ bool TerminalHost::take() {
   if (terminal_signals::endingSignal()) return false;
   int in = -1, out = -1;
   bool own = false;
-  if (isatty(0) && isatty(1)) {
+  if (standardIsTerminal()) {
     in = 0;
     out = 1;
   } else {
-    in = out = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    in = out = openControllingTerminal();
     if (in < 0) return false;
     own = true;
   }

@@ -32,6 +32,10 @@ class TerminalHost : public Host {
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
+  // The terminal the host works in: standard input and output when both are one, else the
+  // process's controlling terminal. False when there is neither.
+  static bool terminalReachable();
+
   // The PC whose DOS console reads this host's keys.
   void attach(Pc& pc) { console_.attach(&pc); }
 
