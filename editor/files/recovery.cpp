@@ -29,8 +29,8 @@ const rt::Program& P() { return ed::prog(); }
 LoopState& L() { return ed::Loop(); }
 
 // The swap directory's file of this kind ('R' the copy, 'P' a copy written only in part,
-// 'N' its name) and number, written
-// into out (112 bytes) in lower case like the editor's other names.
+// 'N' its name) and number, written into out (112 bytes) in lower case like the editor's
+// other names.
 void RecoveryName(char kind, uint8_t number, char* out) {
   const char* dir = L().swapDir;
   size_t n = strnlen(dir, sizeof L().swapDir - 1);
@@ -44,10 +44,8 @@ void RecoveryName(char kind, uint8_t number, char* out) {
 }
 
 bool Exists(const char* name) {
-  uint16_t handle = 0;
-  if (rt::DosOpen(P(), ed::Near(name), rt::kOpenRead, &handle) != 0) return false;
-  rt::DosClose(P(), handle);
-  return true;
+  uint16_t attributes = 0;
+  return rt::DosGetAttributes(P(), ed::Near(name), &attributes) == 0;
 }
 
 // A number whose copy and name file are both new, and that has no part copy: the two are

@@ -2,11 +2,10 @@
 // wait to the next, and with a descriptor epoll does not take.
 #include "platform/host/wait_set.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -50,10 +49,12 @@ TEST(WaitSet, ReportsTheReadySlotsOfEachWaitAsTheSetChanges) {
 TEST(WaitSet, AfterForgetANumberGivenToAnotherFileIsWatched) {
   WaitSet waits;
   WaitSet::Ready ready;
-  auto* first = new Pipe;
-  int number = first->read;
-  EXPECT_EQ(waits.wait({number, -1, -1, -1}, 0, ready), 0);
-  delete first;  // closed: epoll drops it
+  int number = -1;
+  {
+    Pipe first;
+    number = first.read;
+    EXPECT_EQ(waits.wait({number, -1, -1, -1}, 0, ready), 0);
+  }  // closed: epoll drops it
   waits.forget();
   Pipe second;  // the lowest free numbers again
   ASSERT_EQ(second.read, number);

@@ -6,6 +6,7 @@ pt=$(realpath "$1")
 command -v setsid >/dev/null || exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/home"
 cd "$work"
 status=0
 env -u PT_RESIDENT_SOCKET -u PT_SESSION HOME="$work/home" setsid -w "$pt" notes.txt \
@@ -19,5 +20,5 @@ fail() {
 [ "$status" = 2 ] || fail "exit status $status, expected 2"
 grep -q "^pt: there is no terminal to work in" "$work/err" || fail "no message"
 [ ! -s "$work/out" ] || fail "it printed on its output"
-[ ! -e "$work/home" ] || fail "it wrote into the home directory"
+[ -z "$(ls -A "$work/home")" ] || fail "it wrote into the home directory: $(ls -A "$work/home")"
 echo "no terminal: refused with exit 2"
