@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "editor/core/commands.h"
-#include "editor/core/command_table.h"
-#include "editor/core/editor.h"
-#include "editor/core/editor_data.h"
-#include "editor/edit/edit_state.h"
+#include "editor/base/commands.h"
+#include "editor/app/command_table.h"
+#include "editor/base/editor.h"
+#include "editor/app/editor_data.h"
+#include "editor/model/edit_state.h"
 #include "platform/boot.h"
 #include "platform/dos/file_system.h"
 #include "platform/host/headless_host.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/bench_editor.h"
-#include "editor/block/block.h"
+#include "editor/text/block.h"
 
 namespace {
 

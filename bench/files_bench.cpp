@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench/bench_editor.h"
-#include "editor/core/editing_loop.h"
-#include "editor/files/loader.h"
-#include "editor/files/saver.h"
+#include "editor/app/editing_loop.h"
+#include "editor/model/loader.h"
+#include "editor/model/saver.h"
 
 namespace {
 

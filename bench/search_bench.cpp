@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/bench_editor.h"
-#include "editor/search/run_search.h"
-#include "editor/search/search_options.h"
+#include "editor/commands/search/run_search.h"
+#include "editor/commands/search/search_options.h"
 
 namespace {
 

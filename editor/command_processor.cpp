@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "editor/files/recovery.h"
+#include "editor/model/recovery.h"
 #include "kernel/state.h"
 #include "kernel/swap.h"
 #include "platform/boot.h"

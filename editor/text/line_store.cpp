@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "editor/core/config_area.h"
-#include "editor/core/editor.h"
+#include "editor/base/config_area.h"
+#include "editor/base/editor.h"
 #include "editor/text/file_record.h"
 #include "editor/text/text_events.h"
 #include "runtime/far_heap.h"

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/core/commands.h"
-#include "editor/core/config_area.h"
-#include "editor/core/editor.h"
-#include "editor/core/key_reader.h"
-#include "editor/screen/video.h"
+#include "editor/base/commands.h"
+#include "editor/base/config_area.h"
+#include "editor/base/editor.h"
+#include "editor/ui/key_reader.h"
+#include "editor/display/video.h"
 #include "editor/ui/messages.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/config_area.h"
-#include "editor/core/editor.h"
-#include "editor/core/help_text.h"
-#include "editor/core/key_reader.h"
-#include "editor/screen/full_screen.h"
-#include "editor/screen/video.h"
+#include "editor/base/config_area.h"
+#include "editor/base/editor.h"
+#include "editor/base/help_text.h"
+#include "editor/ui/key_reader.h"
+#include "editor/display/full_screen.h"
+#include "editor/display/video.h"
 
 int ShowHelp(const void*) {
   const ConfigArea& c = ed::Cfg();

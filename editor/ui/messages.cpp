@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/core/commands.h"
-#include "editor/core/config_area.h"
-#include "editor/core/editor.h"
-#include "editor/core/key_reader.h"
-#include "editor/files/file_ring.h"
-#include "editor/screen/painter.h"
-#include "editor/screen/video.h"
-#include "editor/screen/windows.h"
+#include "editor/base/commands.h"
+#include "editor/base/config_area.h"
+#include "editor/base/editor.h"
+#include "editor/ui/key_reader.h"
+#include "editor/model/file_ring.h"
+#include "editor/display/painter.h"
+#include "editor/display/video.h"
+#include "editor/display/windows.h"
 #include "editor/text/text_events.h"
 #include "editor/ui/status_place.h"
 #include "runtime/beep.h"

@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/core/commands.h"
-#include "editor/core/config_area.h"
-#include "editor/core/editor.h"
-#include "editor/core/key_reader.h"
-#include "editor/macro/macro_player.h"
-#include "editor/files/file_ring.h"
-#include "editor/screen/painter.h"
-#include "editor/screen/video.h"
+#include "editor/base/commands.h"
+#include "editor/base/config_area.h"
+#include "editor/base/editor.h"
+#include "editor/ui/key_reader.h"
+#include "editor/ui/macro_player.h"
+#include "editor/model/file_ring.h"
+#include "editor/display/painter.h"
+#include "editor/display/video.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "editor/ui/messages.h"

@@ -1,10 +1,10 @@
 #include "editor/ui/user_screen.h"
 
-#include "editor/core/config_area.h"
-#include "editor/core/editor.h"
-#include "editor/core/key_reader.h"
-#include "editor/screen/full_screen.h"
-#include "editor/screen/video.h"
+#include "editor/base/config_area.h"
+#include "editor/base/editor.h"
+#include "editor/ui/key_reader.h"
+#include "editor/display/full_screen.h"
+#include "editor/display/video.h"
 
 int ShowSavedUserScreen(const void*) {
   const ScreenState& s = ed::Screen();

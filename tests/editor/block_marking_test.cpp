@@ -1,6 +1,6 @@
 // Marking a block as the user does it: the four kinds, the corners one at a time, a word,
 // stretching a fixed block, and shifting the block's lines sideways.
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "tests/editor/edit_scenario.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Block transfers as the user meets them: copy, cut and paste of each kind, the moves and
 // copies through the work buffer, deletion into the UnKill buffer, the named buffers, a block
 // in another file, and far memory running out halfway through a copy.
-#include "editor/core/commands.h"
-#include "editor/files/file_ring.h"
+#include "editor/base/commands.h"
+#include "editor/model/file_ring.h"
 #include "runtime/far_heap.h"
 #include "tests/editor/edit_scenario.h"
 

@@ -1,5 +1,5 @@
 // Sort: the lines of a column block ordered by the text in its columns.
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "tests/editor/edit_scenario.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 
 namespace {
 

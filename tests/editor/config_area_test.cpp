@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/config_area.h"
+#include "editor/base/config_area.h"
 
 namespace {
 

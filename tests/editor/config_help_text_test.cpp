@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/config_area.h"
-#include "editor/core/help_text.h"
+#include "editor/base/config_area.h"
+#include "editor/base/help_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Line editing as the user meets it: deleting, adding, splitting and joining lines, Return
 // with its indentation, UnKill, and the block marks that follow these edits.
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "tests/editor/edit_scenario.h"
 #include "tests/editor/heap_filler.h"
 

@@ -1,6 +1,6 @@
 // Cursor movement as the user meets it: keys typed into a running editor, the cursor's line,
 // column and window row and each command's result checked (24 text rows below the status line).
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "tests/editor/edit_scenario.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/edit/word_moves.h"
+#include "editor/commands/edit/word_moves.h"
 #include "editor/text/line_store.h"
 #include "platform/bios/keyboard_table.h"
 #include "tests/editor/scenario.h"

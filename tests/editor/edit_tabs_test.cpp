@@ -1,6 +1,6 @@
 // Tab and TabLeft, the margin and tab width prompts and the wrap and tab toggles as the user
 // meets them: keys typed into a running editor, the line store and the cursor checked.
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "runtime/far_heap.h"
 #include "tests/editor/edit_scenario.h"
 

@@ -1,6 +1,6 @@
 // Typing and deleting characters as the user meets it: keys typed into a running editor, the
 // line store and the cursor checked.
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "tests/editor/edit_scenario.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Word wrap, paragraphs, centring and indentation as the user meets them: keys typed into a
 // running editor, the line store, the cursor and the command's result checked.
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "runtime/far_heap.h"
 #include "tests/editor/edit_scenario.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/core/editor.h"
-#include "editor/core/editor_data.h"
+#include "editor/base/editor.h"
+#include "editor/app/editor_data.h"
 #include "platform/bios/bios.h"
 #include "platform/boot.h"
 #include "platform/dos/file_system.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/core/commands.h"
-#include "editor/files/file_commands.h"
+#include "editor/base/commands.h"
+#include "editor/commands/files/file_commands.h"
 #include "tests/editor/scenario.h"
 #include "tests/editor/screen_fixture.h"
 

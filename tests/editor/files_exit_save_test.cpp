@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
-#include "editor/core/config_area.h"
+#include "editor/base/commands.h"
+#include "editor/base/config_area.h"
 #include "tests/editor/files_scenario.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/files/line_scan.h"
+#include "editor/text/line_scan.h"
 
 namespace {
 

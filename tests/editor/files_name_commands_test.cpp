@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/block/block.h"
+#include "editor/text/block.h"
 #include "tests/editor/files_scenario.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/config_area.h"
-#include "editor/files/picklist.h"
+#include "editor/base/config_area.h"
+#include "editor/model/picklist.h"
 #include "runtime/dos_files.h"
 #include "tests/editor/files_scenario.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "editor/files/recovery.h"
+#include "editor/model/recovery.h"
 #include "tests/editor/files_scenario.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/base/editor.h"
 #include "runtime/far_heap.h"
 
 class HeapFiller {

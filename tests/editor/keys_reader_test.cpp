@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "editor/core/commands.h"
-#include "editor/core/key_codes.h"
+#include "editor/base/commands.h"
+#include "editor/base/key_codes.h"
 #include "runtime/far_heap.h"
 #include "tests/editor/ui_fixture.h"
 

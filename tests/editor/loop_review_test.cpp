@@ -1,8 +1,8 @@
 // Dispatch through the command table: numbers reach their handlers; numbers without a command
 // change nothing and fail.
-#include "editor/block/block.h"
-#include "editor/core/command_table.h"
-#include "editor/core/commands.h"
+#include "editor/text/block.h"
+#include "editor/app/command_table.h"
+#include "editor/base/commands.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "runtime/far_heap.h"
 #include "tests/editor/scenario.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/command_processor.h"
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "tests/editor/macro_scenario.h"
 
 namespace {

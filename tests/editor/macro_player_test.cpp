@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
-#include "editor/core/key_codes.h"
-#include "editor/macro/macro_player.h"
+#include "editor/base/commands.h"
+#include "editor/base/key_codes.h"
+#include "editor/ui/macro_player.h"
 #include "runtime/far_heap.h"
 #include "tests/editor/ui_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "tests/editor/macro_scenario.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/key_codes.h"
+#include "editor/base/key_codes.h"
 #include "tests/editor/files_scenario.h"
 
 class MacroScenario : public FileScenario {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "tests/editor/edit_scenario.h"
 
 namespace {

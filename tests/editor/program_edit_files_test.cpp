@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/files/edit_files.h"
+#include "editor/commands/files/edit_files.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/case_name.h"
 

@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "editor/command_processor.h"
-#include "editor/core/editor.h"
-#include "editor/core/editor_data.h"
-#include "editor/core/program.h"
+#include "editor/base/editor.h"
+#include "editor/app/editor_data.h"
+#include "editor/app/program.h"
 #include "editor/text/line_store.h"
 #include "platform/bios/bios.h"
 #include "platform/bios/key_names.h"

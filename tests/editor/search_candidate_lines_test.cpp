@@ -3,7 +3,7 @@
 // loaded) or apart (lines grown since), and whatever bytes the records' headers hold.
 #include <random>
 
-#include "editor/search/candidate_lines.h"
+#include "editor/commands/search/candidate_lines.h"
 #include "tests/editor/text_fixture.h"
 
 namespace {

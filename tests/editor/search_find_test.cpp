@@ -1,7 +1,7 @@
 // Find and RepeatFind as the user meets them: the search string and options typed at the
 // prompts, the cursor on the occurrence found, the messages and the found text's colour.
-#include "editor/edit/word_moves.h"
-#include "editor/search/search_state.h"
+#include "editor/commands/edit/word_moves.h"
+#include "editor/model/search_state.h"
 #include "tests/editor/edit_scenario.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
+#include "editor/base/commands.h"
 #include "runtime/far_heap.h"
 #include "tests/editor/ui_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/help_text.h"
+#include "editor/base/help_text.h"
 #include "tests/editor/scenario.h"
 
 namespace {

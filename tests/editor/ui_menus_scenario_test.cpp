@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
-#include "editor/screen/painter.h"
-#include "editor/screen/video.h"
+#include "editor/base/commands.h"
+#include "editor/display/painter.h"
+#include "editor/display/video.h"
 #include "tests/editor/scenario.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <cstring>
 #include <string>
 
-#include "editor/core/commands.h"
-#include "editor/core/key_codes.h"
+#include "editor/base/commands.h"
+#include "editor/base/key_codes.h"
 #include "runtime/far_heap.h"
 #include "tests/editor/ui_fixture.h"
 

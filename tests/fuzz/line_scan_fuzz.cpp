@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/files/line_scan.h"
+#include "editor/text/line_scan.h"
 #include "fuzz_check.h"
 
 namespace {

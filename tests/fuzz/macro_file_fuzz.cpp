@@ -10,12 +10,12 @@
 #include <iterator>
 #include <string>
 
-#include "editor/core/config_area.h"
-#include "editor/core/editor.h"
-#include "editor/core/editor_data.h"
-#include "editor/macro/macro_files.h"
-#include "editor/macro/macro_table.h"
-#include "editor/screen/video.h"
+#include "editor/base/config_area.h"
+#include "editor/base/editor.h"
+#include "editor/app/editor_data.h"
+#include "editor/commands/macro/macro_files.h"
+#include "editor/ui/macro_table.h"
+#include "editor/display/video.h"
 #include "fuzz_check.h"
 #include "platform/boot.h"
 #include "platform/dos/file_system.h"

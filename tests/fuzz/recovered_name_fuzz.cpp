@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "editor/files/file_ring.h"
-#include "editor/files/recovery.h"
+#include "editor/model/file_ring.h"
+#include "editor/model/recovery.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

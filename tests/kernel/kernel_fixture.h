@@ -10,8 +10,8 @@
 #include <string>
 
 #include "editor/command_processor.h"
-#include "editor/core/editor_data.h"
-#include "editor/core/program.h"
+#include "editor/app/editor_data.h"
+#include "editor/app/program.h"
 #include "kernel/service.h"
 #include "kernel/state.h"
 #include "platform/boot.h"

@@ -1,0 +1,283 @@
+// The editing loop of every pop-up, LeaveEditor, and the loop's own commands.
+#include "editor/app/editing_loop.h"
+
+#include <cstring>
+
+#include "editor/text/block.h"
+#include "editor/app/command_table.h"
+#include "editor/base/commands.h"
+#include "editor/base/config_area.h"
+#include "editor/base/editor.h"
+#include "editor/ui/key_reader.h"
+#include "editor/commands/files/edit_files.h"
+#include "editor/model/file_ring.h"
+#include "editor/display/painter.h"
+#include "editor/display/video.h"
+#include "editor/display/windows.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
+#include "editor/ui/messages.h"
+#include "kernel/service.h"
+#include "runtime/dos_files.h"
+#include "runtime/far_heap.h"
+#include "runtime/handlers.h"
+#include "runtime/program.h"
+#include "runtime/strings.h"
+
+namespace {
+
+// Above any real number of files: the first cycle after it repaints every window.
+constexpr uint16_t kCountUnknown = 32767;
+constexpr char kSaveChanged[] = "Save Changed Files?";
+
+const rt::Program& P() { return ed::prog(); }
+LoopState& L() { return ed::Loop(); }
+uint16_t FileCount() { return ed::Files().fileCount; }
+
+
+void InstallPopupHandlers() {
+  rt::SaveVectors(P());
+  rt::InstallHandlers(P());
+  rt::SaveBreakState(P());
+  rt::BreakCheckingOff(P());
+}
+
+void RemovePopupHandlers() {
+  rt::RestoreBreakState(P());
+  rt::RestoreVectors(P());
+}
+
+// After the last file was quit with QuitToPrompt: the banner on an empty area, then a file.
+void QuitToPromptBanner() {
+  ConfigArea& cfg = ed::Cfg();
+  uint8_t attribute = Attribute();
+  FrameScreen();
+  SetAttribute(0x07);
+  ClearArea();
+  GotoXY(28, 7);
+  int16_t n = int16_t(strnlen(cfg.Signature, sizeof cfg.Signature));
+  WriteField(reinterpret_cast<const uint8_t*>(cfg.Signature), n, n);
+  GotoXY(13, 8);
+  n = int16_t(strnlen(cfg.Notice, sizeof cfg.Notice));
+  WriteField(reinterpret_cast<const uint8_t*>(cfg.Notice), n, n);
+  SetAttribute(attribute);
+  WidenForStatus(true);
+  EditFile();
+}
+
+// One command: paint, read, dispatch with its repetitions. True when the loop is to return
+// to the kernel.
+bool CommandCycle() {
+  LoopState& loop = ed::Loop();
+  KeyState& keys = ed::Keys();
+  rt::RuntimeData& rd = P().rt();
+  loop.savedLine = ed::CurrentFile().lineNumber;
+  loop.savedColumn = ed::CurrentFile().columnInLine;
+  loop.savedRow = ed::CurrentFile().rowInWindow;
+  if (ed::Block().extending) BlockFollowCursor();
+  // A file went away (or the pop-up began): every window shows what it has now.
+  if (FileCount() < loop.rememberedCount) RepaintAllWindows();
+  loop.rememberedCount = FileCount();
+  // The status line, the window and the cursor.
+  PaintWindow();
+  loop.command = ReadCommand(kEditMode);
+  if (keys.inputEnded) {
+    // The host sends no more keys: leave as the user would, without questions.
+    loop.command = cmd::NoCommand;
+    LeaveEditor();
+    RemovePopupHandlers();
+    return true;
+  }
+  // RepeatCmd repeats what came before it; after a macro, the whole macro.
+  if (keys.macro.justEnded) {
+    keys.repeat = keys.macroEnd;
+  } else if (loop.command != cmd::RepeatCmd) {
+    keys.repeat = keys.current;
+  }
+  // RepeatCmd may change the command and the count while it runs.
+  for (;;) {
+    loop.lastResult = Dispatch(loop.command);
+    if (loop.lastResult == 0) break;
+    if (loop.repeatCount-- == 0) break;
+    if (FileCount() == 0 || rd.breakFlag) break;
+  }
+  // Ctrl-Break ends a repeated or playing macro.
+  if (rd.breakFlag && (loop.macroRepeatCount != 0 || keys.macro.playing)) {
+    loop.macroRepeatCount = 0;
+    keys.macro.playing = 0;
+  }
+  loop.repeatCount = 0;
+  rd.breakFlag = 0;
+  // A repeated macro starts again once it has run to its end.
+  if (loop.macroRepeatCount != 0) {
+    if (loop.lastResult == 0) {
+      loop.macroRepeatCount = 0;
+      keys.macro.playing = 0;
+    } else if (!keys.macro.playing) {
+      --loop.macroRepeatCount;
+      keys.current = keys.repeat;
+      keys.reissue = 1;
+    }
+  }
+  if (loop.leave) {
+    RemovePopupHandlers();
+    return true;
+  }
+  // A command that moved the cursor leaves the old place as the previous position.
+  FileRecord& f = ed::CurrentFile();
+  if (f.lineNumber != loop.savedLine || f.columnInLine != loop.savedColumn ||
+      f.rowInWindow != loop.savedRow) {
+    f.prevLine = loop.savedLine;
+    f.prevColumn = loop.savedColumn;
+    f.prevRow = loop.savedRow;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TakePopupDirectory() {
+  LoopState& loop = L();
+  char* dir = loop.popupDir;
+  uint8_t drive = rt::DosCurrentDrive(P());
+  dir[0] = char('a' + drive);
+  dir[1] = ':';
+  dir[2] = '\\';
+  dir[3] = 0;
+  if (rt::DosCurrentDirectory(P(), uint8_t(drive + 1), ed::Near(dir + 3)) != 0) dir[3] = 0;
+  dir[3 + 63] = 0;
+  size_t n = std::strlen(dir);
+  for (size_t i = 0; i < n; ++i) dir[i] = char(rt::ToLower(uint8_t(dir[i])));
+  if (dir[n - 1] != '\\') {
+    dir[n] = '\\';
+    dir[n + 1] = 0;
+  }
+  std::memcpy(loop.editorDir, loop.popupDir, sizeof loop.editorDir);
+}
+
+void EditingLoop() {
+  LoopState& loop = ed::Loop();
+  loop.leave = 0;
+  loop.quittingAll = 0;
+  loop.savingAll = 0;
+  // The interrupted program's screen is saved; without room for it the editor stays away.
+  if (!PopUpScreen()) return;
+  InstallPopupHandlers();
+  // The interrupted program changed the screen's size: one window over all of it.
+  ScreenState& s = ed::Screen();
+  if (ed::Windows().count != 0 &&
+      (s.rows != s.recordedRows || s.columns != s.recordedColumns)) {
+    ResetWindows();
+  }
+  s.recordedRows = s.rows;
+  s.recordedColumns = s.columns;
+  ed::Windows().seenRows = s.rows;
+  ed::Windows().seenColumns = s.columns;
+  loop.popupRows = s.rows;
+  loop.popupColumns = s.columns;
+  WidenForStatus(true);
+  TakePopupDirectory();
+  // A start-up macro plays before the first key.
+  if (loop.startupMacro) {
+    ed::Keys().reissue = 1;
+    ed::Keys().current.command = cmd::MacroPlayScrap;
+  }
+  SetCursorShape(1);
+  if (FileCount() == 0) {
+    EditFile();
+    RequestRepaint(Repaint::Status);
+    RequestRepaint(Repaint::Window);
+  } else {
+    RequestRepaint(Repaint::Everything);
+  }
+  // Commands while files are loaded.
+  for (;;) {
+    loop.rememberedCount = kCountUnknown;
+    while (FileCount() != 0) {
+      if (CommandCycle()) return;
+    }
+    // The last file was quit and QuitToPrompt asks for another.
+    if (!loop.quitToPrompt || ed::Keys().inputEnded) break;
+    loop.quitToPrompt = 0;
+    QuitToPromptBanner();
+  }
+  LeaveEditor();
+  RemovePopupHandlers();
+}
+
+uint16_t LeaveEditor() {
+  LoopState& loop = ed::Loop();
+  if (loop.leave) return 1;
+  if (loop.command == cmd::GoBack && ed::Cfg().AskSaveOnGoBack) {
+    int answer = AskYesNo(kSaveChanged);
+    if (answer == 2) return 0;
+    if (answer == 0 && Dispatch(cmd::GlobalSave) == 0) return 0;
+  }
+  // The kernel tells the command processor whether text would be lost, an edit of the cursor
+  // line that could not be written back included.
+  bool pending = FileCount() != 0 && !CommitLine();
+  kernel::SetStatusWord(P(), pending || AnyFileModified() ? 1 : 0);
+  // The line mode of the pop-up's start comes back.
+  ScreenState& s = ed::Screen();
+  if (s.rows != loop.popupRows || s.columns != loop.popupColumns) {
+    SwitchLineMode(s.rows < 26 ? kLines43 : kLines25);
+  }
+  // The pop-up drive and directory.
+  char* dir = loop.popupDir;
+  uint8_t drive = uint8_t(dir[0] - 'a');
+  if (rt::DosCurrentDrive(P()) != drive) rt::DosSelectDrive(P(), drive);
+  size_t n = std::strlen(dir);
+  bool trailing = n > 3 && dir[n - 1] == '\\';
+  if (trailing) dir[n - 1] = 0;
+  rt::DosChangeDirectory(P(), ed::Near(dir));
+  if (trailing) dir[n - 1] = '\\';
+  WidenForStatus(false);
+  LeaveScreen();
+  loop.leave = 1;
+  return 1;
+}
+
+uint16_t PurgeFromMemory() {
+  LoopState& loop = L();
+  Dispatch(cmd::GlobalExit);
+  if (FileCount() != 0) return 0;
+  loop.quitToPrompt = 0;
+  ed::Files().fileCount = 0;
+  kernel::RequestPurge(P());
+  return 1;
+}
+
+uint16_t PasteUserScreen() {
+  if (!CommitLine()) return 0;  // the lines go in below it
+  ClearBlockMarks();
+  // The interrupted program's screen is the image of the bottom box.
+  const BoxEntry& bottom = ed::Screen().boxes[0];
+  uint16_t columns = ed::Screen().columns, rows = ed::Screen().rows;
+  if (ed::Screen().depth == 0 || bottom.image.isNull() ||
+      bottom.imageBytes < uint32_t(columns) * rows * 2) {
+    return 1;
+  }
+  FarPtr row = rt::FarAlloc(P(), columns);
+  if (row.isNull()) {
+    ReportOutOfMemory();
+    return 1;
+  }
+  Memory& m = ed::mem();
+  int16_t first = int16_t(ed::CurrentFile().lineNumber + 1);
+  bool inserted = false;
+  for (uint16_t y = 0; y < rows; ++y) {
+    uint16_t length = 0;
+    for (uint16_t x = 0; x < columns; ++x) {
+      uint8_t ch = m.rb(bottom.image.advanced(uint32_t(y * columns + x) * 2));
+      m.wb(row.advanced(x), ch);
+      if (ch != ' ') length = uint16_t(x + 1);
+    }
+    if (!InsertLineAfter(row, length)) break;
+    LineDown();
+    inserted = true;
+  }
+  rt::FarFree(P(), row, columns);
+  if (inserted) MoveToLine(first);
+  RequestRepaint(Repaint::Window);
+  return 1;
+}

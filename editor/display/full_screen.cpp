@@ -1,0 +1,24 @@
+#include "editor/display/full_screen.h"
+
+#include <cstdint>
+
+#include "editor/display/video.h"
+#include "editor/display/windows.h"
+
+int RunFullScreen(FullScreenActivity activity, const void* argument) {
+  const ScreenState& s = ed::Screen();
+  const uint8_t attribute = Attribute();
+  const uint16_t rows = s.rows, columns = s.columns;
+  FullScreenArea();
+  const int result = activity(argument);
+  // The activity may have changed the video mode.
+  DetectDisplay();
+  SetAttribute(attribute);
+  SetCursorShape(1);
+  FullScreenArea();
+  FrameScreen();
+  WidenForStatus(true);
+  if (s.rows != rows || s.columns != columns) ResetWindows();
+  RepaintAllWindows();
+  return result;
+}

@@ -1,0 +1,163 @@
+#include "editor/model/loader.h"
+
+#include <cstdio>
+
+#include "editor/base/config_area.h"
+#include "editor/app/editing_loop.h"
+#include "editor/base/editor.h"
+#include "editor/model/file_ring.h"
+#include "editor/display/painter.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
+#include "editor/ui/messages.h"
+#include "editor/text/line_scan.h"
+#include "runtime/dos_call.h"
+#include "runtime/dos_files.h"
+#include "runtime/far_heap.h"
+
+namespace {
+
+constexpr char kErrorOpening[] = "Error opening file.";
+constexpr char kErrorReading[] = "Error reading file.";
+constexpr char kLoading[] = "Loading...";
+constexpr char kLinesRead[] = " lines read...";
+constexpr char kNotLoaded[] = "Entire file NOT loaded";
+constexpr char kLinesSplit[] = "Long lines split";
+constexpr char kReadOnly[] = "File is marked as READONLY";
+constexpr char kNewFile[] = "Editing new file: ";
+
+constexpr uint32_t kMaxChunk = 61440;
+constexpr uint32_t kCarryBytes = kMaxLineLength;
+constexpr int16_t kMaxLines = 32767;  // the line count is a signed word
+
+const rt::Program& P() { return ed::prog(); }
+
+// The read buffer of a chunk: the last of up to four equal blocks allocated in a row.
+FarPtr AllocateChunk(uint32_t chunk) {
+  FarPtr got[4];
+  int n = 0;
+  while (n < 4) {
+    got[n] = rt::FarAlloc(P(), chunk);
+    if (got[n].isNull()) break;
+    ++n;
+  }
+  for (int i = 0; i + 1 < n; ++i) rt::FarFree(P(), got[i], chunk);
+  return n ? got[n - 1] : FarPtr();
+}
+
+void ShowLineCount(uint32_t lines) {
+  char count[12];
+  std::snprintf(count, sizeof count, "%u", unsigned(lines));
+  ShowMessage(ComposeMessage({count, kLinesRead}));
+}
+
+}  // namespace
+
+int16_t LoadFile(const char* name, bool* lfOnly) {
+  Memory& m = ed::mem();
+  FileRingState& ring = ed::Files();
+  FileRecord& f = ring.current;
+  uint16_t handle;
+  if (rt::DosOpen(P(), ed::Near(name), rt::kOpenRead, &handle) != 0) {
+    ShowError(kErrorOpening);
+    return kLoadCannotOpen;
+  }
+  ShowMessage(kLoading);
+  uint32_t lines = 0, lfEnds = 0, crLfEnds = 0;
+  uint16_t carry = 0, split = 0;
+  bool end = false;
+  int16_t status = 0;
+  while (status == 0 && !end) {
+    uint32_t largest = rt::FarLargest(P()), total = rt::FarTotal(P());
+    uint32_t chunk = total / 4;
+    if (chunk > kMaxChunk) chunk = kMaxChunk;
+    if (chunk > largest) chunk = largest;
+    if (largest <= kCarryBytes || chunk <= kCarryBytes) {
+      status = kLoadNoMemory;
+      break;
+    }
+    FarPtr buffer = AllocateChunk(chunk);
+    if (buffer.isNull()) {
+      status = kLoadNoMemory;
+      break;
+    }
+    if (lines > 0) ShowLineCount(lines);
+    uint16_t asked = uint16_t(chunk - carry), got = 0;
+    uint16_t error = rt::DosRead(P(), handle, buffer.advanced(carry), asked, &got);
+    if (error != 0) {
+      ShowError(kErrorReading);
+      status = int16_t(error);
+      got = 0;
+    }
+    end = got < asked;
+    m.write(buffer.linear(), ring.carry, carry);
+    LineScanner scan{m.at(buffer.linear(), uint32_t(carry) + got), uint32_t(carry) + got, 0, end};
+    carry = 0;
+    ScannedLine line;
+    while (NextScannedLine(scan, &line)) {
+      if (line.end == LineEnd::CtrlZ && line.length == 0) continue;  // only the Ctrl-Z
+      if (f.lineCount >= kMaxLines ||
+          !InsertLineAfter(buffer.advanced(line.start), line.length)) {
+        status = kLoadNoMemory;
+        break;
+      }
+      NextLine();
+      ++lines;
+      if (line.end == LineEnd::Split) ++split;
+      if (line.end == LineEnd::Lf) ++lfEnds;
+      if (line.end == LineEnd::CrLf) ++crLfEnds;
+    }
+    if (status == 0 && scan.at < scan.count) {
+      carry = uint16_t(scan.count - scan.at);
+      m.read(buffer.linear() + scan.at, ring.carry, carry);
+    }
+    rt::FarFree(P(), buffer, chunk);
+  }
+  rt::DosClose(P(), handle);
+  if (status == kLoadNoMemory) ShowError(kNotLoaded);
+  if (split > 0) ShowError(kLinesSplit);
+  if (lfOnly) *lfOnly = lfEnds > 0 && crLfEnds == 0;
+  return status;
+}
+
+int16_t EnsureLoaded() {
+  FileRecord& f = ed::CurrentFile();
+  RequestRepaint(Repaint::Status);
+  RequestRepaint(Repaint::Window);
+  int16_t status = 0;
+  if (!(f.loaded & kLoadedFlag)) {
+    uint8_t loaded = kLoadedFlag;
+    if (!f.newFile) {
+      if (ed::Loop().quittingAll || ed::Loop().savingAll) return 1;
+      bool lfOnly = false;
+      status = LoadFile(f.name, &lfOnly);
+      if (lfOnly) loaded |= kLfOnlyFlag;
+      // What was read is not the whole file on disk: saving it over that file would lose
+      // the rest. A file that has gone meanwhile may be written anew.
+      uint16_t attributes;
+      if (status == kLoadNoMemory ||
+          (status != 0 && rt::DosGetAttributes(P(), ed::Near(f.name), &attributes) == 0)) {
+        f.partial = 1;
+      }
+      if (f.readOnly) ShowError(kReadOnly);
+    }
+    if (f.lineCount == 0) {
+      HeadLine();
+      if (InsertLineAfter(ed::Near(ed::Line().text), 0)) {
+        NextLine();
+      } else {
+        status = kLoadNoMemory;
+      }
+    }
+    f.modified = 0;
+    HeadLine();
+    NextLine();
+    if (f.newFile) {
+      ShowMessage(ComposeMessage({kNewFile, f.name}));
+      RequestRepaint(Repaint::KeepMessage);
+    }
+    f.loaded = loaded;
+  }
+  LoadLine();
+  return status;
+}

@@ -1,0 +1,185 @@
+#include "editor/model/recovery.h"
+
+#include <cstring>
+
+#include "editor/app/editing_loop.h"
+#include "editor/base/editor.h"
+#include "editor/model/file_ring.h"
+#include "editor/model/saver.h"
+#include "editor/text/file_record.h"
+#include "editor/text/line_store.h"
+#include "runtime/dos_call.h"
+#include "runtime/dos_files.h"
+#include "runtime/strings.h"
+
+namespace {
+
+constexpr char kKeptText[] = "Unsaved text of ";
+constexpr char kKeptIn[] = " is kept in ";
+constexpr char kKeptNoName[] = "Unsaved text is kept in ";
+constexpr char kPartText[] = "Only part of the unsaved text of ";
+constexpr char kPartIn[] = " is kept, in ";
+constexpr char kPartNoName[] = "Only part of the unsaved text is kept, in ";
+constexpr uint8_t kLastNumber = 99;
+// "PELMATSR.R" and the two digits.
+constexpr size_t kBaseLength = 10;
+constexpr size_t kCopyNameLength = kBaseLength + 2;
+
+const rt::Program& P() { return ed::prog(); }
+LoopState& L() { return ed::Loop(); }
+
+// The swap directory's file of this kind ('R' the copy, 'P' a copy written only in part,
+// 'N' its name) and number, written into out (112 bytes) in lower case like the editor's
+// other names.
+void RecoveryName(char kind, uint8_t number, char* out) {
+  const char* dir = L().swapDir;
+  size_t n = strnlen(dir, sizeof L().swapDir - 1);
+  std::memcpy(out, dir, n);
+  std::memcpy(out + n, kRecoveryCopyPattern, kBaseLength);
+  out[n + kBaseLength - 1] = kind;
+  out[n + kBaseLength] = char('0' + number / 10);
+  out[n + kBaseLength + 1] = char('0' + number % 10);
+  out[n + kCopyNameLength] = 0;
+  for (size_t i = 0; i < n + kCopyNameLength; ++i) out[i] = char(rt::ToLower(uint8_t(out[i])));
+}
+
+bool Exists(const char* name) {
+  uint16_t attributes = 0;
+  return rt::DosGetAttributes(P(), ed::Near(name), &attributes) == 0;
+}
+
+// A number whose copy and name file are both new, and that has no part copy: the two are
+// created (and closed), their names in copy and nameFile. 0 when all numbers from first on
+// are taken.
+uint8_t ClaimNumber(uint8_t first, char* copy, char* nameFile) {
+  for (uint8_t number = first; number <= kLastNumber; ++number) {
+    RecoveryName('P', number, copy);
+    if (Exists(copy)) continue;
+    RecoveryName('R', number, copy);
+    RecoveryName('N', number, nameFile);
+    uint16_t nameHandle = 0, copyHandle = 0;
+    if (rt::DosCreateNew(P(), ed::Near(nameFile), 0, &nameHandle) != 0) continue;
+    if (rt::DosCreateNew(P(), ed::Near(copy), 0, &copyHandle) != 0) {
+      rt::DosClose(P(), nameHandle);
+      rt::DosDelete(P(), ed::Near(nameFile));
+      continue;
+    }
+    rt::DosClose(P(), copyHandle);
+    // The file's name, as one line.
+    char* line = L().name;
+    const char* name = ed::Files().current.name;
+    size_t n = strnlen(name, kMaxFileName);
+    std::memcpy(line, name, n);
+    std::memcpy(line + n, "\r\n", 2);
+    uint16_t done = 0;
+    rt::DosWrite(P(), nameHandle, ed::Near(line), uint16_t(n + 2), &done);
+    rt::DosClose(P(), nameHandle);
+    return number;
+  }
+  return 0;
+}
+
+// The two digits at the end of a copy's name as find gives it ("PELMATSR.R07"); 0 for any
+// other name.
+uint8_t NumberOf(const char* found) {
+  if (strnlen(found, 13) != kCopyNameLength) return 0;
+  uint8_t tens = uint8_t(found[kBaseLength]), ones = uint8_t(found[kBaseLength + 1]);
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return 0;
+  return uint8_t((tens - '0') * 10 + (ones - '0'));
+}
+
+// The numbers of the files of one kind in the swap directory.
+void FindNumbers(char kind, bool (&found)[kLastNumber + 1]) {
+  for (bool& f : found) f = false;
+  char* pattern = L().name;
+  RecoveryName(kind, 0, pattern);
+  size_t n = std::strlen(pattern);
+  pattern[n - 2] = pattern[n - 1] = '?';
+  rt::UseOwnDta(P(), ed::Near(L().dta));
+  for (uint16_t error = rt::DosFindFirst(P(), ed::Near(pattern), 0); error == 0; error = rt::DosFindNext(P())) {
+    if (uint8_t number = NumberOf(reinterpret_cast<const char*>(L().dta + rt::kDtaName))) found[number] = true;
+  }
+  rt::RestoreDta(P());
+}
+
+// The name the name file of this number holds, into out; 0 when it has none.
+size_t NameOfCopy(uint8_t number, char* out) {
+  char* nameFile = L().name;
+  RecoveryName('N', number, nameFile);
+  uint16_t handle = 0;
+  if (rt::DosOpen(P(), ed::Near(nameFile), rt::kOpenRead, &handle) != 0) return 0;
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(L().name);
+  uint16_t done = 0;
+  uint16_t error = rt::DosRead(P(), handle, ed::Near(bytes), sizeof L().name, &done);
+  rt::DosClose(P(), handle);
+  return error == 0 ? RecoveredName(bytes, done, out) : 0;
+}
+
+}  // namespace
+
+size_t RecoveredName(const uint8_t* bytes, size_t n, char* out) {
+  size_t length = 0;
+  while (length < n && bytes[length] != '\r' && bytes[length] != '\n') {
+    uint8_t c = bytes[length];
+    if (c <= ' ' || c > '~' || length == kMaxFileName) {
+      out[0] = 0;
+      return 0;
+    }
+    out[length++] = char(c);
+  }
+  out[length] = 0;
+  return length;
+}
+
+uint16_t KeepUnsavedText() {
+  FileRingState& ring = ed::Files();
+  if (ring.fileCount == 0) return 0;
+  if (!CommitLine()) {
+    // The cursor line's edit has no room in the store: the rest of this file is kept all the
+    // same, and so are the other files, which the pending edit would keep from being reached.
+    ring.current.modified = 1;
+    ed::Line().dirty = 0;
+  }
+  uint16_t kept = 0;
+  uint8_t next = 1;
+  uint16_t start = ring.current.fileNumber;
+  do {
+    if (ring.current.kind == kFileKind && ring.current.modified) {
+      uint8_t number = ClaimNumber(next, ring.tempPath, ring.backupPath);
+      if (number == 0) break;
+      next = uint8_t(number + 1);
+      if (WriteTextFile(ring.tempPath, false, false)) {
+        ++kept;
+      } else {
+        // What the disk took is all there is of the text now: it stays, under the name that
+        // says it is not whole (free when the number was claimed).
+        RecoveryName('P', number, L().name);
+        rt::DosRename(P(), ed::Near(ring.tempPath), ed::Near(L().name));
+      }
+    }
+    StepFile(0);
+  } while (ring.current.fileNumber != start);
+  return kept;
+}
+
+void ReportRecoveryCopies(void (*printLine)(std::initializer_list<const char*> pieces)) {
+  bool copies[kLastNumber + 1], parts[kLastNumber + 1], names[kLastNumber + 1];
+  FindNumbers('R', copies);
+  FindNumbers('P', parts);
+  FindNumbers('N', names);
+  FileRingState& ring = ed::Files();
+  for (uint8_t number = 1; number <= kLastNumber; ++number) {
+    if (copies[number] || parts[number]) {
+      bool whole = copies[number];
+      RecoveryName(whole ? 'R' : 'P', number, ring.tempPath);
+      if (names[number] && NameOfCopy(number, L().answer) != 0) {
+        printLine({whole ? kKeptText : kPartText, L().answer, whole ? kKeptIn : kPartIn, ring.tempPath});
+      } else {
+        printLine({whole ? kKeptNoName : kPartNoName, ring.tempPath});
+      }
+    } else if (names[number]) {
+      RecoveryName('N', number, ring.backupPath);
+      rt::DosDelete(P(), ed::Near(ring.backupPath));
+    }
+  }
+}
