@@ -3,6 +3,7 @@
 
 #include "editor/text/block.h"
 #include "editor/base/config_area.h"
+#include "editor/base/repaint.h"
 #include "editor/app/editing_loop.h"
 #include "editor/base/editor.h"
 #include "editor/app/editor_data.h"
@@ -19,13 +20,25 @@
 #include "editor/display/windows.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
+#include "editor/text/text_events.h"
 #include "editor/ui/menus.h"
 #include "editor/ui/messages.h"
 
 namespace ed {
 
+void Attach(Pc& pc, uint16_t dataSeg) {
+  BindDataSegment(pc, dataSeg);
+  ListenToText(BlockFollowText);
+  ListenToText(WindowsFollowText);
+  ListenToText(PaintFollowText);
+  ListenToText(MessagesFollowText);
+}
+
+EditorData& D() { return *mem().as<EditorData>(Near(DataSegment())); }
+
 ConfigArea& Cfg() { return D().config; }
 LoopState& Loop() { return D().loop; }
+RepaintState& Repaints() { return D().repaint; }
 KeyState& Keys() { return D().keys; }
 LineBuffer& Line() { return D().line; }
 FileRingState& Files() { return D().files; }
@@ -41,6 +54,7 @@ PickState& Pick() { return D().pick; }
 MenuState& Menus() { return D().menus; }
 NameCommandState& NameCommands() { return D().nameCommands; }
 SearchState& Search() { return D().search; }
+PrintState& Print() { return D().print; }
 BoxDrawState& BoxDraw() { return D().boxDraw; }
 FillState& Fill() { return D().fill; }
 MacroFileState& MacroFiles() { return D().macroFiles; }

@@ -7,6 +7,8 @@
 
 #include "editor/text/block.h"
 #include "editor/base/config_area.h"
+#include "editor/base/editor.h"
+#include "editor/base/repaint.h"
 #include "editor/app/editing_loop.h"
 #include "editor/ui/key_reader.h"
 #include "editor/commands/edit/box_drawing.h"
@@ -31,6 +33,7 @@ struct EditorData {
   ConfigArea config;
   // Zero-filled from here.
   LoopState loop;
+  RepaintState repaint;
   KeyState keys;
   LineBuffer line;
   FileRingState files;
@@ -52,3 +55,9 @@ struct EditorData {
 
 static_assert(std::is_standard_layout_v<EditorData> && std::is_trivially_copyable_v<EditorData>);
 inline constexpr size_t kEditorZeroFrom = offsetof(EditorData, loop);
+
+namespace ed {
+// Binds the data segment and connects the units that follow the text store's changes.
+void Attach(Pc& pc, uint16_t dataSeg);
+EditorData& D();
+}  // namespace ed

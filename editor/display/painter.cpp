@@ -6,7 +6,7 @@
 #include "editor/text/block.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
-#include "editor/ui/key_reader.h"
+#include "editor/base/key_state.h"
 #include "editor/display/video.h"
 #include "editor/display/windows.h"
 #include "editor/text/file_record.h"
@@ -94,20 +94,6 @@ void PaintBlankRow(int16_t row, uint8_t attribute, const char* text) {
 
 }  // namespace
 
-void RequestRepaint(Repaint what) {
-  PaintState& p = P();
-  switch (what) {
-    case Repaint::Window: p.windowRepaint = 1; break;
-    case Repaint::CursorLine: p.lineRepaint = 1; break;
-    case Repaint::Status: p.statusRepaint = 1; break;
-    case Repaint::KeepMessage: p.keepMessage = 1; break;
-    case Repaint::Everything:
-      p.keepMessage = 0;
-      p.statusRepaint = 1;
-      p.windowRepaint = 1;
-      break;
-  }
-}
 
 void PaintFollowText(const TextEvent& event) {
   if (event.change == TextChange::LeftVirtualLine) RequestRepaint(Repaint::Window);
@@ -123,17 +109,18 @@ void ClampCursorRow() {
 
 void PaintStatusLine() {
   PaintState& p = P();
+  RepaintState& r = ed::Repaints();
   const FileRecord& f = Cur();
   PrepareStatusText();
   char changed = f.modified ? '*' : ' ';
-  if (p.keepMessage) {
-    p.keepMessage = 0;
+  if (r.keepMessage) {
+    r.keepMessage = 0;
     return;
   }
-  if (p.statusText[kChangedAt] != changed) p.statusRepaint = 1;
+  if (p.statusText[kChangedAt] != changed) r.statusRepaint = 1;
   uint16_t free = uint16_t(rt::FarTotal(ed::prog()) / 1024);
   if (free != p.shownFree) {
-    p.statusRepaint = 1;
+    r.statusRepaint = 1;
     p.shownFree = free;
   }
   int start = -1, end = -1;
@@ -151,8 +138,8 @@ void PaintStatusLine() {
   }
   const WindowRecord& w = Win();
   bool full = false;
-  if (p.statusRepaint) {
-    p.statusRepaint = 0;
+  if (r.statusRepaint) {
+    r.statusRepaint = 0;
     Rebuild();
     start = 0;
     end = std::min<int>(w.width, kStatusWidth);
@@ -219,7 +206,7 @@ void PaintWindow() {
   if (ed::Line().length != 0 && f.lineNumber > f.lineCount) MaterializeLine();
   const WindowRecord& w = Win();
   int16_t firstRow = w.top;
-  if (p.windowRepaint) {
+  if (ed::Repaints().windowRepaint) {
     ClampCursorRow();
     int16_t cursorLine = f.lineNumber;
     FarPtr cursorRecord = f.currentLine;
@@ -245,7 +232,7 @@ void PaintWindow() {
     }
     f.lineNumber = cursorLine;
     f.currentLine = cursorRecord;
-  } else if (p.lineRepaint) {
+  } else if (ed::Repaints().lineRepaint) {
     PaintTextLine(int16_t(firstRow + f.rowInWindow - 1), uint8_t(c.CursorLineColour), ed::Line().text,
                   ed::Line().length);
   } else if (!BlockInCurrentFile() && p.prevCursorRow != 0 &&
@@ -255,8 +242,8 @@ void PaintWindow() {
     GotoXY(w.left, int16_t(firstRow + f.rowInWindow - 1));
     PaintAttribute(uint8_t(c.CursorLineColour), w.width);
   }
-  p.windowRepaint = 0;
-  p.lineRepaint = 0;
+  ed::Repaints().windowRepaint = 0;
+  ed::Repaints().lineRepaint = 0;
   PlaceCursor(int16_t(w.left + f.columnOnScreen - 1), int16_t(firstRow + f.rowInWindow - 1));
   p.prevCursorRow = uint16_t(f.rowInWindow);
   SetAttribute(kept);

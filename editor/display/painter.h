@@ -3,14 +3,11 @@
 // the end-of-file marker, driven by the repaints that commands request.
 #include <cstdint>
 
+#include "editor/base/repaint.h"
 #include "editor/text/line_store.h"
 #include "editor/text/text_events.h"
 
 struct PaintState {
-  uint8_t windowRepaint;
-  uint8_t lineRepaint;
-  uint8_t statusRepaint;
-  uint8_t keepMessage;
   char statusText[80];
   Le16 shownLine, shownColumn, shownFree;
   uint8_t shownValid;        // the shown values have been written once
@@ -26,15 +23,6 @@ PaintState& Paint();  // in the data segment
 
 inline constexpr char kEndOfFileMarker[] = "<*** End of File ***>";
 
-enum class Repaint : uint8_t {
-  Window,       // every text row of the current window
-  CursorLine,   // the cursor line's row
-  Status,       // the whole status line
-  KeepMessage,  // the next status paint leaves the message on the status line standing
-  Everything,   // the status line and every text row; a message kept so far goes
-};
-// Noted for the next PaintWindow.
-void RequestRepaint(Repaint what);
 // The window is repainted when the cursor leaves the virtual line: a text listener.
 void PaintFollowText(const TextEvent& event);
 

@@ -1,7 +1,6 @@
 #include "editor/model/printer.h"
 
 #include "editor/base/editor.h"
-#include "editor/app/editor_data.h"
 #include "editor/ui/messages.h"
 #include "runtime/dos_call.h"
 #include "runtime/dos_files.h"
@@ -12,10 +11,6 @@ constexpr char kPrinterError[] = "Printer error.";
 constexpr uint16_t kInvalidFunction = 1;  // a DOS without commit
 
 }  // namespace
-
-namespace ed {
-PrintState& Print() { return D().print; }
-}  // namespace ed
 
 void UseStandardPrinter() { ed::Print().handle = kPrinterHandle; }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/base/editor.h"
-#include "editor/display/painter.h"
+#include "editor/base/repaint.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "editor/text/text_events.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "editor/base/config_area.h"
-#include "editor/app/editing_loop.h"
+#include "editor/base/loop_state.h"
 #include "editor/base/editor.h"
 #include "editor/ui/key_reader.h"
 #include "editor/ui/messages.h"

@@ -8,7 +8,7 @@
 #include "editor/base/editor.h"
 #include "editor/ui/key_reader.h"
 #include "editor/ui/macro_player.h"
-#include "editor/model/file_ring.h"
+#include "editor/text/file_ring_state.h"
 #include "editor/display/painter.h"
 #include "editor/display/video.h"
 #include "editor/text/file_record.h"

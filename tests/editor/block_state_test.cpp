@@ -149,7 +149,7 @@ TEST_F(Block, MarkingFollowsTheCursorFromTheAnchor) {
     EXPECT_EQ(k.endLine, c.endLine);
     EXPECT_EQ(k.endColumn, c.endColumn);
     EXPECT_TRUE(k.marked);
-    EXPECT_TRUE(D().paint.lineRepaint);
+    EXPECT_TRUE(D().repaint.lineRepaint);
   }
 }
 
@@ -195,7 +195,7 @@ TEST_F(Block, ClaimingTakesTheBlockIntoTheCurrentFile) {
   EXPECT_EQ(D().block.beginLine, 2);
   EXPECT_EQ(UnmarkBlock(), 1);
   EXPECT_EQ(D().block.fileId, 0);
-  EXPECT_TRUE(D().paint.windowRepaint);
+  EXPECT_TRUE(D().repaint.windowRepaint);
 }
 
 }  // namespace

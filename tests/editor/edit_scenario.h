@@ -101,8 +101,8 @@ class EditScenario : public Scenario {
     d.loop.savedColumn = f.columnInLine;
     d.loop.savedRow = f.rowInWindow;
     ClearBlockMarks();
-    d.paint.windowRepaint = 1;
-    d.paint.statusRepaint = 1;
+    d.repaint.windowRepaint = 1;
+    d.repaint.statusRepaint = 1;
   }
 
   // Keys without a command run these (for commands without a default key): a key without

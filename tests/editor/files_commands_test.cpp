@@ -311,7 +311,7 @@ TEST_F(Quitting, TheCurrentFileIsNamedAndGoesWithItsCompanion) {
   std::string message = "Quitting c:\\b.txt";
   EXPECT_EQ(text(1), message + std::string(80 - message.size(), ' '));
   EXPECT_EQ(attr(1, 1), cfg().PromptColour);
-  EXPECT_EQ(D().paint.windowRepaint, 1);
+  EXPECT_EQ(D().repaint.windowRepaint, 1);
   EXPECT_EQ(D().loop.quitToPrompt, 0);
 }
 

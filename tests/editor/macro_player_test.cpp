@@ -71,7 +71,7 @@ TEST_F(MacroPlayer, PauseEndsOnReturnOrEscape) {
     Macro().recording = 1;
     ASSERT_EQ(PauseMacro(), 1);
     EXPECT_EQ(PauseMacro(), 0);  // one pause at a time
-    D().paint.statusRepaint = 0;
+    D().repaint.statusRepaint = 0;
     Keys(c.keys);
     uint16_t command = ReadCommand(kPromptMode);
     if (c.keepsPlaying) {
@@ -82,7 +82,7 @@ TEST_F(MacroPlayer, PauseEndsOnReturnOrEscape) {
     }
     EXPECT_EQ(command, c.next);
     EXPECT_FALSE(Macro().paused);
-    EXPECT_TRUE(D().paint.statusRepaint);
+    EXPECT_TRUE(D().repaint.statusRepaint);
     EXPECT_EQ(Macro().recording != 0, c.keepsPlaying);
     EXPECT_EQ(Macro().scrapLength, 0);
     Macro().playing = 0;

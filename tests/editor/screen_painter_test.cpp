@@ -163,7 +163,7 @@ TEST_F(Painter, AKeptMessageSurvivesOneUpdate) {
   file().columnInLine = 5;
   PaintStatusLine();
   EXPECT_EQ(text(1, 1, 7), "message");
-  EXPECT_EQ(D().paint.keepMessage, 0);
+  EXPECT_EQ(D().repaint.keepMessage, 0);
   PaintStatusLine();
   EXPECT_EQ(text(1, 11, 4), "C 5 ");
 }
@@ -325,7 +325,7 @@ TEST_F(Painter, TheViewEndsAtTheCursorRowAndTheCursorIsPlaced) {
     EXPECT_EQ(CursorRow(), 1 + c.shownRow);
     EXPECT_EQ(CursorColumn(), c.column);
     EXPECT_EQ(D().paint.prevCursorRow, c.shownRow);
-    EXPECT_EQ(D().paint.windowRepaint, 0);
+    EXPECT_EQ(D().repaint.windowRepaint, 0);
   }
 }
 
@@ -338,7 +338,7 @@ TEST_F(Painter, TheLineRepaintFlagPaintsOnlyTheCursorLine) {
   PaintWindow();
   EXPECT_EQ(written(), span(1, 80, 2));
   EXPECT_EQ(text(2, 1, 8), "edited  ");
-  EXPECT_EQ(D().paint.lineRepaint, 0);
+  EXPECT_EQ(D().repaint.lineRepaint, 0);
 }
 
 }  // namespace

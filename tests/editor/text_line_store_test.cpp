@@ -85,11 +85,11 @@ TEST_F(LineStore, DeletingTheOnlyLineLeavesTheVirtualLineOne) {
   EXPECT_EQ(Cur().lineNumber, 1);
   EXPECT_TRUE(Cur().currentLine.isNull());
   EXPECT_FALSE(PrevLine());
-  D().paint.windowRepaint = 0;
+  D().repaint.windowRepaint = 0;
   LoadLine();
   EXPECT_EQ(D().line.length, 0);
   ASSERT_TRUE(MaterializeLine());  // an empty buffer becomes a real line as well
-  EXPECT_TRUE(D().paint.windowRepaint);
+  EXPECT_TRUE(D().repaint.windowRepaint);
   EXPECT_EQ(Lines(), std::vector<std::string>{""});
   EXPECT_EQ(Cur().lineNumber, 1);
   EXPECT_TRUE(MaterializeLine());
@@ -100,11 +100,11 @@ TEST_F(LineStore, PrevLineFromTheVirtualLineTakesTheLastRecord) {
   AddFile("c:\\a.txt", {"one", "two", "three"});
   MoveToLine(3);
   DeleteLine();
-  D().paint.windowRepaint = 0;
+  D().repaint.windowRepaint = 0;
   ASSERT_TRUE(LineUp());
   EXPECT_EQ(Cur().lineNumber, 2);
   EXPECT_EQ(Buffer(), "two");
-  EXPECT_TRUE(D().paint.windowRepaint);
+  EXPECT_TRUE(D().repaint.windowRepaint);
 }
 
 TEST_F(LineStore, LoadLineExpandsTabsToThePhysicalWidth) {

@@ -11,14 +11,14 @@ TEST_F(Messages, ShowMessageFillsTheStatusLine) {
   GotoXY(1, 1);
   WriteString(std::string(80, '#').c_str());
   SetAttribute(0x1E);
-  D().paint.statusRepaint = 0;
+  D().repaint.statusRepaint = 0;
   ShowMessage("Saving");
   EXPECT_EQ(rowText(1), "Saving" + std::string(74, ' '));
   EXPECT_EQ(attrAt(1, 1), PromptColour());
   EXPECT_EQ(attrAt(80, 1), PromptColour());
   EXPECT_EQ(rowText(2), std::string(80, ' '));  // the text rows are left alone
   EXPECT_EQ(Attribute(), 0x1E);
-  EXPECT_TRUE(D().paint.statusRepaint);
+  EXPECT_TRUE(D().repaint.statusRepaint);
 }
 
 TEST_F(Messages, ShowMessageOnABottomStatusRow) {
@@ -93,10 +93,10 @@ TEST_F(Messages, ShowErrorWithoutRoomForABoxUsesTheStatusLine) {
     status = rowText(1);
     Keys("<Esc>");
   });
-  D().paint.statusRepaint = 0;
+  D().repaint.statusRepaint = 0;
   ShowError("Disk full");
   EXPECT_EQ(status.substr(0, 25), "Disk full - Press <Esc>  ");
-  EXPECT_TRUE(D().paint.statusRepaint);
+  EXPECT_TRUE(D().repaint.statusRepaint);
   EXPECT_EQ(D().screen.depth, kMaxBoxes);
 }
 

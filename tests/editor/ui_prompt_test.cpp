@@ -160,12 +160,12 @@ TEST_F(Prompt, StatusLineWhenNoBoxOpens) {
     Keys("<Enter>");
   });
   Keys("abcdefghijklmnop");
-  D().paint.statusRepaint = 0;
+  D().repaint.statusRepaint = 0;
   // 70 + 19 is wider than the area: the field keeps the 10 columns behind the prompt.
   EXPECT_EQ(Ask("", 20, false, prompt.c_str()), 10);
   EXPECT_STREQ(buffer, "abcdefghij");
   EXPECT_EQ(status, prompt + "abcdefghij");
-  EXPECT_TRUE(D().paint.statusRepaint);
+  EXPECT_TRUE(D().repaint.statusRepaint);
 }
 
 TEST_F(Prompt, PasteTypesTheScrapBuffersFirstLine) {

@@ -173,7 +173,7 @@ TEST_F(Windows, ResizeWindowTakesArrowsUntilEscape) {
   EXPECT_EQ(ResizeWindow(), 1);
   EXPECT_EQ(window().totalHeight, 14);
   EXPECT_EQ(window().statusRow, 11);
-  EXPECT_EQ(D().paint.statusRepaint, 1);
+  EXPECT_EQ(D().repaint.statusRepaint, 1);
 }
 
 TEST_F(Windows, ZoomingThenNextWindowRestoresTheLayoutFirst) {
@@ -223,8 +223,8 @@ TEST_F(Windows, EachWindowKeepsItsPositionAndTheRingWraps) {
   EXPECT_EQ(CursorColumn(), 7);
   PrevWindow();
   EXPECT_EQ(file().lineNumber, 3);
-  EXPECT_EQ(D().paint.windowRepaint, 1);
-  EXPECT_EQ(D().paint.statusRepaint, 1);
+  EXPECT_EQ(D().repaint.windowRepaint, 1);
+  EXPECT_EQ(D().repaint.statusRepaint, 1);
 }
 
 struct QuitCase {

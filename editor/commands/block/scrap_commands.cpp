@@ -5,7 +5,7 @@
 
 #include "editor/text/block.h"
 #include "editor/model/scrap_buffer.h"
-#include "editor/app/editing_loop.h"
+#include "editor/base/loop_state.h"
 #include "editor/commands/edit/edit_context.h"
 #include "editor/ui/messages.h"
 

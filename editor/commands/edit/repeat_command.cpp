@@ -1,7 +1,7 @@
 #include "editor/commands/edit/repeat_command.h"
 
 #include "editor/base/commands.h"
-#include "editor/app/editing_loop.h"
+#include "editor/base/loop_state.h"
 #include "editor/ui/key_reader.h"
 #include "editor/commands/edit/edit_context.h"
 #include "editor/ui/messages.h"

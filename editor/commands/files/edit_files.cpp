@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "editor/base/config_area.h"
-#include "editor/app/editing_loop.h"
+#include "editor/base/loop_state.h"
 #include "editor/base/editor.h"
 #include "editor/model/file_ring.h"
 #include "editor/model/loader.h"

@@ -1,7 +1,7 @@
 #include "editor/commands/files/file_commands.h"
 
 #include "editor/base/config_area.h"
-#include "editor/app/editing_loop.h"
+#include "editor/base/loop_state.h"
 #include "editor/base/editor.h"
 #include "editor/commands/files/edit_files.h"
 #include "editor/model/file_ring.h"

@@ -1,0 +1,42 @@
+#pragma once
+// The state of the editing loop that the commands share with it: the command being run and
+// its result, the ways of leaving, and the work areas of the start-up, the save and EditFiles.
+#include <cstdint>
+
+#include "platform/far_ptr.h"
+
+inline constexpr uint16_t kMacroTableBytes = 2048;
+
+struct LoopState {
+  Le16 command;          // being dispatched
+  Le16 lastResult;
+  Le16 repeatCount;
+  Le16 macroRepeatCount;
+  uint8_t breakFlag;     // unused: the run time's break flag is the one the handler sets
+  uint8_t leave;
+  uint8_t startupMacro;
+  uint8_t quitToPrompt;
+  uint8_t quittingAll;
+  uint8_t savingAll;
+  Le16 rememberedCount;
+  LeS16 savedLine, savedColumn, savedRow;
+  char popupDir[68];     // "c:\path\" of the pop-up drive
+  char editorDir[68];    // the editor's own current drive and directory
+  Le16 popupRows, popupColumns;      // screen size at the start of this pop-up
+  // Built at start-up for the save and the macro player.
+  char tempName[16];     // "1234599.qqq": the time of day of the start
+  FarPtr macroTable;     // kMacroTableBytes, FFh where free
+  Le16 macroFree;
+  // Work areas of the start-up and of EditFiles (DOS reaches them with DS:DX).
+  char tail[128];        // the command tail, zero-terminated
+  char swapDir[64];      // the kernel's swap directory option
+  char crlf[3];          // "\r\n$"
+  char answer[100];      // the EditFile prompt's answer
+  char word[100];        // a name of the list as given
+  char name[112];        // the name written down, room for "\*.*" and an extension
+  uint8_t dta[44];
+};
+
+namespace ed {
+LoopState& Loop();  // in the data segment
+}  // namespace ed
