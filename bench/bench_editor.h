@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/model/window_ring.h"
 #include "editor/base/commands.h"
 #include "editor/app/command_table.h"
 #include "editor/base/editor.h"

@@ -1,3 +1,5 @@
+#include "editor/commands/windows/window_commands.h"
+#include "editor/commands/screens/line_mode_commands.h"
 #include "editor/app/command_table.h"
 
 #include <array>
@@ -38,9 +40,9 @@
 #include "editor/display/video.h"
 #include "editor/commands/search/search_commands.h"
 #include "editor/display/windows.h"
-#include "editor/ui/help_screen.h"
+#include "editor/commands/screens/help_screen.h"
 #include "editor/ui/menus.h"
-#include "editor/ui/user_screen.h"
+#include "editor/commands/screens/user_screen.h"
 
 namespace {
 

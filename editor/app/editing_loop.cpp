@@ -14,6 +14,8 @@
 #include "editor/display/painter.h"
 #include "editor/display/video.h"
 #include "editor/display/windows.h"
+#include "editor/model/full_screen.h"
+#include "editor/model/window_ring.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "editor/ui/messages.h"

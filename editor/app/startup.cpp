@@ -14,6 +14,7 @@
 #include "editor/ui/macro_table.h"
 #include "editor/display/video.h"
 #include "editor/display/windows.h"
+#include "editor/model/window_ring.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "kernel/service.h"

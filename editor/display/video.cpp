@@ -5,8 +5,6 @@
 
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
-#include "editor/display/full_screen.h"
-#include "editor/display/windows.h"
 #include "runtime/dos_call.h"
 #include "runtime/far_heap.h"
 
@@ -456,11 +454,8 @@ void WidenForStatus(bool widen) {
   SetArea(int16_t(s.left), top, int16_t(s.right), bottom);
 }
 
-namespace {
-
-// The BIOS mode call of a line mode: 25 lines, or the 8x8 font on an EGA or VGA.
-int SetLineModeOfBios(const void* argument) {
-  const LineMode mode = *static_cast<const LineMode*>(argument);
+int SetBiosLineMode(const void* lineMode) {
+  const LineMode mode = *static_cast<const LineMode*>(lineMode);
   Regs r = Video(0x0003);
   ed::pc().Int(0x10, r);
   if (mode == kLines43 && S().egaOrVga) {
@@ -470,11 +465,3 @@ int SetLineModeOfBios(const void* argument) {
   }
   return 1;
 }
-
-}  // namespace
-
-int SwitchLineMode(LineMode mode) { return RunFullScreen(SetLineModeOfBios, &mode); }
-
-uint16_t ToggleLineMode() { return uint16_t(SwitchLineMode(S().rows > 25 ? kLines25 : kLines43)); }
-uint16_t SetLineMode43() { return uint16_t(SwitchLineMode(kLines43)); }
-uint16_t SetLineMode25() { return uint16_t(SwitchLineMode(kLines25)); }

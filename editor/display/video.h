@@ -89,10 +89,6 @@ void FrameScreen();
 void WidenForStatus(bool widen);
 
 enum LineMode { kLines25 = 0, kLines43 = 1 };
-// Sets 25 or 43/50 lines, detects the display again and repaints; windows reset on a new size.
-int SwitchLineMode(LineMode mode);
-
-// Commands.
-uint16_t ToggleLineMode();
-uint16_t SetLineMode43();
-uint16_t SetLineMode25();
+// The BIOS mode call of a line mode (the argument points at a LineMode): 25 lines, or the 8x8
+// font on an EGA or VGA. 1.
+int SetBiosLineMode(const void* lineMode);

@@ -10,6 +10,7 @@
 #include "editor/model/loader.h"
 #include "editor/model/picklist.h"
 #include "editor/display/windows.h"
+#include "editor/model/window_ring.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "editor/ui/messages.h"

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/model/window_ring.h"
+#include "editor/commands/windows/window_commands.h"
+#include "editor/commands/screens/line_mode_commands.h"
 #include "editor/base/commands.h"
 #include "editor/commands/files/file_commands.h"
 #include "tests/editor/scenario.h"

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/commands/screens/line_mode_commands.h"
+#include "editor/commands/windows/window_commands.h"
+#include "editor/model/window_ring.h"
 #include "editor_fixture.h"
 #include "runtime/far_heap.h"
 

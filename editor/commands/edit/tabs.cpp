@@ -1,6 +1,6 @@
 #include "editor/commands/edit/tabs.h"
 
-#include "editor/app/command_table.h"
+#include "editor/commands/block/block_shift.h"
 #include "editor/base/commands.h"
 #include "editor/commands/edit/char_edit.h"
 #include "editor/commands/edit/edit_context.h"
@@ -40,11 +40,11 @@ int16_t SmartDistance(int16_t plain) {
 }
 
 // With TabShiftsBlock in insert mode inside the block, the block moves instead.
-bool ShiftsBlock(uint16_t command, uint16_t* result) {
+bool ShiftsBlock(uint16_t (*shift)(), uint16_t* result) {
   if (!Cfg().TabShiftsBlock || !InsertOn() || !CursorInBlock()) return false;
   *result = 1;
   for (int16_t i = 0; i < CursorTabWidth(); ++i) {
-    if (Dispatch(command) == 0) {
+    if (shift() == 0) {
       *result = 0;
       break;
     }
@@ -63,7 +63,7 @@ int16_t TabDistance(bool smartAllowed) {
 
 uint16_t Tab() {
   uint16_t result;
-  if (ShiftsBlock(cmd::ShiftBlockRight, &result)) return result;
+  if (ShiftsBlock(ShiftBlockRight, &result)) return result;
   int16_t n = TabDistance(true);
   if (!InsertOn()) {
     MoveToColumn(int16_t(X() + n));
@@ -77,7 +77,7 @@ uint16_t Tab() {
 
 uint16_t TabLeft() {
   uint16_t result;
-  if (ShiftsBlock(cmd::ShiftBlockLeft, &result)) return result;
+  if (ShiftsBlock(ShiftBlockLeft, &result)) return result;
   int16_t w = CursorTabWidth();
   int16_t i = int16_t(TabDistance(false) - w);
   if (i == 0 && X() > 1) i = int16_t(-w);

@@ -1,9 +1,9 @@
-#include "editor/ui/user_screen.h"
+#include "editor/commands/screens/user_screen.h"
 
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "editor/ui/key_reader.h"
-#include "editor/display/full_screen.h"
+#include "editor/model/full_screen.h"
 #include "editor/display/video.h"
 
 int ShowSavedUserScreen(const void*) {

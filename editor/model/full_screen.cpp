@@ -1,9 +1,9 @@
-#include "editor/display/full_screen.h"
+#include "editor/model/full_screen.h"
 
 #include <cstdint>
 
 #include "editor/display/video.h"
-#include "editor/display/windows.h"
+#include "editor/model/window_ring.h"
 
 int RunFullScreen(FullScreenActivity activity, const void* argument) {
   const ScreenState& s = ed::Screen();
@@ -22,3 +22,5 @@ int RunFullScreen(FullScreenActivity activity, const void* argument) {
   RepaintAllWindows();
   return result;
 }
+
+int SwitchLineMode(LineMode mode) { return RunFullScreen(SetBiosLineMode, &mode); }

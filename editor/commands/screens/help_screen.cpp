@@ -1,4 +1,4 @@
-#include "editor/ui/help_screen.h"
+#include "editor/commands/screens/help_screen.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "editor/base/editor.h"
 #include "editor/base/help_text.h"
 #include "editor/ui/key_reader.h"
-#include "editor/display/full_screen.h"
+#include "editor/model/full_screen.h"
 #include "editor/display/video.h"
 
 int ShowHelp(const void*) {
