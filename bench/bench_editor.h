@@ -48,13 +48,13 @@ struct BenchEditor {
     EditorData& d = ed::D();
     d.rt.psp = pc.dos()->currentPsp();
     d.rt.codeSeg = r.ax;
-    LoadConfigArea(d.config);
-    d.line.adjustBlock = 1;
+    LoadConfigArea(d.base.config);
+    d.text.line.adjustBlock = 1;
     InitEditState();
     rt::FarHeapFormat(ed::prog(), uint16_t(dataSeg + dataParas), heapParas);
 
     AddRecord("c:\\bench.c", kFileKind);
-    d.files.current.loaded = 1;
+    d.text.files.current.loaded = 1;
     FarPtr scratch = rt::FarAlloc(ed::prog(), 512);
     for (int i = 1; i <= lines; ++i) {
       std::string text = lineText(i);
@@ -64,9 +64,9 @@ struct BenchEditor {
     }
     rt::FarFree(ed::prog(), scratch, 512);
     MoveToLine(1);
-    d.files.current.modified = 0;
+    d.text.files.current.modified = 0;
     PopUpScreen();
-    CreateWindow(1, 1, int16_t(d.screen.width), int16_t(d.screen.height));
+    CreateWindow(1, 1, int16_t(d.display.screen.width), int16_t(d.display.screen.height));
     fullPaint();
     frame();
   }
@@ -85,7 +85,7 @@ struct BenchEditor {
   }
   // A command as the editing loop runs it, with the character of its key, then its frame.
   size_t key(uint16_t command, uint8_t ch = 0) {
-    ed::D().keys.current.keyWord = ch;
+    ed::D().base.keys.current.keyWord = ch;
     Dispatch(command);
     PaintWindow();
     return frame();

@@ -19,7 +19,7 @@ std::string SortLine(int n) {
 
 void Mark(uint8_t type, int lines, int16_t begin, int16_t end) {
   BlockState& k = ed::Block();
-  k.fileId = ed::D().files.current.fileNumber;
+  k.fileId = ed::D().text.files.current.fileNumber;
   k.type = type;
   k.beginLine = 1, k.endLine = int16_t(lines);
   k.beginColumn = begin, k.endColumn = end;

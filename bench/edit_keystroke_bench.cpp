@@ -48,7 +48,7 @@ std::string LineText(int n) {
 struct Pt : BenchEditor {
   Pt() : BenchEditor(kLines, LineText) {
     MoveToLine(kLongLine);
-    FileRecord& f = ed::D().files.current;
+    FileRecord& f = ed::D().text.files.current;
     f.rowInWindow = kRow;
     f.columnInLine = f.columnOnScreen = kColumn;
     fullPaint();

@@ -22,14 +22,14 @@ struct Editor : BenchEditor {
 
   // A cursor move to the next line as the movement commands make it, inside the window.
   void lineDown() {
-    FileRecord& f = ed::D().files.current;
+    FileRecord& f = ed::D().text.files.current;
     if (!LineDown()) {
       MoveToLine(1);
       f.rowInWindow = 1;
       RequestRepaint(Repaint::Window);
       return;
     }
-    if (f.rowInWindow < ed::D().windows.current.height) {
+    if (f.rowInWindow < ed::D().display.windows.current.height) {
       ++f.rowInWindow;
     } else {
       RequestRepaint(Repaint::Window);

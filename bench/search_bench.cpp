@@ -42,14 +42,14 @@ size_t TextBytes() {
 void Search(benchmark::State& state, const char* pattern, const char* options) {
   Editor();
   EditorData& d = ed::D();
-  d.config.ErrorBeep = 0;
-  std::strncpy(d.search.searchText, pattern, sizeof d.search.searchText - 1);
-  BuildPairTable(d.search);
-  d.search.options = ParseSearchOptions(options);
-  d.search.lastCommand = cmd::Find;
+  d.base.config.ErrorBeep = 0;
+  std::strncpy(d.model.search.searchText, pattern, sizeof d.model.search.searchText - 1);
+  BuildPairTable(d.model.search);
+  d.model.search.options = ParseSearchOptions(options);
+  d.model.search.lastCommand = cmd::Find;
   for (auto _ : state) {
     MoveToLine(1);
-    d.files.current.columnInLine = 1;
+    d.text.files.current.columnInLine = 1;
     benchmark::DoNotOptimize(RunSearch(1, false));
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(TextBytes()));

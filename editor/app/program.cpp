@@ -27,7 +27,7 @@ void DefineEntries(Pc& pc, uint16_t codeSeg) {
 
 void LoadData(Memory& m, uint16_t dataSeg) {
   EditorData& d = *m.as<EditorData>(FarPtr(dataSeg, 0));
-  LoadConfigArea(d.config);
+  LoadConfigArea(d.base.config);
 }
 
 int Main(rt::Program& p) {

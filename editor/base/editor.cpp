@@ -23,6 +23,8 @@ const rt::Program& prog() { return *gProgram; }
 
 uint8_t* DataSegment() { return gPc->mem.at(FarPtr(gDataSeg, 0).linear()); }
 
+FarPtr NearPtr(uint16_t offset) { return FarPtr(gDataSeg, offset); }
+
 FarPtr Near(const void* inDataSegment) {
   auto off = reinterpret_cast<const uint8_t*>(inDataSegment) - DataSegment();
   return FarPtr(gDataSeg, uint16_t(off));

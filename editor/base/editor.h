@@ -26,6 +26,8 @@ T& Far(FarPtr p) {
 
 // The first byte of the data segment.
 uint8_t* DataSegment();
+// The segment:offset of an offset in the data segment.
+FarPtr NearPtr(uint16_t offset);
 // The segment:offset of a byte of the data segment (for DOS calls made with DS:DX).
 FarPtr Near(const void* inDataSegment);
 // The byte a near pointer (an offset in the data segment) names.

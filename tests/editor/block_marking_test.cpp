@@ -10,9 +10,9 @@ class BlockMarking : public EditScenario {
   // The block ends as given, of this kind.
   std::function<void()> block(uint8_t type, int bl, int bc, int el, int ec) {
     return [=, this] {
-      EXPECT_EQ(D().block.type, type) << "kind";
+      EXPECT_EQ(D().text.block.type, type) << "kind";
       expectBlock(bl, bc, el, ec);
-      EXPECT_EQ(D().block.extending, 0) << "still marking";
+      EXPECT_EQ(D().text.block.extending, 0) << "still marking";
     };
   }
   std::function<void(ConfigArea&, FileRecord&)> marked(uint8_t type, int bl, int bc, int el,
@@ -64,9 +64,9 @@ TEST_F(BlockMarking, KindsCornersAndWords) {
 TEST_F(BlockMarking, ShiftSideways) {
   const std::vector<std::string> lines = {" a", "xb", "cc", "dd"};
   auto elsewhere = [this](ConfigArea&, FileRecord&) {
-    D().block.fileId = 999;  // a file that is not current
-    D().block.type = kLineBlock;
-    D().block.beginLine = 1, D().block.endLine = 3;
+    D().text.block.fileId = 999;  // a file that is not current
+    D().text.block.type = kLineBlock;
+    D().text.block.beginLine = 1, D().text.block.endLine = 3;
   };
   runCases({
       {"left: the first character of every line, blank or not", lines, {2, 1}, "<Shift-F7>",

@@ -51,7 +51,7 @@ TEST_F(BlockScrap, CutCopyPaste) {
       {"copy does not change the file", {"abc", "def"}, {1, 1}, "<Grey+>", {}, {1, 1}, 1,
        marked(kCharBlock, 1, 2, 2, 2),
        [this] {
-         EXPECT_EQ(D().files.current.modified, 0);
+         EXPECT_EQ(D().text.files.current.modified, 0);
          EXPECT_FALSE(BlockNonEmpty());
        }},
       {"a line block goes in below the cursor line", {"a", "b", "c"}, {2, 1}, "<Grey+> <Grey*>",
@@ -101,7 +101,7 @@ TEST_F(BlockScrap, MovesCopiesAndBuffers) {
       {"delete a block: the UnKill buffer keeps the last 30 lines", forty, {1, 1}, "<Alt-G>",
        kNoLines, {1, 1}, 1, marked(kLineBlock, 1, 1, 40, 513),
        [this] {
-         std::vector<std::string> kept = linesOf(D().files.current.companion);
+         std::vector<std::string> kept = linesOf(D().text.files.current.companion);
          ASSERT_EQ(kept.size(), 30u);
          EXPECT_EQ(kept.front(), "line 11");
          EXPECT_EQ(kept.back(), "line 40");
@@ -124,10 +124,10 @@ TEST_F(BlockScrap, MoveFromAnotherFile) {
   // In a.txt: line 2 marked, then over to b.txt, which takes it.
   type("<Down> <Alt-L> <Alt-L> <Ctrl-K> n <Alt-M>");
   atIdle([this] {
-    EXPECT_EQ(D().loop.lastResult, 1);
+    EXPECT_EQ(D().base.loop.lastResult, 1);
     EXPECT_EQ(text(), (std::vector<std::string>{"x", "two", "y"}));
     EXPECT_TRUE(BlockInCurrentFile());
-    FarPtr p = D().files.currentRecord;
+    FarPtr p = D().text.files.currentRecord;
     do {
       p = ed::Far<FileRecord>(p).next;
     } while (ed::Far<FileRecord>(p).kind != kFileKind ||
@@ -153,11 +153,11 @@ TEST_F(BlockScrap, OutOfMemoryHalfwayChangesNothing) {
   auto release = [&, this] {
     for (FarPtr p : filler) rt::FarFree(ed::prog(), p, 64);
     filler.clear();
-    EXPECT_TRUE(linesOf(D().files.scrapBuffer) == std::vector<std::string>{"kept"});
+    EXPECT_TRUE(linesOf(D().text.files.scrapBuffer) == std::vector<std::string>{"kept"});
   };
   // The scrap holds one line, "kept"; the heap is then filled.
   auto starved = [&, this](ConfigArea& c, FileRecord& f) {
-    FarPtr scrap = D().files.scrapBuffer;
+    FarPtr scrap = D().text.files.scrapBuffer;
     FreeAllLinesOf(FileRecordAt(scrap));
     FarPtr kept = rt::FarAlloc(ed::prog(), 8);
     pc.mem.write(kept.linear(), "kept", 4);

@@ -29,7 +29,7 @@ TEST_F(BlockSort, ByTheBlockColumns) {
          c.TabsOut = 1;
          markBlock(kColumnBlock, 1, 9, 2, 10);
        },
-       [this] { EXPECT_EQ(D().config.TabsOut, 1); }},
+       [this] { EXPECT_EQ(D().base.config.TabsOut, 1); }},
       {"a block that is not a column block", {"b", "a"}, {1, 1}, "<Shift-F3>", {}, {1, 1}, 0,
        [this](ConfigArea&, FileRecord&) { markBlock(kLineBlock, 1, 1, 2, 513); }},
       {"no block", {"b", "a"}, {1, 1}, "<Shift-F3>", {}, {1, 1}, 0},

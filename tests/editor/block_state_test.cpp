@@ -11,7 +11,7 @@ class Block : public TextFixture {
     id = AddFile("c:\\a.txt", {"line one", "line two", "line three", "line four", "five"});
   }
   void Mark(uint8_t type, int16_t bl, int16_t bc, int16_t el, int16_t ec) {
-    D().block = BlockState{id, 0, type, bl, bc, el, ec, bl, bc, 0};
+    D().text.block = BlockState{id, 0, type, bl, bc, el, ec, bl, bc, 0};
   }
   void Cursor(int16_t line, int16_t column) {
     MoveToLine(line);
@@ -61,9 +61,9 @@ TEST_F(Block, NoSpanWithoutABlockInTheFile) {
   EXPECT_TRUE(BlockSpanInLine(3, &first, &last));
   Mark(kCharBlock, 2, 3, 2, 3);  // empty
   EXPECT_FALSE(BlockSpanInLine(2, &first, &last));
-  EXPECT_FALSE(D().block.marked);
+  EXPECT_FALSE(D().text.block.marked);
   Mark(kCharBlock, 2, 3, 4, 6);
-  D().block.fileId = uint16_t(id + 7);
+  D().text.block.fileId = uint16_t(id + 7);
   EXPECT_FALSE(BlockSpanInLine(3, &first, &last));
   EXPECT_FALSE(BlockInCurrentFile());
 }
@@ -83,7 +83,7 @@ TEST_F(Block, SpanOfTheCursorLineStopsAtTheText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " line " + std::to_string(c.line));
     Mark(c.type, 2, 3, 5, c.endColumn);
-    if (c.type == kCharBlock) D().block.endLine = 4;
+    if (c.type == kCharBlock) D().text.block.endLine = 4;
     Cursor(c.line, 1);
     int16_t first, last;
     BlockSpanInLine(&first, &last);
@@ -139,63 +139,63 @@ TEST_F(Block, MarkingFollowsTheCursorFromTheAnchor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Where(c.type, c.line, c.column));
     int16_t anchorColumn = c.type == kLineBlock ? 1 : 5;
-    D().block = BlockState{id, 0, c.type, 3, 5, 3, 5, 3, anchorColumn, 1};
+    D().text.block = BlockState{id, 0, c.type, 3, 5, 3, 5, 3, anchorColumn, 1};
     Cursor(c.line, c.column);
-    D().paint = PaintState{};
+    D().display.paint = PaintState{};
     BlockFollowCursor();
-    const BlockState& k = D().block;
+    const BlockState& k = D().text.block;
     EXPECT_EQ(k.beginLine, c.beginLine);
     EXPECT_EQ(k.beginColumn, c.beginColumn);
     EXPECT_EQ(k.endLine, c.endLine);
     EXPECT_EQ(k.endColumn, c.endColumn);
     EXPECT_TRUE(k.marked);
-    EXPECT_TRUE(D().repaint.lineRepaint);
+    EXPECT_TRUE(D().base.repaint.lineRepaint);
   }
 }
 
 TEST_F(Block, FollowingOnTheVirtualLineCreatesIt) {
-  D().block = BlockState{id, 0, kCharBlock, 4, 2, 4, 2, 4, 2, 1};
+  D().text.block = BlockState{id, 0, kCharBlock, 4, 2, 4, 2, 4, 2, 1};
   MoveToLine(5);
   DeleteLine();
   Cur().columnInLine = 1;
   BlockFollowCursor();
   EXPECT_EQ(Cur().lineCount, 5);
-  EXPECT_EQ(D().block.endLine, 5);
-  EXPECT_EQ(D().block.endColumn, 2);
-  D().block.extending = 0;  // a fixed block stays
+  EXPECT_EQ(D().text.block.endLine, 5);
+  EXPECT_EQ(D().text.block.endColumn, 2);
+  D().text.block.extending = 0;  // a fixed block stays
   Cursor(1, 1);
   BlockFollowCursor();
-  EXPECT_EQ(D().block.beginLine, 4);
+  EXPECT_EQ(D().text.block.beginLine, 4);
 }
 
 TEST_F(Block, LeavingTheFileStopsMarkingOrDropsAnEmptyBlock) {
-  D().block = BlockState{id, 0, kCharBlock, 2, 3, 4, 6, 2, 3, 1};
+  D().text.block = BlockState{id, 0, kCharBlock, 2, 3, 4, 6, 2, 3, 1};
   LeaveFileBlock();
-  EXPECT_EQ(D().block.fileId, id);
-  EXPECT_FALSE(D().block.extending);
-  EXPECT_EQ(D().block.endColumn, 6);
-  D().block = BlockState{id, 0, kCharBlock, 2, 3, 2, 3, 2, 3, 1};
+  EXPECT_EQ(D().text.block.fileId, id);
+  EXPECT_FALSE(D().text.block.extending);
+  EXPECT_EQ(D().text.block.endColumn, 6);
+  D().text.block = BlockState{id, 0, kCharBlock, 2, 3, 2, 3, 2, 3, 1};
   LeaveFileBlock();
-  EXPECT_EQ(D().block.fileId, 0);
-  EXPECT_EQ(D().block.type, kNoBlock);
-  D().block = BlockState{uint16_t(id + 9), 0, kCharBlock, 2, 3, 2, 3, 2, 3, 1};
+  EXPECT_EQ(D().text.block.fileId, 0);
+  EXPECT_EQ(D().text.block.type, kNoBlock);
+  D().text.block = BlockState{uint16_t(id + 9), 0, kCharBlock, 2, 3, 2, 3, 2, 3, 1};
   LeaveFileBlock();  // another file's block is not this file's business
-  EXPECT_EQ(D().block.fileId, id + 9);
-  EXPECT_TRUE(D().block.extending);
+  EXPECT_EQ(D().text.block.fileId, id + 9);
+  EXPECT_TRUE(D().text.block.extending);
 }
 
 TEST_F(Block, ClaimingTakesTheBlockIntoTheCurrentFile) {
-  D().block = BlockState{uint16_t(id + 9), 1, kColumnBlock, 2, 3, 4, 6, 2, 3, 0};
+  D().text.block = BlockState{uint16_t(id + 9), 1, kColumnBlock, 2, 3, 4, 6, 2, 3, 0};
   ClaimBlock();
-  EXPECT_EQ(D().block.fileId, id);
-  EXPECT_EQ(D().block.type, kNoBlock);
-  EXPECT_EQ(D().block.beginLine, 0);
-  D().block = BlockState{id, 1, kColumnBlock, 2, 3, 4, 6, 2, 3, 0};
+  EXPECT_EQ(D().text.block.fileId, id);
+  EXPECT_EQ(D().text.block.type, kNoBlock);
+  EXPECT_EQ(D().text.block.beginLine, 0);
+  D().text.block = BlockState{id, 1, kColumnBlock, 2, 3, 4, 6, 2, 3, 0};
   ClaimBlock();
-  EXPECT_EQ(D().block.beginLine, 2);
+  EXPECT_EQ(D().text.block.beginLine, 2);
   EXPECT_EQ(UnmarkBlock(), 1);
-  EXPECT_EQ(D().block.fileId, 0);
-  EXPECT_TRUE(D().repaint.windowRepaint);
+  EXPECT_EQ(D().text.block.fileId, 0);
+  EXPECT_TRUE(D().base.repaint.windowRepaint);
 }
 
 }  // namespace

@@ -20,14 +20,14 @@ class BoxDrawing : public EditScenario {
   // Box drawing on with the line type, whatever the case before left.
   std::function<void(ConfigArea&, FileRecord&)> drawing(uint16_t type) {
     return [this, type](ConfigArea&, FileRecord&) {
-      D().paint.boxDrawing = 1;
-      D().boxDraw.boxType = type;
+      D().display.paint.boxDrawing = 1;
+      D().commands.boxDraw.boxType = type;
     };
   }
   std::function<void(ConfigArea&, FileRecord&)> notDrawing() {
     return [this](ConfigArea&, FileRecord&) {
-      D().paint.boxDrawing = 0;
-      D().boxDraw.boxType = kBoxSingle;
+      D().display.paint.boxDrawing = 0;
+      D().commands.boxDraw.boxType = kBoxSingle;
     };
   }
 };
@@ -83,11 +83,11 @@ TEST_F(BoxDrawing, LinesJoinWhatTheyMeet) {
          f.columnOnScreen = 1;
          f.horizontalScroll = 1;
        },
-       [this] { EXPECT_EQ(int(D().files.current.horizontalScroll), 1); }},
+       [this] { EXPECT_EQ(int(D().text.files.current.horizontalScroll), 1); }},
       {"at the window's right edge the view stays", {"", ""}, {1, 80}, "<Down>",
        {std::string(79, ' ') + V, ""}, {2, 80}, 1, drawing(kBoxSingle), [this] {
-         EXPECT_EQ(int(D().files.current.horizontalScroll), 0);
-         EXPECT_EQ(int(D().files.current.columnOnScreen), 80);
+         EXPECT_EQ(int(D().text.files.current.horizontalScroll), 0);
+         EXPECT_EQ(int(D().text.files.current.columnOnScreen), 80);
        }},
       {"Return does not draw", {"ab"}, {1, 2}, "<Enter>", {"a", "b"}, {2, 1}, 1, drawing(kBoxSingle)},
       {"without the mode the keys only move", kEmpty, {1, 1}, "<Right> <Down>", {}, {2, 2}, 1,
@@ -102,12 +102,12 @@ TEST_F(BoxDrawing, ModeAndTypeFromTheKeys) {
   auto statusB = [&] { return rowText(1)[22]; };
   atIdle([&] {
     EXPECT_EQ(statusB(), ' ');
-    EXPECT_EQ(int(D().boxDraw.boxType), kBoxSingle) << "single lines at start";
+    EXPECT_EQ(int(D().commands.boxDraw.boxType), kBoxSingle) << "single lines at start";
     setText({"", ""}, {1, 1});
     type("<Shift-F1> <Right>");
   });
   atIdle([&] {
-    EXPECT_EQ(int(D().loop.lastResult), 1);
+    EXPECT_EQ(int(D().base.loop.lastResult), 1);
     EXPECT_EQ(statusB(), 'B');
     EXPECT_EQ(text(), (std::vector<std::string>{H, ""}));
     EXPECT_EQ(rowText(2).substr(0, 2), Row({H, " "})) << "the window shows the line";
@@ -121,8 +121,8 @@ TEST_F(BoxDrawing, ModeAndTypeFromTheKeys) {
     type("d");
   });
   atIdle([&] {
-    EXPECT_EQ(int(D().loop.lastResult), 1);
-    EXPECT_EQ(int(D().boxDraw.boxType), kBoxDouble);
+    EXPECT_EQ(int(D().base.loop.lastResult), 1);
+    EXPECT_EQ(int(D().commands.boxDraw.boxType), kBoxDouble);
     EXPECT_FALSE(onScreen("Box Style"));
     type("<Right>");
   });
@@ -131,20 +131,20 @@ TEST_F(BoxDrawing, ModeAndTypeFromTheKeys) {
     type("<Alt-F1> <Up> <Enter>");
   });
   atIdle([&] {
-    EXPECT_EQ(int(D().loop.lastResult), 1);
-    EXPECT_EQ(int(D().boxDraw.boxType), kBoxDoubleSide) << "the list opens on the last choice";
+    EXPECT_EQ(int(D().base.loop.lastResult), 1);
+    EXPECT_EQ(int(D().commands.boxDraw.boxType), kBoxDoubleSide) << "the list opens on the last choice";
     type("<Alt-F1> <Down> <Esc>");
   });
   atIdle([&] {
-    EXPECT_EQ(int(D().loop.lastResult), 0);
-    EXPECT_EQ(int(D().boxDraw.boxType), kBoxDoubleSide) << "Escape keeps the type";
+    EXPECT_EQ(int(D().base.loop.lastResult), 0);
+    EXPECT_EQ(int(D().commands.boxDraw.boxType), kBoxDoubleSide) << "Escape keeps the type";
     type("<Shift-F1> <Right>");
   });
   atIdle([&] {
-    EXPECT_EQ(int(D().loop.lastResult), 1);
+    EXPECT_EQ(int(D().base.loop.lastResult), 1);
     EXPECT_EQ(statusB(), ' ');
     EXPECT_EQ(text(), (std::vector<std::string>{Row({H, HH}), ""})) << "moved without drawing";
-    EXPECT_EQ(int(D().files.current.columnInLine), 4);
+    EXPECT_EQ(int(D().text.files.current.columnInLine), 4);
   });
   EXPECT_EQ(run("t.txt"), 0);
 }

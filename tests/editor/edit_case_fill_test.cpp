@@ -74,7 +74,7 @@ TEST_F(CaseFill, TheWindowShowsTheChangedBlock) {
     EXPECT_EQ(rowText(2).substr(0, 4), "ONE ");
     EXPECT_EQ(rowText(3).substr(0, 4), "TWO ");
     EXPECT_EQ(rowText(4).substr(0, 6), "THREE ");
-    const FileRecord& f = D().files.current;
+    const FileRecord& f = D().text.files.current;
     EXPECT_EQ(int(f.lineNumber), 3);
     EXPECT_EQ(int(f.columnInLine), 2);
     EXPECT_EQ(int(f.rowInWindow), 3);
@@ -92,7 +92,7 @@ TEST_F(CaseFill, FillBlock) {
        {}, {1, 1}, 0,
        [this](ConfigArea&, FileRecord&) {
          markBlock(kLineBlock, 1, 1, 2, 513);
-         D().block.fileId = uint16_t(D().files.current.fileNumber + 7);
+         D().text.block.fileId = uint16_t(D().text.files.current.fileNumber + 7);
        }},
       {"a column block over short lines pads them", shortLines, {3, 2}, "<Ctrl-K> l * <Enter>",
        {"ab  ****", "cd  ****", "ef"}, {3, 2}, 1, block(kColumnBlock, 1, 5, 2, 9)},
@@ -133,7 +133,7 @@ TEST_F(CaseFill, TheFillCharacterIsOfferedAgain) {
   });
   atIdle([&] {
     EXPECT_EQ(text(), (std::vector<std::string>{"ab++", "c+"}));
-    EXPECT_EQ(int(D().loop.lastResult), 1);
+    EXPECT_EQ(int(D().base.loop.lastResult), 1);
   });
   EXPECT_EQ(run("t.txt"), 0);
 }

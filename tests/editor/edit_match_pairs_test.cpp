@@ -66,7 +66,7 @@ TEST_F(MatchPairs, NoMatchFound) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(onScreen("No match found."));
     expectAt(c.at);
-    EXPECT_EQ(int(D().loop.lastResult), 0);
+    EXPECT_EQ(int(D().base.loop.lastResult), 0);
     const std::string& line = c.text[size_t(c.at.line - 1)];
     EXPECT_EQ(rowText(rowOf(c.at.row) + 1).substr(0, line.size()), line) << "the view is where it was";
   };

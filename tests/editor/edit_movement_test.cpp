@@ -109,7 +109,7 @@ TEST_F(Movement, Paragraphs) {
 TEST_F(Movement, BlockEnds) {
   auto block = [this](int16_t type) {
     return [this, type](ConfigArea&, FileRecord& f) {
-      BlockState& k = D().block;
+      BlockState& k = D().text.block;
       k.fileId = f.fileNumber;
       k.type = uint8_t(type);
       k.beginLine = 3, k.beginColumn = type == kLineBlock ? 1 : 2;
@@ -133,7 +133,7 @@ TEST_F(Movement, ScreenLeftShiftsTheView) {
     type("<Alt-F5> <Alt-F5>");
   });
   atIdle([&] {
-    const FileRecord& f = D().files.current;
+    const FileRecord& f = D().text.files.current;
     EXPECT_EQ(int(f.columnInLine), 3);
     EXPECT_EQ(int(f.columnOnScreen), 1);
     EXPECT_EQ(int(f.horizontalScroll), 2);
@@ -141,7 +141,7 @@ TEST_F(Movement, ScreenLeftShiftsTheView) {
     type("<Alt-F6> <Alt-F6> <Alt-F6>");
   });
   atIdle([&] {
-    EXPECT_EQ(int(D().files.current.horizontalScroll), 0);
+    EXPECT_EQ(int(D().text.files.current.horizontalScroll), 0);
     EXPECT_EQ(rowText(2).substr(0, 7), "abcdef ");
   });
   EXPECT_EQ(run("t.txt"), 0);
@@ -154,14 +154,14 @@ TEST_F(Movement, RightAcrossTheWindowScrollsByOneColumn) {
     type("<End>");
   });
   atIdle([&] {
-    const FileRecord& f = D().files.current;
+    const FileRecord& f = D().text.files.current;
     EXPECT_EQ(int(f.columnInLine), 104);
     EXPECT_EQ(int(f.columnOnScreen), columns());
     EXPECT_EQ(rowText(2).substr(size_t(columns() - 4), 4), "END ");
     type("<Home>");
   });
   atIdle([&] {
-    EXPECT_EQ(int(D().files.current.horizontalScroll), 0);
+    EXPECT_EQ(int(D().text.files.current.horizontalScroll), 0);
     EXPECT_EQ(rowText(2).substr(0, 3), "xxx");
   });
   EXPECT_EQ(run("t.txt"), 0);

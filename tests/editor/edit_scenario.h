@@ -37,15 +37,15 @@ class EditScenario : public Scenario {
  protected:
   // The block of the current file, one kind and corners.
   void markBlock(uint8_t type, int beginLine, int beginColumn, int endLine, int endColumn) {
-    BlockState& k = D().block;
-    k.fileId = D().files.current.fileNumber;
+    BlockState& k = D().text.block;
+    k.fileId = D().text.files.current.fileNumber;
     k.type = type;
     k.beginLine = int16_t(beginLine), k.beginColumn = int16_t(beginColumn);
     k.endLine = int16_t(endLine), k.endColumn = int16_t(endColumn);
     k.marked = 1;
   }
   void expectBlock(int beginLine, int beginColumn, int endLine, int endColumn) {
-    const BlockState& k = D().block;
+    const BlockState& k = D().text.block;
     EXPECT_EQ(int(k.beginLine), beginLine) << "begin line";
     EXPECT_EQ(int(k.beginColumn), beginColumn) << "begin column";
     EXPECT_EQ(int(k.endLine), endLine) << "end line";
@@ -53,26 +53,26 @@ class EditScenario : public Scenario {
   }
 
   // Text rows of the current window.
-  int textRows() { return D().windows.current.height; }
+  int textRows() { return D().display.windows.current.height; }
   int rowOf(int row) { return row < 0 ? textRows() + 1 + row : row; }
 
   // The current file's text, the cursor line as the line buffer holds it.
   std::vector<std::string> text() {
     EditorData& d = D();
-    const FileRecord& f = d.files.current;
+    const FileRecord& f = d.text.files.current;
     std::vector<std::string> lines;
     FarPtr p = ed::Far<LineRecord>(f.head).next;
     for (int n = 1; n <= f.lineCount; ++n, p = ed::Far<LineRecord>(p).next) {
       if (n == f.lineNumber) {
-        lines.emplace_back(reinterpret_cast<const char*>(d.line.text), d.line.length);
+        lines.emplace_back(reinterpret_cast<const char*>(d.text.line.text), d.text.line.length);
         continue;
       }
       uint16_t length = ed::Far<LineRecord>(p).length & 0x7FFF;
       lines.push_back(pc.mem.readString(LineTextOf(p).linear(), length));
       lines.back().resize(length);
     }
-    if (f.lineNumber > f.lineCount && d.line.length != 0) {
-      lines.emplace_back(reinterpret_cast<const char*>(d.line.text), d.line.length);
+    if (f.lineNumber > f.lineCount && d.text.line.length != 0) {
+      lines.emplace_back(reinterpret_cast<const char*>(d.text.line.text), d.text.line.length);
     }
     return lines;
   }
@@ -80,29 +80,29 @@ class EditScenario : public Scenario {
   // The current file holds these lines, the cursor at the place, nothing marked.
   void setText(const std::vector<std::string>& lines, Place at) {
     EditorData& d = D();
-    FileRecord& f = d.files.current;
-    d.line.dirty = 0;
+    FileRecord& f = d.text.files.current;
+    d.text.line.dirty = 0;
     f.loaded = 1;
     FreeAllLines();
     if (!f.companion.isNull()) FreeAllLinesOf(ed::Far<FileRecord>(f.companion));
     for (const std::string& s : lines) {
-      std::memcpy(d.line.text, s.data(), s.size());
-      InsertLineAfter(ed::Near(d.line.text), uint16_t(s.size()));
+      std::memcpy(d.text.line.text, s.data(), s.size());
+      InsertLineAfter(ed::Near(d.text.line.text), uint16_t(s.size()));
       NextLine();
     }
     MoveToLine(int16_t(at.line));
     f.columnInLine = int16_t(at.column);
-    f.columnOnScreen = int16_t(std::min<int>(at.column, d.windows.current.width));
+    f.columnOnScreen = int16_t(std::min<int>(at.column, d.display.windows.current.width));
     f.horizontalScroll = int16_t(f.columnInLine - f.columnOnScreen);
     f.rowInWindow = int16_t(at.row != 0 ? rowOf(at.row) : std::min(at.line, textRows()));
     f.modified = 0;
     // As if the cursor had stood there when the loop read the key.
-    d.loop.savedLine = f.lineNumber;
-    d.loop.savedColumn = f.columnInLine;
-    d.loop.savedRow = f.rowInWindow;
+    d.base.loop.savedLine = f.lineNumber;
+    d.base.loop.savedColumn = f.columnInLine;
+    d.base.loop.savedRow = f.rowInWindow;
     ClearBlockMarks();
-    d.repaint.windowRepaint = 1;
-    d.repaint.statusRepaint = 1;
+    d.base.repaint.windowRepaint = 1;
+    d.base.repaint.statusRepaint = 1;
   }
 
   // Keys without a command run these (for commands without a default key): a key without
@@ -120,7 +120,7 @@ class EditScenario : public Scenario {
   }
 
   void expectAt(const Place& p) {
-    const FileRecord& f = D().files.current;
+    const FileRecord& f = D().text.files.current;
     EXPECT_EQ(int(f.lineNumber), p.line) << "line";
     EXPECT_EQ(int(f.columnInLine), p.column) << "column";
     if (p.row != 0) {
@@ -136,29 +136,29 @@ class EditScenario : public Scenario {
     ConfigArea delivered;
     std::function<void()> step = [&] {
       if (next == 0) {
-        delivered = D().config;
+        delivered = D().base.config;
       } else {
         const EditCase& c = cases[next - 1];
         SCOPED_TRACE(c.what);
         if (c.after == kNoLines) {
           EXPECT_TRUE(text().empty());
-          EXPECT_EQ(int(D().files.current.lineCount), 0);
+          EXPECT_EQ(int(D().text.files.current.lineCount), 0);
         } else {
           EXPECT_EQ(text(), c.after.empty() ? c.text : c.after);
         }
         expectAt(c.end);
         if (c.result >= 0) {
-          EXPECT_EQ(int(D().loop.lastResult), c.result) << "result";
+          EXPECT_EQ(int(D().base.loop.lastResult), c.result) << "result";
         }
         if (c.check) c.check();
       }
       if (next == cases.size()) return;
       const EditCase& c = cases[next++];
-      D().config = delivered;
-      D().files.current.cLike = 0;
+      D().base.config = delivered;
+      D().text.files.current.cLike = 0;
       SetNormalWordChars();
       setText(c.text, c.at);
-      if (c.setup) c.setup(D().config, D().files.current);
+      if (c.setup) c.setup(D().base.config, D().text.files.current);
       type(c.keys);
       atIdle(step);
     };

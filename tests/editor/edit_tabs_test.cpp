@@ -107,14 +107,14 @@ TEST_F(Tabs, MarginAndWidthPrompts) {
   bind({{"Shift-F4", cmd::SetPtabWidth}, {"Shift-F6", cmd::SetCtabWidth}});
   auto margin = [this](int margin, int wrap) {
     return [=, this] {
-      EXPECT_EQ(D().config.RightMargin, margin);
-      EXPECT_EQ(D().config.WordWrap, wrap);
+      EXPECT_EQ(D().base.config.RightMargin, margin);
+      EXPECT_EQ(D().base.config.WordWrap, wrap);
     };
   };
   auto widths = [this](int cursor, int physical) {
     return [=, this] {
-      EXPECT_EQ(D().files.current.cursorTabWidth, cursor);
-      EXPECT_EQ(D().files.current.physicalTabWidth, physical);
+      EXPECT_EQ(D().text.files.current.cursorTabWidth, cursor);
+      EXPECT_EQ(D().text.files.current.physicalTabWidth, physical);
     };
   };
   runCases({
@@ -166,7 +166,7 @@ TEST_F(Tabs, PromptsShowTheCurrentValues) {
   };
   const std::string answers[] = {"72", "2", "2"};
   atIdle([&] {
-    D().config.RightMargin = 72;
+    D().base.config.RightMargin = 72;
     type(cases[0].keys);
   });
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -186,7 +186,7 @@ TEST_F(Tabs, PromptsShowTheCurrentValues) {
 
 TEST_F(Tabs, Toggles) {
   auto option = [this](uint8_t ConfigArea::*field, int value) {
-    return [=, this] { EXPECT_EQ(D().config.*field, value); };
+    return [=, this] { EXPECT_EQ(D().base.config.*field, value); };
   };
   runCases({
       {"smart tabs on", {"aaaa    bbbb", ""}, {2, 1}, "<Ctrl-Q> t <Tab>", {}, {2, 9}, 1,
@@ -244,8 +244,8 @@ TEST_F(Tabs, AnEditThatCannotBeWrittenBackStays) {
     type("<Esc>");
   });
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 0);
-    EXPECT_EQ(D().config.TabsExpand, 1);
+    EXPECT_EQ(D().base.loop.lastResult, 0);
+    EXPECT_EQ(D().base.config.TabsExpand, 1);
     EXPECT_EQ(text(), std::vector<std::string>{"x        abcde"});
     for (FarPtr p : filler) rt::FarFree(ed::prog(), p, 8);
   });

@@ -113,7 +113,7 @@ TEST_F(Typing, ToggleInsertShowsOnTheStatusLine) {
     type("<Ins>");
   });
   atIdle([&] {
-    EXPECT_EQ(D().config.InsertMode, 0);
+    EXPECT_EQ(D().base.config.InsertMode, 0);
     EXPECT_EQ(rowText(1)[18], ' ') << rowText(1);
     type("<Ins>");
   });

@@ -134,8 +134,8 @@ TEST_F(Wrap, WithoutMemoryForTheNewLine) {
     if (i == std::size(cases)) return;
     const Case& c = cases[i];
     setText({"one two three"}, c.at);
-    D().config.WordWrap = 1;
-    D().config.RightMargin = 8;
+    D().base.config.WordWrap = 1;
+    D().base.config.RightMargin = 8;
     for (FarPtr p; !(p = rt::FarAlloc(ed::prog(), 8)).isNull();) filler.push_back(p);
     type(c.keys);
     atIdle([&, i] {
@@ -147,7 +147,7 @@ TEST_F(Wrap, WithoutMemoryForTheNewLine) {
       SCOPED_TRACE(cases[i].what);
       EXPECT_EQ(text(), std::vector<std::string>{cases[i].after});
       expectAt(cases[i].end);
-      EXPECT_EQ(D().loop.lastResult, 1);
+      EXPECT_EQ(D().base.loop.lastResult, 1);
       for (FarPtr p : filler) rt::FarFree(ed::prog(), p, 8);
       filler.clear();
       start(i + 1);

@@ -9,6 +9,7 @@
 
 #include "editor/base/editor.h"
 #include "editor/app/editor_data.h"
+#include "editor/model/file_ring.h"
 #include "platform/bios/bios.h"
 #include "platform/boot.h"
 #include "platform/dos/file_system.h"
@@ -47,8 +48,8 @@ class EditorFixture : public ::testing::Test {
     EditorData& d = ed::D();
     d.rt.psp = pc.dos()->currentPsp();
     d.rt.codeSeg = codeSeg;  // the run time's critical-error record lies there
-    LoadConfigArea(d.config);
-    d.line.adjustBlock = 1;
+    LoadConfigArea(d.base.config);
+    d.text.line.adjustBlock = 1;
     rt::FarHeapFormat(ed::prog(), uint16_t(dataSeg + dataParas), kHeapParagraphs);
     area = CodeArea{codeSeg, 0x40, uint16_t(kCodeParagraphs * 16)};
   }
@@ -56,7 +57,7 @@ class EditorFixture : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
 
   EditorData& D() { return ed::D(); }
-  ConfigArea& cfg() { return ed::D().config; }
+  ConfigArea& cfg() { return ed::D().base.config; }
 
   // The character and attribute of a screen cell (1-based) in mode 3 video memory.
   uint8_t charAt(int column, int row) {

@@ -17,7 +17,7 @@ namespace {
 // Every record of the ring from the current one on, by name.
 std::vector<std::string> RingNames() {
   std::vector<std::string> names;
-  const FileRingState& ring = ed::D().files;
+  const FileRingState& ring = ed::D().text.files;
   FarPtr p = ring.currentRecord;
   for (uint16_t i = 0; i < ring.recordCount; ++i) {
     const FileRecord& f = p == ring.currentRecord ? ring.current : ed::Far<FileRecord>(p);
@@ -29,7 +29,7 @@ std::vector<std::string> RingNames() {
 
 // The record of that name as it stands now (the current one is its working copy).
 FileRecord* RecordNamed(const std::string& name) {
-  FileRingState& ring = ed::D().files;
+  FileRingState& ring = ed::D().text.files;
   FarPtr p = ring.currentRecord;
   for (uint16_t i = 0; i < ring.recordCount; ++i) {
     FileRecord& f = p == ring.currentRecord ? ring.current : ed::Far<FileRecord>(p);
@@ -51,7 +51,7 @@ class FileKeys : public Scenario {
     std::string s = rowText(row).substr(34);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
-  std::string current() { return D().files.current.name; }
+  std::string current() { return D().text.files.current.name; }
   void userScreen(const std::string& text) {
     for (int r = 1; r <= rows(); ++r) {
       for (int c = 1; c <= columns(); ++c) {
@@ -87,7 +87,7 @@ TEST_F(FileKeys, NextAndPrevFileGoRoundTheFilesOnly) {
         if (i > 0) {
           SCOPED_TRACE(i);
           EXPECT_EQ(current(), c.steps[i - 1].shown);
-          EXPECT_EQ(D().files.current.kind, kFileKind);
+          EXPECT_EQ(D().text.files.current.kind, kFileKind);
           EXPECT_EQ(nameOnRow(1), c.steps[i - 1].shown) << screenText();
           ++seen;
         }
@@ -115,19 +115,19 @@ TEST_F(FileKeys, QuitFileAsksOnlyForAModifiedFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     atIdle([&] {
-      D().files.current.modified = c.modified;
+      D().text.files.current.modified = c.modified;
       type("<Ctrl-K> q");
     });
     if (c.answer) {
       atIdle([&] {
         EXPECT_TRUE(onScreen("Lose changes?")) << screenText();
-        EXPECT_EQ(D().files.fileCount, 2);
+        EXPECT_EQ(D().text.files.fileCount, 2);
         type(c.answer);
       });
     }
     atIdle([&] {
       EXPECT_FALSE(onScreen("Lose changes?"));
-      EXPECT_EQ(D().loop.lastResult, c.quits ? 1 : 0);
+      EXPECT_EQ(D().base.loop.lastResult, c.quits ? 1 : 0);
       std::vector<std::string> left = {"c:\\a.txt", "c:\\b.txt"};
       if (c.quits) left = {"c:\\b.txt"};
       std::vector<std::string> files;
@@ -147,12 +147,12 @@ TEST_F(FileKeys, QuitFileAsksOnlyForAModifiedFile) {
 TEST_F(FileKeys, AbandonFileQuitsAModifiedFileWithoutAQuestion) {
   registerWithConfig([](ConfigArea& a) { a.OneKeyTable[0x14] = uint8_t(cmd::AbandonFile); });
   atIdle([&] {
-    D().files.current.modified = 1;
+    D().text.files.current.modified = 1;
     type("<Alt-T>");
   });
   atIdle([&] {
     EXPECT_FALSE(onScreen("Lose changes?"));
-    EXPECT_EQ(D().files.fileCount, 1);
+    EXPECT_EQ(D().text.files.fileCount, 1);
     EXPECT_EQ(nameOnRow(1), "c:\\b.txt") << screenText();
   });
   EXPECT_EQ(run("a.txt b.txt"), 0);
@@ -167,8 +167,8 @@ TEST_F(FileKeys, EditFileWithANameInTheRingSwitchesToIt) {
     type("A.TXT<Enter>");
   });
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 1);
-    EXPECT_EQ(D().files.fileCount, 2);
+    EXPECT_EQ(D().base.loop.lastResult, 1);
+    EXPECT_EQ(D().text.files.fileCount, 2);
     EXPECT_EQ(current(), "c:\\a.txt");
     EXPECT_EQ(nameOnRow(1), "c:\\a.txt") << screenText();
   });
@@ -194,7 +194,7 @@ TEST_F(FileKeys, WindowsOfAQuitFileCloseOrShowThePreviousFile) {
     atIdle([&] {
       EXPECT_EQ(rowsWith("c:\\a.txt"), c.rowsOfA) << screenText();
       EXPECT_FALSE(onScreen("c:\\b.txt"));
-      EXPECT_EQ(D().windows.count, c.rowsOfA.size());
+      EXPECT_EQ(D().display.windows.count, c.rowsOfA.size());
       // The window that was current stays so when it is kept.
       int cursor = pc.bios()->cursorRow() + 1;
       EXPECT_GT(cursor, c.close ? 1 : lower);
@@ -226,8 +226,8 @@ TEST_F(FileKeys, QuittingTheLastFile) {
     atIdle([&] { type(c.keys); });
     if (c.prompts) {
       atIdle([&] {
-        EXPECT_EQ(D().files.fileCount, 0);
-        const ConfigArea& cfg = D().config;
+        EXPECT_EQ(D().text.files.fileCount, 0);
+        const ConfigArea& cfg = D().base.config;
         std::string signature(cfg.Signature, strnlen(cfg.Signature, sizeof cfg.Signature));
         std::string notice(cfg.Notice, strnlen(cfg.Notice, sizeof cfg.Notice));
         ASSERT_FALSE(signature.empty());
@@ -273,14 +273,14 @@ TEST_F(FileKeys, GlobalQuitStopsAtARefusedFile) {
     atIdle([&] {
       EXPECT_TRUE(onScreen("Lose changes?")) << screenText();
       EXPECT_EQ(nameOnRow(1), "c:\\c.txt") << "the file asked about is shown";
-      EXPECT_EQ(D().loop.quittingAll, 1);
+      EXPECT_EQ(D().base.loop.quittingAll, 1);
       type(c.answer);
     });
     if (!c.leaves) {
       atIdle([&] {
-        EXPECT_EQ(D().loop.lastResult, 0);
-        EXPECT_EQ(D().loop.quittingAll, 0);
-        EXPECT_EQ(D().files.fileCount, 2);
+        EXPECT_EQ(D().base.loop.lastResult, 0);
+        EXPECT_EQ(D().base.loop.quittingAll, 0);
+        EXPECT_EQ(D().text.files.fileCount, 2);
         EXPECT_EQ(current(), "c:\\c.txt");
         EXPECT_EQ(RecordNamed("c:\\a.txt"), nullptr);
         EXPECT_NE(RecordNamed("c:\\b.txt"), nullptr);
@@ -310,12 +310,12 @@ class Quitting : public ScreenFixture {
 TEST_F(Quitting, TheCurrentFileIsNamedAndGoesWithItsCompanion) {
   QuitFileRecord(b);
   EXPECT_EQ(RingNames(), (std::vector<std::string>{"c:\\a.txt", "+:\\a.txt"}));
-  EXPECT_EQ(D().files.fileCount, 1);
+  EXPECT_EQ(D().text.files.fileCount, 1);
   std::string message = "Quitting c:\\b.txt";
   EXPECT_EQ(text(1), message + std::string(80 - message.size(), ' '));
   EXPECT_EQ(attr(1, 1), cfg().PromptColour);
-  EXPECT_EQ(D().repaint.windowRepaint, 1);
-  EXPECT_EQ(D().loop.quitToPrompt, 0);
+  EXPECT_EQ(D().base.repaint.windowRepaint, 1);
+  EXPECT_EQ(D().base.loop.quitToPrompt, 0);
 }
 
 TEST_F(Quitting, AnotherFileGoesQuietlyAndTheCurrentOneStays) {
@@ -330,17 +330,17 @@ TEST_F(Quitting, AnotherFileGoesQuietlyAndTheCurrentOneStays) {
 // Text typed on the cursor line and not yet written back is a change: QuitFile asks, and
 // No keeps the file with that text.
 TEST_F(Quitting, AnEditOfTheCursorLineIsAChangeToAsk) {
-  std::memcpy(D().line.text, "b1 typed", 8);
-  D().line.length = 8;
-  D().line.dirty = 1;
+  std::memcpy(D().text.line.text, "b1 typed", 8);
+  D().text.line.length = 8;
+  D().text.line.dirty = 1;
   ASSERT_EQ(file().modified, 0);
   for (const KeyEvent& k : bios::keysFromScript("n")) host.queueKey(k);
   EXPECT_EQ(QuitFile(), 0);
-  EXPECT_EQ(D().files.fileCount, 2);
+  EXPECT_EQ(D().text.files.fileCount, 2);
   EXPECT_EQ(file().fileNumber, b);
   EXPECT_EQ(file().modified, 1);
   LoadLine();
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(D().line.text), D().line.length), "b1 typed");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(D().text.line.text), D().text.line.length), "b1 typed");
 }
 
 struct OnlyFileCase {
@@ -359,17 +359,17 @@ TEST_P(QuittingTheOnlyFile, LeavesOneWindowAndMayAskForAnother) {
   cfg().CloseWindowsOnQuit = 0;
   ASSERT_EQ(SplitWindow(), 1);
   QuitFileRecord(a);
-  ASSERT_EQ(D().windows.count, 2);
+  ASSERT_EQ(D().display.windows.count, 2);
   ASSERT_EQ(file().fileNumber, b);
   ASSERT_EQ(ZoomWindow(), 1);
   cfg().QuitToPrompt = c.option;
-  D().loop.quittingAll = c.global;
+  D().base.loop.quittingAll = c.global;
   QuitFileRecord(b);
-  EXPECT_EQ(D().files.fileCount, 0);
-  EXPECT_EQ(D().windows.count, 1);
-  EXPECT_EQ(D().windows.zoomed, 0);
+  EXPECT_EQ(D().text.files.fileCount, 0);
+  EXPECT_EQ(D().display.windows.count, 1);
+  EXPECT_EQ(D().display.windows.zoomed, 0);
   EXPECT_EQ(bands(), (std::vector<Band>{{2, 24, 1}}));
-  EXPECT_EQ(D().loop.quitToPrompt, c.asks);
+  EXPECT_EQ(D().base.loop.quitToPrompt, c.asks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, QuittingTheOnlyFile,

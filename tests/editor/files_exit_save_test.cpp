@@ -48,7 +48,7 @@ TEST_F(ExitSave, ExitAsksWhetherToSaveAModifiedFile) {
       type(c.answer);
     });
     atIdle([&] {
-      EXPECT_EQ(D().loop.lastResult, c.quits ? 1 : 0);
+      EXPECT_EQ(D().base.loop.lastResult, c.quits ? 1 : 0);
       std::vector<std::string> left = {"c:\\a.txt", "c:\\b.txt"};
       if (c.quits) left = {"c:\\b.txt"};
       EXPECT_EQ(fileNames(), left);
@@ -64,7 +64,7 @@ TEST_F(ExitSave, SaveAndQuitKeepsAFileThatCannotBeSaved) {
   atIdle([&] { type("x <Ctrl-K> x"); });
   expectError("Can't save READONLY files");
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 0);
+    EXPECT_EQ(D().base.loop.lastResult, 0);
     EXPECT_EQ(fileNames(), (std::vector<std::string>{"c:\\a.txt", "c:\\b.txt"}));
     type("<Alt-N> y <Ctrl-K> x");
   });
@@ -79,9 +79,9 @@ TEST_F(ExitSave, SaveAndQuitKeepsAFileThatCannotBeSaved) {
 TEST_F(ExitSave, GlobalSaveSavesEveryModifiedFileOnceAround) {
   atIdle([&] { type("1 <Alt-N> <Alt-N> 3 <Alt-Y>"); });
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 1);
-    EXPECT_EQ(D().loop.savingAll, 0);
-    EXPECT_STREQ(D().files.current.name, "c:\\c.txt") << "back where it started";
+    EXPECT_EQ(D().base.loop.lastResult, 1);
+    EXPECT_EQ(D().base.loop.savingAll, 0);
+    EXPECT_STREQ(D().text.files.current.name, "c:\\c.txt") << "back where it started";
     EXPECT_EQ(readFile("a.txt"), "1a.txt\r\n");
     EXPECT_EQ(readFile("b.txt"), "b.txt\r\n");
     EXPECT_EQ(readFile("c.txt"), "3c.txt\r\n");
@@ -97,14 +97,14 @@ TEST_F(ExitSave, AfterAFailedGlobalSaveAnUnreadFileStillLoads) {
   atIdle([&] { type("2 <Ctrl-K> p 1 <Alt-Y>"); });
   expectError("Can't save READONLY files");
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 0);
-    EXPECT_EQ(D().loop.savingAll, 0);
-    EXPECT_STREQ(D().files.current.name, "c:\\b.txt");
+    EXPECT_EQ(D().base.loop.lastResult, 0);
+    EXPECT_EQ(D().base.loop.savingAll, 0);
+    EXPECT_STREQ(D().text.files.current.name, "c:\\b.txt");
     EXPECT_EQ(readFile("a.txt"), "1a.txt\r\n");
     type("<Alt-N>");
   });
   atIdle([&] {
-    EXPECT_STREQ(D().files.current.name, "c:\\c.txt");
+    EXPECT_STREQ(D().text.files.current.name, "c:\\c.txt");
     EXPECT_EQ(storedLines(), std::vector<std::string>{"c.txt"});
   });
   EXPECT_EQ(run("a.txt b.txt c.txt"), 0);
@@ -138,13 +138,13 @@ TEST_F(ExitSave, GlobalExitAndGlobalSaveAndQuitEmptyTheRingWithoutReadingUnreadF
 TEST_F(ExitSave, EraseDiskFileKeepsTheTextToSaveAgain) {
   atIdle([&] { type("<Ctrl-K> z"); });
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 1);
+    EXPECT_EQ(D().base.loop.lastResult, 1);
     EXPECT_FALSE(fs::exists(dir + "/a.txt"));
-    EXPECT_EQ(D().files.current.modified, 1);
+    EXPECT_EQ(D().text.files.current.modified, 1);
     type("<Ctrl-K> z");
   });
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 0) << "nothing left to erase";
+    EXPECT_EQ(D().base.loop.lastResult, 0) << "nothing left to erase";
     type("<Ctrl-K> s");
   });
   atIdle([&] { EXPECT_EQ(readFile("a.txt"), "a.txt\r\n"); });
@@ -156,9 +156,9 @@ TEST_F(ExitSave, ExitAndEditAsksForTheNextFile) {
   atIdle([&] { type("<Alt-T>"); });
   answer("File to edit:", "c.txt");
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 1);
+    EXPECT_EQ(D().base.loop.lastResult, 1);
     EXPECT_EQ(fileNames(), (std::vector<std::string>{"c:\\b.txt", "c:\\c.txt"}));
-    EXPECT_STREQ(D().files.current.name, "c:\\c.txt");
+    EXPECT_STREQ(D().text.files.current.name, "c:\\c.txt");
   });
   EXPECT_EQ(run("a.txt b.txt"), 0);
 }
@@ -168,7 +168,7 @@ TEST_F(ExitSave, TheLineOptionPutsTheLineInTheMiddleOfTheWindow) {
   for (int i = 1; i <= 60; ++i) text += "line" + std::to_string(100 + i) + "\r\n";
   writeFile("long.txt", text);
   atIdle([&] {
-    const FileRecord& f = D().files.current;
+    const FileRecord& f = D().text.files.current;
     EXPECT_EQ(f.lineNumber, 30);
     int textRows = rows() - 1;
     EXPECT_EQ(f.rowInWindow, textRows / 2);
@@ -188,9 +188,9 @@ TEST_F(ExitSave, TheMacroOptionGivesTheStartupMacro) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
     atIdle([&] {
-      EXPECT_EQ(D().loop.startupMacro, c.startup);
+      EXPECT_EQ(D().base.loop.startupMacro, c.startup);
       if (c.startup) {
-        const MacroState& m = D().keys.macro;
+        const MacroState& m = D().base.keys.macro;
         EXPECT_EQ(m.scrapLength, 2);
         EXPECT_EQ(m.recordKey, 0x7FFF);
         EXPECT_EQ(m.scrapMacro[0], cmd::TypeChar);

@@ -58,11 +58,11 @@ TEST_F(LoadSave, FilesRoundTripWithTheirLineEnds) {
     if (c.split) expectError("Long lines split");
     atIdle([&] {
       EXPECT_EQ(storedLines(), c.lines);
-      EXPECT_EQ(D().files.current.modified, 0);
+      EXPECT_EQ(D().text.files.current.modified, 0);
       type("<Ctrl-K> s");
     });
     atIdle([&] {
-      EXPECT_EQ(D().files.current.modified, 0);
+      EXPECT_EQ(D().text.files.current.modified, 0);
       EXPECT_EQ(readFile("Notes.TXT"), c.saved);
       // The host name stays as it was; the old text is the backup; no temporary file is left.
       EXPECT_EQ(listing(), (std::vector<std::string>{"Notes.TXT", "notes.bak"}));
@@ -116,7 +116,7 @@ TEST_F(LoadSave, BackupsFollowTheOptionAndTheName) {
     writeFile(c.file, "old\n");
     registerWithConfig([&](ConfigArea& a) { a.MakeBackups = c.makeBackups; });
     atIdle([&] {
-      D().files.current.loaded &= uint8_t(~kLfOnlyFlag);  // saved with CR LF, to tell apart
+      D().text.files.current.loaded &= uint8_t(~kLfOnlyFlag);  // saved with CR LF, to tell apart
       type("<Ctrl-K> s");
     });
     atIdle([&] {
@@ -150,7 +150,7 @@ TEST_F(LoadSave, AFileDeletedOrChangedOnDiskIsSavedFromMemory) {
     });
     atIdle([&] {
       EXPECT_EQ(errorBoxText(), "") << screenText();
-      EXPECT_EQ(D().loop.lastResult, 1);
+      EXPECT_EQ(D().base.loop.lastResult, 1);
       EXPECT_EQ(readFile("f.txt"), "mine\r\n");
     });
     EXPECT_EQ(run("f.txt"), 0);
@@ -197,7 +197,7 @@ TEST_F(FailedSave, TheOldFileTheTextAndTheModifiedMarkStay) {
   const Case cases[] = {
       {"the temporary name is taken by a directory", "Error opening file.",
        [this] {
-         return fs::create_directory(dir + "/" + D().loop.tempName);
+         return fs::create_directory(dir + "/" + D().base.loop.tempName);
        }},
       {"the disk fills up", "Disk full.",
        [] {
@@ -224,7 +224,7 @@ TEST_F(FailedSave, TheOldFileTheTextAndTheModifiedMarkStay) {
     writeFile("keep.txt", old);
     bool refused = true;
     atIdle([&] {
-      D().files.current.modified = 1;
+      D().text.files.current.modified = 1;
       refused = c.refuse();
       type("<Ctrl-K> s");
     });
@@ -241,12 +241,12 @@ TEST_F(FailedSave, TheOldFileTheTextAndTheModifiedMarkStay) {
     atIdle([&] {
       if (!refused) return;
       EXPECT_EQ(readFile("keep.txt"), old);
-      EXPECT_EQ(D().files.current.modified, 1);
+      EXPECT_EQ(D().text.files.current.modified, 1);
       EXPECT_EQ(storedLines(),
                 (std::vector<std::string>{"first", o300, o300, o300, o300, "last"}));
       std::vector<std::string> files;
       for (const std::string& n : listing()) {
-        if (n != D().loop.tempName || !fs::is_directory(dir + "/" + n)) files.push_back(n);
+        if (n != D().base.loop.tempName || !fs::is_directory(dir + "/" + n)) files.push_back(n);
       }
       EXPECT_EQ(files, std::vector<std::string>{"keep.txt"}) << "no temporary file is left";
     });
@@ -293,10 +293,10 @@ TEST_F(LoadSave, FilesNotReadWholeOrReadOnlyAreNotSaved) {
         return;
       }
       EXPECT_EQ(seen, c.errors);
-      D().files.current.modified = 1;
+      D().text.files.current.modified = 1;
       type("<Ctrl-K> s");
       expectError(c.refusal);
-      atIdle([&] { EXPECT_EQ(D().files.current.modified, 1); });
+      atIdle([&] { EXPECT_EQ(D().text.files.current.modified, 1); });
     };
     atIdle(closeErrors);
     EXPECT_EQ(run("f.txt"), 0);
@@ -345,19 +345,19 @@ TEST_F(LoadSave, AnEditWithoutRoomSurvivesUntilItCanBeSaved) {
         atIdle(closeReports);
         return;
       }
-      const FileRecord& f = D().files.current;
+      const FileRecord& f = D().text.files.current;
       EXPECT_STREQ(f.name, "c:\\a.txt");
       EXPECT_EQ(f.lineNumber, 2);
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(D().line.text), D().line.length),
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(D().text.line.text), D().text.line.length),
                 "moretwo");
-      EXPECT_TRUE(D().line.dirty);
+      EXPECT_TRUE(D().text.line.dirty);
       EXPECT_EQ(storedLines(), (std::vector<std::string>{"one", "two", "three"}));
       EXPECT_EQ(readFile("a.txt"), before);
       heap.giveBack();
       type("<Ctrl-K> s");
       atIdle([&] {
         EXPECT_EQ(readFile("a.txt"), "one\r\nmoretwo\r\nthree\r\n");
-        EXPECT_EQ(D().files.current.modified, 0);
+        EXPECT_EQ(D().text.files.current.modified, 0);
       });
     };
     atIdle(closeReports);

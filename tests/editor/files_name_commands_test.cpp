@@ -21,17 +21,17 @@ TEST_F(NameCommands, ReadBlockInsertsTheFileAtTheCursorAndMarksIt) {
   expectError("File not found.");
   answer("File to insert:", "ins.txt");
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 1);
+    EXPECT_EQ(D().base.loop.lastResult, 1);
     EXPECT_EQ(storedLines(), (std::vector<std::string>{"abcone", "two", "def", "next"}));
-    const BlockState& k = D().block;
-    EXPECT_EQ(k.fileId, D().files.current.fileNumber);
+    const BlockState& k = D().text.block;
+    EXPECT_EQ(k.fileId, D().text.files.current.fileNumber);
     // From the cursor to the end of the inserted text.
     EXPECT_EQ(k.beginLine, 1);
     EXPECT_EQ(k.beginColumn, 4);
     EXPECT_EQ(k.endLine, 2);
     EXPECT_EQ(k.endColumn, 513);
-    EXPECT_EQ(D().files.current.lineNumber, 1);
-    EXPECT_EQ(D().files.current.modified, 1);
+    EXPECT_EQ(D().text.files.current.lineNumber, 1);
+    EXPECT_EQ(D().text.files.current.modified, 1);
   });
   EXPECT_EQ(run("main.txt"), 0);
 }
@@ -57,8 +57,8 @@ TEST_F(NameCommands, WriteBlockOverlaysOrAppendsTheFileOrTheBlock) {
     writeFile("main.txt", "one\r\ntwo\r\nthree\r\n");
     atIdle([&] {
       if (c.lineBlock) {
-        BlockState& k = D().block;
-        k.fileId = D().files.current.fileNumber;
+        BlockState& k = D().text.block;
+        k.fileId = D().text.files.current.fileNumber;
         k.type = kLineBlock;
         k.beginLine = k.endLine = 2;
         k.beginColumn = 1;
@@ -75,7 +75,7 @@ TEST_F(NameCommands, WriteBlockOverlaysOrAppendsTheFileOrTheBlock) {
       });
     }
     atIdle([&] {
-      EXPECT_EQ(D().loop.lastResult, 1);
+      EXPECT_EQ(D().base.loop.lastResult, 1);
       EXPECT_EQ(readFile("out.txt"), c.written);
       EXPECT_EQ(readFile("main.txt"), "one\r\ntwo\r\nthree\r\n");
     });
@@ -100,8 +100,8 @@ TEST_F(NameCommands, ChangeFilenameRefusesNamesInUseAndAsksBeforeOverlaying) {
   answer("New filename:", "disk.c");
   atIdle([&] { type("y"); });
   atIdle([&] {
-    const FileRecord& f = D().files.current;
-    EXPECT_EQ(D().loop.lastResult, 1);
+    const FileRecord& f = D().text.files.current;
+    EXPECT_EQ(D().base.loop.lastResult, 1);
     EXPECT_STREQ(f.name, "c:\\disk.c");
     EXPECT_EQ(f.modified, 1);
     EXPECT_EQ(f.cLike, 1) << "the settings of the new extension";

@@ -66,7 +66,7 @@ class Picklist : public FileScenario {
     return from == std::string::npos ? "" : top.substr(from, to - from);
   }
   std::string highlighted() {
-    uint8_t select = uint8_t(D().config.ListSelectColour);
+    uint8_t select = uint8_t(D().base.config.ListSelectColour);
     for (int r = 2; r < rows(); ++r) {
       if (attrAt(12, r) == select) {
         std::string item = rowText(r).substr(11, 13);
@@ -77,7 +77,7 @@ class Picklist : public FileScenario {
   }
   // The directory DOS has as current on C:.
   std::string dosDirectory() {
-    char* out = D().files.dosName;
+    char* out = D().text.files.dosName;
     rt::DosCurrentDirectory(ed::prog(), 3, ed::Near(out));
     return out;
   }
@@ -101,8 +101,8 @@ TEST_F(Picklist, ADirectoryListsItsEntriesSortedAndPicksAFile) {
   });
   atIdle([&] {
     EXPECT_TRUE(entries().empty());
-    EXPECT_EQ(std::string(D().files.current.name), "c:\\docs\\readme");
-    EXPECT_EQ(D().loop.lastResult, 1);
+    EXPECT_EQ(std::string(D().text.files.current.name), "c:\\docs\\readme");
+    EXPECT_EQ(D().base.loop.lastResult, 1);
   });
   EXPECT_EQ(run("start.txt"), 0);
 }
@@ -139,7 +139,7 @@ TEST_F(Picklist, DirectoriesAreEnteredAndLeftWithoutChangingDosDirectory) {
     EXPECT_EQ(dosDirectory(), "");
     type("<Esc>");
   });
-  atIdle([&] { EXPECT_EQ(std::string(D().files.current.name), "c:\\start.txt"); });
+  atIdle([&] { EXPECT_EQ(std::string(D().text.files.current.name), "c:\\start.txt"); });
   EXPECT_EQ(run("start.txt"), 0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(Picklist, TheSamePatternAgainStartsBehindThePreviousChoice) {
     type("<Esc>");
   });
   atIdle([&] { type("<Esc>"); });
-  atIdle([&] { EXPECT_EQ(D().files.fileCount, 3); });
+  atIdle([&] { EXPECT_EQ(D().text.files.fileCount, 3); });
   EXPECT_EQ(run("start.txt"), 0);
 }
 

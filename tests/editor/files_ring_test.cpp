@@ -14,13 +14,13 @@ class FileRing : public TextFixture {
   // Names of the ring from the current record on.
   std::vector<std::string> Ring() {
     std::vector<std::string> names;
-    FarPtr start = D().files.currentRecord, p = start;
+    FarPtr start = D().text.files.currentRecord, p = start;
     do {
       names.push_back(RecordOf(p).name);
       EXPECT_EQ(ed::Far<FileRecord>(ed::Far<FileRecord>(p).next).prev, p);
       p = ed::Far<FileRecord>(p).next;
     } while (!(p == start) && names.size() < 100);
-    EXPECT_EQ(names.size(), D().files.recordCount);
+    EXPECT_EQ(names.size(), D().text.files.recordCount);
     return names;
   }
   std::string CurrentName() { return Cur().name; }
@@ -32,9 +32,9 @@ TEST_F(FileRing, AFileComesAfterItsCompanionBehindTheCurrentRecord) {
   uint16_t b = AddRecord("c:\\b.txt", kFileKind);
   EXPECT_EQ(Ring(), (std::vector<std::string>{"c:\\b.txt", "++sys1++", "+:\\a.txt", "c:\\a.txt",
                                               "+:\\b.txt"}));
-  EXPECT_EQ(D().files.recordCount, 5);
-  EXPECT_EQ(D().files.fileCount, 2);
-  EXPECT_EQ(D().files.scrapCount, 1);
+  EXPECT_EQ(D().text.files.recordCount, 5);
+  EXPECT_EQ(D().text.files.fileCount, 2);
+  EXPECT_EQ(D().text.files.scrapCount, 1);
   EXPECT_EQ(Cur().fileNumber, b);
   EXPECT_GT(b, a);
   const FileRecord& companion = ed::Far<FileRecord>(Cur().companion);
@@ -84,12 +84,12 @@ TEST_F(FileRing, FindRecordComparesNamesByteForByte) {
                {"c:\\a.tx", 0}, {"+:\\a.txt", uint16_t(file - 1)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FarPtr before = D().files.currentRecord;
+    FarPtr before = D().text.files.currentRecord;
     EXPECT_EQ(FindRecord(c.name), c.found);
     if (c.found) {
       EXPECT_EQ(CurrentName(), c.name);
     } else {
-      EXPECT_EQ(D().files.currentRecord, before);
+      EXPECT_EQ(D().text.files.currentRecord, before);
     }
   }
 }
@@ -105,9 +105,9 @@ TEST_F(FileRing, FindOrAddRecordKeepsFilesAndBuffersApart) {
   EXPECT_EQ(FindOrAddRecord("name", kScrapKind), scrap);
   EXPECT_EQ(FindOrAddRecord("+:\\a.txt", kScrapKind), file - 1);  // buffers of both kinds
   EXPECT_EQ(FindOrAddRecord("c:\\a.txt", kFileKind), file);
-  uint16_t records = D().files.recordCount;
+  uint16_t records = D().text.files.recordCount;
   EXPECT_GT(FindOrAddRecord("c:\\b.txt", kFileKind), file);
-  EXPECT_EQ(D().files.recordCount, records + 2);
+  EXPECT_EQ(D().text.files.recordCount, records + 2);
 }
 
 TEST_F(FileRing, SwitchingCommitsTheLineAndLoadsTheOther) {
@@ -133,15 +133,15 @@ TEST_F(FileRing, SwitchingCommitsTheLineAndLoadsTheOther) {
 TEST_F(FileRing, SwitchingStopsMarkingAndDropsAnEmptyBlock) {
   uint16_t a = AddFile("c:\\a.txt", {"a1", "a2"});
   uint16_t b = AddFile("c:\\b.txt", {"b1"});
-  D().block = BlockState{b, 0, kCharBlock, 1, 1, 1, 3, 1, 1, 1};
+  D().text.block = BlockState{b, 0, kCharBlock, 1, 1, 1, 3, 1, 1, 1};
   SelectRecord(a);
-  EXPECT_EQ(D().block.fileId, b);
-  EXPECT_FALSE(D().block.extending);
-  EXPECT_TRUE(D().block.marked);
-  D().block = BlockState{a, 0, kCharBlock, 2, 2, 2, 2, 2, 2, 1};
+  EXPECT_EQ(D().text.block.fileId, b);
+  EXPECT_FALSE(D().text.block.extending);
+  EXPECT_TRUE(D().text.block.marked);
+  D().text.block = BlockState{a, 0, kCharBlock, 2, 2, 2, 2, 2, 2, 1};
   SelectRecord(b);
-  EXPECT_EQ(D().block.fileId, 0);
-  EXPECT_EQ(D().block.type, kNoBlock);
+  EXPECT_EQ(D().text.block.fileId, 0);
+  EXPECT_EQ(D().text.block.type, kNoBlock);
 }
 
 TEST_F(FileRing, AnyFileModifiedCountsOnlyFiles) {
@@ -158,27 +158,27 @@ TEST_F(FileRing, RemovingTheCurrentFileMakesThePreviousFileCurrent) {
   uint32_t empty = rt::FarTotal(ed::prog());
   uint16_t a = AddFile("c:\\a.txt", {"a1"});
   uint16_t b = AddFile("c:\\b.txt", {"b1", "b2"});
-  D().block = BlockState{b, 1, kLineBlock, 1, 1, 2, 513, 1, 1, 0};
+  D().text.block = BlockState{b, 1, kLineBlock, 1, 1, 2, 513, 1, 1, 0};
   Type("unsaved");
-  uint16_t records = D().files.recordCount;
+  uint16_t records = D().text.files.recordCount;
   RemoveRecord(b);
   EXPECT_EQ(Cur().fileNumber, a);
   EXPECT_EQ(Buffer(), "a1");
-  EXPECT_EQ(D().block.fileId, 0);
-  EXPECT_EQ(D().files.recordCount, records - 1);
-  EXPECT_EQ(D().files.fileCount, 1);
+  EXPECT_EQ(D().text.block.fileId, 0);
+  EXPECT_EQ(D().text.files.recordCount, records - 1);
+  EXPECT_EQ(D().text.files.fileCount, 1);
   EXPECT_EQ(FindRecord("c:\\b.txt"), 0);
   RemoveRecord(b - 1);  // its companion: nothing else changes
   EXPECT_EQ(Cur().fileNumber, a);
   RemoveRecord(a - 1);
   RemoveRecord(a);  // the last file: the scrap buffer is what is left
   EXPECT_EQ(CurrentName(), "++sys1++");
-  EXPECT_EQ(D().files.fileCount, 0);
-  EXPECT_EQ(D().files.recordCount, 1);
+  EXPECT_EQ(D().text.files.fileCount, 0);
+  EXPECT_EQ(D().text.files.recordCount, 1);
   EXPECT_EQ(rt::FarTotal(ed::prog()), empty);
   RemoveRecord(Cur().fileNumber);
-  EXPECT_TRUE(D().files.currentRecord.isNull());
-  EXPECT_EQ(D().files.recordCount, 0);
+  EXPECT_TRUE(D().text.files.currentRecord.isNull());
+  EXPECT_EQ(D().text.files.recordCount, 0);
 }
 
 TEST_F(FileRing, RemovingAnotherRecordKeepsTheCurrentOne) {
@@ -188,7 +188,7 @@ TEST_F(FileRing, RemovingAnotherRecordKeepsTheCurrentOne) {
   RemoveRecord(a);
   EXPECT_EQ(CurrentName(), "c:\\b.txt");
   EXPECT_EQ(Buffer(), "typed");
-  EXPECT_TRUE(D().line.dirty);
+  EXPECT_TRUE(D().text.line.dirty);
   EXPECT_EQ(Ring(), (std::vector<std::string>{"c:\\b.txt", "+:\\a.txt", "+:\\b.txt"}));
 }
 
@@ -196,9 +196,9 @@ TEST_F(FileRing, NamesAreWrittenDownAsCompleteLowerCase83Paths) {
   std::filesystem::create_directories(dir + "/sub/deeper");
   Regs r;
   r.ah() = 0x3B;
-  std::strcpy(D().files.dosName, "c:\\sub");
-  r.ds = ed::Near(D().files.dosName).seg;
-  r.dx = ed::Near(D().files.dosName).off;
+  std::strcpy(D().text.files.dosName, "c:\\sub");
+  r.ds = ed::Near(D().text.files.dosName).seg;
+  r.dx = ed::Near(D().text.files.dosName).off;
   ASSERT_EQ(rt::DosCall(ed::prog(), r), 0);
   std::string longPath = "c:";
   for (int i = 0; i < 10; ++i) longPath += "\\abcdefgh";  // 92 characters
@@ -296,15 +296,15 @@ TEST_F(FileRing, CommandLineNamesAreRememberedWhileTheyFit) {
   std::string fifty(50, 'a'), fortyEight(48, 'b');
   RememberFileName("one.c");
   RememberFileName("two.c");
-  EXPECT_EQ(std::string(D().files.rememberedName), "one.c two.c");
-  std::strcpy(D().files.rememberedName, fifty.c_str());
+  EXPECT_EQ(std::string(D().text.files.rememberedName), "one.c two.c");
+  std::strcpy(D().text.files.rememberedName, fifty.c_str());
   RememberFileName(fortyEight.c_str());  // 99 characters
-  EXPECT_EQ(std::string(D().files.rememberedName), fifty + " " + fortyEight);
+  EXPECT_EQ(std::string(D().text.files.rememberedName), fifty + " " + fortyEight);
   RememberFileName("x");
-  EXPECT_EQ(std::string(D().files.rememberedName), fifty + " " + fortyEight);
-  D().files.rememberedName[0] = 0;
+  EXPECT_EQ(std::string(D().text.files.rememberedName), fifty + " " + fortyEight);
+  D().text.files.rememberedName[0] = 0;
   RememberFileName(std::string(100, 'c').c_str());
-  EXPECT_EQ(std::string(D().files.rememberedName), "");
+  EXPECT_EQ(std::string(D().text.files.rememberedName), "");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class FileScenario : public Scenario {
   // The names of the normal files of the ring, sorted.
   std::vector<std::string> fileNames() {
     std::vector<std::string> names;
-    const FileRingState& ring = D().files;
+    const FileRingState& ring = D().text.files;
     FarPtr p = ring.currentRecord;
     for (uint16_t i = 0; i < ring.recordCount; ++i) {
       const FileRecord& f = p == ring.currentRecord ? ring.current : ed::Far<FileRecord>(p);

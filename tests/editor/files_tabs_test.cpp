@@ -47,12 +47,12 @@ TEST_F(TabsRoundTrip, EditedLinesFollowTheOptionsOthersKeepTheirBytes) {
     });
     atIdle([&] {
       EXPECT_EQ(storedLines(), lines);
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(D().line.text), D().line.length),
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(D().text.line.text), D().text.line.length),
                 c.shown);
       type(keys);
     });
     atIdle([&] {
-      EXPECT_EQ(D().files.current.modified, 0);
+      EXPECT_EQ(D().text.files.current.modified, 0);
       std::string saved;
       for (const std::string& l : c.saved) saved += l + "\r\n";
       EXPECT_EQ(readFile(c.name), saved);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/ui/key_reader.h"
 #include "editor/base/commands.h"
 #include "editor/base/key_codes.h"
 #include "runtime/far_heap.h"
@@ -85,23 +86,23 @@ TEST_F(KeyReader, CommandsOfSingleKeys) {
     SCOPED_TRACE(c.script);
     LoadConfigArea(cfg());
     for (auto [code, command] : c.assign) cfg().OneKeyTable[code] = command;
-    D().keys.inputEnded = 0;
+    D().base.keys.inputEnded = 0;
     Keys(c.script);
     EXPECT_EQ(ReadCommand(c.mode), c.command);
-    EXPECT_EQ(D().keys.current.command, c.command);
+    EXPECT_EQ(D().base.keys.current.command, c.command);
     if (c.ch >= 0) {
-      EXPECT_EQ(D().keys.current.keyWord & 0xFF, c.ch);
+      EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, c.ch);
     }
     // Every key of the script was taken.
     EXPECT_EQ(ReadCommand(kBoxMode), cmd::Escape);
-    EXPECT_TRUE(D().keys.inputEnded);
+    EXPECT_TRUE(D().base.keys.inputEnded);
   }
 }
 
 TEST_F(KeyReader, AltKeypadControlCharacterIsTyped) {
   host.queueKey(KeyEvent{0, 0x01, 0, false});
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
-  EXPECT_EQ(D().keys.current.keyWord, 0x0001);
+  EXPECT_EQ(D().base.keys.current.keyWord, 0x0001);
 }
 
 TEST_F(KeyReader, PrefixShowsMoreUntilTheSecondKey) {
@@ -117,7 +118,7 @@ TEST_F(KeyReader, PrefixShowsMoreUntilTheSecondKey) {
   EXPECT_EQ(during.substr(0, 7), "<more> ");
   EXPECT_EQ(attribute, PromptColour());
   EXPECT_EQ(rowText(1).find("<more>"), std::string::npos);
-  EXPECT_EQ(D().keys.current.code, key::Ctrl('K'));
+  EXPECT_EQ(D().base.keys.current.code, key::Ctrl('K'));
 }
 
 TEST_F(KeyReader, LiteralInTheEditingLoopTypesTheNextKey) {
@@ -128,7 +129,7 @@ TEST_F(KeyReader, LiteralInTheEditingLoopTypesTheNextKey) {
     Keys("<Esc>");
   });
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
-  EXPECT_EQ(D().keys.current.keyWord, 0x011B);
+  EXPECT_EQ(D().base.keys.current.keyWord, 0x011B);
   EXPECT_EQ(during.substr(0, 9), "Literal: ");
 }
 
@@ -138,7 +139,7 @@ TEST_F(KeyReader, InputEndedEndsEveryMode) {
     EXPECT_EQ(ReadCommand(kPromptMode), cmd::Escape);
     EXPECT_EQ(ReadCommand(kBoxMode), cmd::Escape);
     EXPECT_EQ(ReadCommand(kHelpMode), cmd::Escape);
-    EXPECT_TRUE(D().keys.inputEnded);
+    EXPECT_TRUE(D().base.keys.inputEnded);
   }
   // Even with keys again, the end stays.
   Keys("x");
@@ -148,16 +149,16 @@ TEST_F(KeyReader, InputEndedEndsEveryMode) {
 TEST_F(KeyReader, InputEndingAtTheSecondKeyOfAPrefix) {
   Keys("<Ctrl-K>");
   EXPECT_EQ(ReadCommand(kEditMode), cmd::NoCommand);
-  EXPECT_TRUE(D().keys.inputEnded);
+  EXPECT_TRUE(D().base.keys.inputEnded);
 }
 
 TEST_F(KeyReader, ReissueReturnsTheRecordWithoutAKey) {
-  D().keys.current = KeyRecord{0x1234, cmd::PageDown, 0x51};
-  D().keys.reissue = 1;
+  D().base.keys.current = KeyRecord{0x1234, cmd::PageDown, 0x51};
+  D().base.keys.reissue = 1;
   Keys("x");
   EXPECT_EQ(ReadCommand(kEditMode), cmd::PageDown);
-  EXPECT_EQ(D().keys.reissue, 0);
-  EXPECT_EQ(D().keys.current.keyWord, 0x1234);
+  EXPECT_EQ(D().base.keys.reissue, 0);
+  EXPECT_EQ(D().base.keys.current.keyWord, 0x1234);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
 }
 
@@ -166,16 +167,16 @@ TEST_F(KeyReader, LiteralQueueIsTypedFirstAndNeverRecorded) {
   Keys("z");
   QueueLiteralText(reinterpret_cast<const uint8_t*>("abc"), 3);
   EXPECT_EQ(ReadCommand(kPromptMode), cmd::TypeChar);
-  EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'a');
+  EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'a');
   // A new text replaces the rest of the old one.
   QueueLiteralText(reinterpret_cast<const uint8_t*>("xy"), 2);
   std::string typed;
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
-    typed.push_back(char(D().keys.current.keyWord));
+    typed.push_back(char(D().base.keys.current.keyWord));
   }
   EXPECT_EQ(typed, "xy");
-  EXPECT_EQ(D().keys.literalCount, 0);
+  EXPECT_EQ(D().base.keys.literalCount, 0);
   EXPECT_EQ(Macro().scrapLength, 0);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);  // the keyboard's z, recorded
   EXPECT_EQ(Macro().scrapLength, 2);
@@ -184,7 +185,7 @@ TEST_F(KeyReader, LiteralQueueIsTypedFirstAndNeverRecorded) {
 TEST_F(KeyReader, LiteralQueueTakesAtMost100) {
   std::string text(150, 'q');
   QueueLiteralText(reinterpret_cast<const uint8_t*>(text.data()), uint16_t(text.size()));
-  EXPECT_EQ(D().keys.literalCount, 100);
+  EXPECT_EQ(D().base.keys.literalCount, 100);
 }
 
 TEST_F(KeyReader, RecordingTakesWhatEveryModeReads) {
@@ -241,7 +242,7 @@ TEST_F(KeyReader, RecordingOverflowStopsWithMacroTooLong) {
     }
     // The key is dropped; the next one comes back.
     EXPECT_EQ(command, cmd::TypeChar);
-    EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'z');
+    EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'z');
     EXPECT_EQ(Macro().scrapLength, c.recorded);
     EXPECT_FALSE(Macro().recording);
     EXPECT_NE(box.find("Macro too long - Press <Esc>"), std::string::npos) << box;

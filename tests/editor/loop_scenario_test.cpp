@@ -30,7 +30,7 @@ TEST_F(Loop, StatusLineShowsPositionModesMemoryAndName) {
   atIdle([&] {
     ASSERT_EQ(statusRows(), std::vector<int>{1});
     std::string s = rowText(1);
-    std::string line = std::to_string(D().files.current.lineNumber);
+    std::string line = std::to_string(D().text.files.current.lineNumber);
     EXPECT_EQ(s.substr(0, 16), "L " + line + std::string(8 - line.size(), ' ') + "C 1   ");
     EXPECT_EQ(s.substr(18, 2), "IA");  // insert mode and auto-indent are on
     std::string free = std::to_string(rt::FarTotal(ed::prog()) / 1024) + "k";
@@ -67,10 +67,10 @@ TEST_F(Loop, KeysWithoutACommandChangeNothing) {
     type("<Alt-T> <Shift-F10> <Ctrl-F5> <Alt-F7>");
   });
   atIdle([&] {
-    EXPECT_EQ(D().keys.current.keyWord, 0x6E00) << "the keys did not reach the editor";
+    EXPECT_EQ(D().base.keys.current.keyWord, 0x6E00) << "the keys did not reach the editor";
     EXPECT_EQ(screenText(), before);
     EXPECT_EQ(cursorRow(), row);
-    EXPECT_EQ(D().files.fileCount, 1);
+    EXPECT_EQ(D().text.files.fileCount, 1);
   });
   EXPECT_EQ(run("notes.txt"), 0);
 }
@@ -143,11 +143,11 @@ TEST_F(Loop, FileToEditWithoutAFileTakesTheAnswer) {
   writeFile("notes.txt", "hello\r\n");
   atIdle([&] {
     EXPECT_TRUE(onScreen("File to edit:")) << screenText();
-    EXPECT_EQ(D().files.fileCount, 0);
+    EXPECT_EQ(D().text.files.fileCount, 0);
     type("notes.txt <Enter>");
   });
   atIdle([&] {
-    EXPECT_EQ(D().files.fileCount, 1);
+    EXPECT_EQ(D().text.files.fileCount, 1);
     EXPECT_EQ(statusRows(), std::vector<int>{1}) << screenText();
     EXPECT_FALSE(onScreen("File to edit:"));
   });
@@ -240,11 +240,11 @@ TEST_F(Loop, PasteUserScreenInsertsTheProgramsRowsAsLines) {
   userScreen({"C:\\>dir", "NOTES    TXT         0"});
   int16_t startLine = 0;
   atIdle([&] {
-    startLine = D().files.current.lineNumber;
+    startLine = D().text.files.current.lineNumber;
     type("<Ctrl-F10>");
   });
   atIdle([&] {
-    const FileRecord& f = D().files.current;
+    const FileRecord& f = D().text.files.current;
     std::vector<std::string> lines;
     FarPtr p = ed::Far<LineRecord>(f.head).next;
     for (int i = 0; i <= rows() && !(p == f.head); ++i) {
@@ -290,7 +290,7 @@ TEST_F(Loop, ShowUserScreenShowsTheProgramsScreenUntilAKey) {
       type("<Alt-F10>");
     });
     auto backAtTheEditor = [&] {
-      EXPECT_EQ(D().loop.lastResult, c.result);
+      EXPECT_EQ(D().base.loop.lastResult, c.result);
       EXPECT_EQ(screenText(), editorScreen);
       EXPECT_EQ(rowText(2).substr(0, 4), "top ");
     };

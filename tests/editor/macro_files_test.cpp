@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/key_reader.h"
 #include "editor/command_processor.h"
 #include "editor/base/commands.h"
 #include "tests/editor/macro_scenario.h"
@@ -17,7 +18,7 @@ TEST_F(MacroFiles, AMacroWrittenToAFileBehavesTheSameInAnotherRun) {
   writeFile("a.txt", "one\r\n");
   atIdle([&] { type("<Ctrl-M> <Alt-T> hi <Ctrl-M> <Esc> m w"); });
   answer("Macro file to write:", "keys.mac");
-  atIdle([&] { EXPECT_EQ(D().loop.lastResult, 1); });
+  atIdle([&] { EXPECT_EQ(D().base.loop.lastResult, 1); });
   EXPECT_EQ(run("a.txt"), 0);
   EXPECT_EQ(readFile("keys.mac"), MacroEntry(kAltT, kHi));
 
@@ -57,7 +58,7 @@ TEST_F(MacroFiles, WritingOverAnExistingFileAsksFirst) {
     EXPECT_EQ(readFile("keys.mac"), "old");
     type("y");
   });
-  atIdle([&] { EXPECT_EQ(D().loop.lastResult, 1); });
+  atIdle([&] { EXPECT_EQ(D().base.loop.lastResult, 1); });
   EXPECT_EQ(run("a.txt"), 0);
   EXPECT_EQ(readFile("keys.mac"), MacroEntry(kAltT, kHi));
 }
@@ -67,7 +68,7 @@ TEST_F(MacroFiles, NothingToWriteWithoutRecordedMacros) {
   atIdle([&] { type("<Esc> m w"); });
   expectError("No macros defined.");
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 0);
+    EXPECT_EQ(D().base.loop.lastResult, 0);
     EXPECT_FALSE(onScreen("Macro file to write:"));
   });
   EXPECT_EQ(run("a.txt"), 0);
@@ -103,7 +104,7 @@ TEST_F(MacroFiles, AMacroThatReadsAMacroFileEndsThere) {
   writeFile("other.mac", MacroEntry(0x15, std::string(200, char(cmd::TypeChar))));
   atIdle([&] { type("<Alt-T>"); });
   atIdle([&] {
-    EXPECT_FALSE(D().keys.macro.playing);
+    EXPECT_FALSE(D().base.keys.macro.playing);
     EXPECT_EQ(macroTable(), MacroEntry(0x15, std::string(200, char(cmd::TypeChar))));
     EXPECT_EQ(lines(), std::vector<std::string>{"one"});
   });
@@ -155,7 +156,7 @@ TEST_F(MacroFiles, AFileThatLeavesJustTheEndMarkerIsRead) {
   std::string big = MacroEntry(0x15, std::string(1000, char(cmd::CursorUp)));
   writeFile("full.mac", big + MacroEntry(kAltT, kHi + std::string(1034, char(cmd::BegLine))));
   atIdle([&] {
-    EXPECT_EQ(D().loop.macroFree, 2);
+    EXPECT_EQ(D().base.loop.macroFree, 2);
     EXPECT_EQ(commandOf(kAltT), cmd::MacroPlay);
     type("<End> <Alt-T>");
   });

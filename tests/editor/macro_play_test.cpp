@@ -26,11 +26,11 @@ TEST_F(MacroPlaying, CtrlRightBracketEditsTheFileNamedUnderTheCursor) {
   writeFile("b.txt", "bee\r\n");
   atIdle([&] { type("<Ctrl-Right> <Ctrl-Right> <Ctrl-]>"); });
   atIdle([&] {
-    EXPECT_STREQ(D().files.current.name, "c:\\b.txt");
+    EXPECT_STREQ(D().text.files.current.name, "c:\\b.txt");
     EXPECT_EQ(lines(), std::vector<std::string>{"bee"});
     EXPECT_EQ(fileNames(), (std::vector<std::string>{"c:\\a.txt", "c:\\b.txt"}));
     // The normal word characters again: word moves stop at the dot.
-    EXPECT_FALSE(D().keys.macro.playing);
+    EXPECT_FALSE(D().base.keys.macro.playing);
   });
   EXPECT_EQ(run("a.txt"), 0);
 }
@@ -39,13 +39,13 @@ TEST_F(MacroPlaying, AltEqualsFindsTheWordUnderTheCursor) {
   writeFile("a.txt", "alpha beta\r\ngamma\r\ndelta beta\r\n");
   atIdle([&] { type("<Ctrl-Right>"); });
   atIdle([&] {
-    EXPECT_EQ(D().files.current.columnInLine, 7);
+    EXPECT_EQ(D().text.files.current.columnInLine, 7);
     type("<Alt-=>");
   });
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 1);
-    EXPECT_EQ(D().files.current.lineNumber, 3);
-    EXPECT_EQ(D().files.current.columnInLine, 7);
+    EXPECT_EQ(D().base.loop.lastResult, 1);
+    EXPECT_EQ(D().text.files.current.lineNumber, 3);
+    EXPECT_EQ(D().text.files.current.columnInLine, 7);
   });
   EXPECT_EQ(run("a.txt"), 0);
 }
@@ -88,14 +88,14 @@ TEST_F(MacroPlaying, APausedMacroWaitsForReturnOrEscape) {
     SCOPED_TRACE(c.keys);
     atIdle([&] { type("<Alt-T>"); });
     atIdle([&] {
-      EXPECT_TRUE(D().keys.macro.paused);
+      EXPECT_TRUE(D().base.keys.macro.paused);
       EXPECT_NE(rowText(1).find("IA P "), std::string::npos) << rowText(1);
       type(c.keys);
     });
     atIdle([&] {
       EXPECT_EQ(lines(), std::vector<std::string>{c.line});
-      EXPECT_EQ(D().keys.macro.playing != 0, c.playing);
-      EXPECT_EQ(D().keys.macro.paused != 0, c.playing);
+      EXPECT_EQ(D().base.keys.macro.playing != 0, c.playing);
+      EXPECT_EQ(D().base.keys.macro.paused != 0, c.playing);
     });
     EXPECT_EQ(run("a.txt"), 0);
   }
@@ -140,7 +140,7 @@ TEST_F(MacroPlaying, JumpsBranchOnTheLastResult) {
     bindAltT(c.body);
     atIdle([&] { type("<Alt-T>"); });
     atIdle([&] {
-      EXPECT_FALSE(D().keys.macro.playing);
+      EXPECT_FALSE(D().base.keys.macro.playing);
       std::vector<std::string> text = lines();
       ASSERT_GE(text.size(), size_t(c.line));
       const std::string& typed = text[size_t(c.line - 1)];

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/key_reader.h"
 #include "editor/base/commands.h"
 #include "editor/base/key_codes.h"
 #include "editor/ui/macro_player.h"
@@ -30,7 +31,7 @@ TEST_F(MacroPlayer, BytesComeBeforeKeysUntilTheEnd) {
   Macro().recording = 1;  // what a macro plays is not recorded again
   EXPECT_EQ(ReadCommand(kEditMode), cmd::CursorDown);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
-  EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'q');
+  EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'q');
   EXPECT_TRUE(Macro().playing);
   EXPECT_FALSE(Macro().justEnded);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::Return);
@@ -39,7 +40,7 @@ TEST_F(MacroPlayer, BytesComeBeforeKeysUntilTheEnd) {
   EXPECT_EQ(Macro().scrapLength, 0);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
   EXPECT_FALSE(Macro().justEnded);
-  EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'k');
+  EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'k');
 }
 
 TEST_F(MacroPlayer, ACharacterCutOffByTheEndIsNotTyped) {
@@ -50,7 +51,7 @@ TEST_F(MacroPlayer, ACharacterCutOffByTheEndIsNotTyped) {
   pc.mem.write(p.linear(), bytes, sizeof bytes);
   StartMacro(p, 1);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
-  EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'k');
+  EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'k');
   EXPECT_FALSE(Macro().playing);
 }
 
@@ -71,7 +72,7 @@ TEST_F(MacroPlayer, PauseEndsOnReturnOrEscape) {
     Macro().recording = 1;
     ASSERT_EQ(PauseMacro(), 1);
     EXPECT_EQ(PauseMacro(), 0);  // one pause at a time
-    D().repaint.statusRepaint = 0;
+    D().base.repaint.statusRepaint = 0;
     Keys(c.keys);
     uint16_t command = ReadCommand(kPromptMode);
     if (c.keepsPlaying) {
@@ -82,7 +83,7 @@ TEST_F(MacroPlayer, PauseEndsOnReturnOrEscape) {
     }
     EXPECT_EQ(command, c.next);
     EXPECT_FALSE(Macro().paused);
-    EXPECT_TRUE(D().repaint.statusRepaint);
+    EXPECT_TRUE(D().base.repaint.statusRepaint);
     EXPECT_EQ(Macro().recording != 0, c.keepsPlaying);
     EXPECT_EQ(Macro().scrapLength, 0);
     Macro().playing = 0;
@@ -118,8 +119,8 @@ TEST_F(MacroPlayer, PlayingTheMacroOfAKey) {
 TEST_F(MacroPlayer, RunTimeTableComesFirstAndRecordingsAreStored) {
   FarPtr table = rt::FarAlloc(ed::prog(), kMacroTableBytes);
   pc.mem.fill(table.linear(), 0xFF, kMacroTableBytes);
-  D().loop.macroTable = table;
-  D().loop.macroFree = kMacroTableBytes;
+  D().base.loop.macroTable = table;
+  D().base.loop.macroFree = kMacroTableBytes;
   // Record "ab" and the key that ends the recording, bound to Alt-=.
   Macro().recording = 1;
   Macro().recordKey = key::Alt('=');
@@ -127,12 +128,12 @@ TEST_F(MacroPlayer, RunTimeTableComesFirstAndRecordingsAreStored) {
   for (int i = 0; i < 3; ++i) ReadCommand(kPromptMode);
   EXPECT_EQ(EndMacroRecording(), 1);
   EXPECT_EQ(Macro().scrapLength, 4);
-  EXPECT_EQ(D().loop.macroFree, kMacroTableBytes - 8);
+  EXPECT_EQ(D().base.loop.macroFree, kMacroTableBytes - 8);
   const uint8_t entry[] = {4, 0, 0x83, 0, 40, 'a', 40, 'b', 0xFF, 0xFF};
   EXPECT_EQ(std::memcmp(pc.mem.at(table.linear(), sizeof entry), entry, sizeof entry), 0);
   EXPECT_EQ(PlayMacroOfKey(key::Alt('=')), 1);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
-  EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'a');
+  EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'a');
   // A second recording for the same key replaces the first.
   Macro().playing = 0;
   Macro().recording = 1;
@@ -141,7 +142,7 @@ TEST_F(MacroPlayer, RunTimeTableComesFirstAndRecordingsAreStored) {
   ReadCommand(kEditMode);
   ReadCommand(kEditMode);
   EXPECT_EQ(EndMacroRecording(), 1);
-  EXPECT_EQ(D().loop.macroFree, kMacroTableBytes - 5);
+  EXPECT_EQ(D().base.loop.macroFree, kMacroTableBytes - 5);
   const uint8_t replaced[] = {1, 0, 0x83, 0, 3, 0xFF, 0xFF};
   EXPECT_EQ(std::memcmp(pc.mem.at(table.linear(), sizeof replaced), replaced, sizeof replaced), 0);
 }
@@ -152,12 +153,12 @@ TEST_F(MacroPlayer, AMacroWhoseBytesMoveInTheTableEndsThere) {
   // Alt-= types "a"; Alt-T, behind it, types "x" and "y".
   const uint8_t entries[] = {2, 0, 0x83, 0, 40, 'a', 4, 0, 0x14, 0, 40, 'x', 40, 'y'};
   pc.mem.write(table.linear(), entries, sizeof entries);
-  D().loop.macroTable = table;
-  D().loop.macroFree = uint16_t(kMacroTableBytes - sizeof entries);
+  D().base.loop.macroTable = table;
+  D().base.loop.macroFree = uint16_t(kMacroTableBytes - sizeof entries);
   Keys("k");
   ASSERT_EQ(PlayMacroOfKey(0x14), 1);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
-  EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'x');
+  EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'x');
   // A recording for Alt-= ends while Alt-T plays (a macro may hold MacroRecord): Alt-='s old
   // entry goes and Alt-T's moves down over it.
   Macro().recording = 1;
@@ -168,7 +169,7 @@ TEST_F(MacroPlayer, AMacroWhoseBytesMoveInTheTableEndsThere) {
   EXPECT_EQ(EndMacroRecording(), 1);
   EXPECT_FALSE(Macro().playing);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
-  EXPECT_EQ(D().keys.current.keyWord & 0xFF, 'k');
+  EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'k');
 }
 
 TEST_F(MacroPlayer, PlayingDuringARecordingCopiesTheBody) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/key_reader.h"
 #include "editor/base/commands.h"
 #include "tests/editor/macro_scenario.h"
 
@@ -21,12 +22,12 @@ TEST_F(MacroRecording, ARecordingBoundToAKeyPlaysWhatWasTyped) {
     type("<Alt-T> xyz <Enter>");
   });
   atIdle([&] {
-    EXPECT_TRUE(D().keys.macro.recording);
+    EXPECT_TRUE(D().base.keys.macro.recording);
     EXPECT_NE(rowText(1).find("IA R "), std::string::npos) << rowText(1);
     type("<Ctrl-M>");
   });
   atIdle([&] {
-    EXPECT_FALSE(D().keys.macro.recording);
+    EXPECT_FALSE(D().base.keys.macro.recording);
     EXPECT_NE(rowText(1).find("IA   "), std::string::npos) << rowText(1);
     EXPECT_EQ(commandOf(kAltT), cmd::MacroPlay);
     EXPECT_EQ(scrap(), kTyped);
@@ -35,7 +36,7 @@ TEST_F(MacroRecording, ARecordingBoundToAKeyPlaysWhatWasTyped) {
     type("<Alt-T>");
   });
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 1);
+    EXPECT_EQ(D().base.loop.lastResult, 1);
     EXPECT_EQ(lines(), (std::vector<std::string>{"xyz", "xyz", "one", "two"}));
   });
   EXPECT_EQ(run("a.txt"), 0);
@@ -80,11 +81,11 @@ TEST_F(MacroRecording, TheKeyOfARecording) {
       });
     }
     atIdle([&] {
-      const MacroState& m = D().keys.macro;
+      const MacroState& m = D().base.keys.macro;
       EXPECT_FALSE(onScreen("Overlay existing command")) << screenText();
       EXPECT_EQ(m.recording != 0, c.recording);
       if (c.recording) EXPECT_EQ(m.recordKey, c.recordKey);
-      EXPECT_EQ(D().loop.lastResult, c.aborted ? 0 : 1);
+      EXPECT_EQ(D().base.loop.lastResult, c.aborted ? 0 : 1);
       EXPECT_EQ(onScreen("Macro assignment aborted"), c.aborted) << screenText();
       EXPECT_EQ(commandOf(kUp), c.upCommand);
       EXPECT_EQ(commandOf(kAltT), c.altTCommand);
@@ -119,7 +120,7 @@ TEST_F(MacroRecording, ARecordingTheTableHasNoRoomForStaysTheScrap) {
   writeFile("a.txt", "one\r\n");
   atIdle([&] {
     // One entry of 2040 bytes leaves 4 free, less than an entry with its end marker needs.
-    LoopState& loop = D().loop;
+    LoopState& loop = D().base.loop;
     std::string big = MacroEntry(0x15, std::string(2040, char(cmd::CursorUp)));
     pc.mem.write(loop.macroTable.linear(), big.data(), big.size());
     loop.macroFree = uint16_t(kMacroTableBytes - big.size());
@@ -127,7 +128,7 @@ TEST_F(MacroRecording, ARecordingTheTableHasNoRoomForStaysTheScrap) {
   });
   expectError("Macro table full");
   atIdle([&] {
-    EXPECT_EQ(D().loop.lastResult, 0);
+    EXPECT_EQ(D().base.loop.lastResult, 0);
     EXPECT_EQ(scrap(), std::string("\x28" "a\x28" "b", 4));
     EXPECT_EQ(macroTable().size(), 2044u);
     // The key plays nothing now, the scrap key the recording.
@@ -173,8 +174,8 @@ TEST_F(MacroRecording, RepeatCmdPlaysTheMacroAgainUntilAStepFails) {
     });
     atIdle([&] {
       EXPECT_EQ(lines(), c.after);
-      EXPECT_EQ(D().loop.macroRepeatCount, 0);
-      EXPECT_FALSE(D().keys.macro.playing);
+      EXPECT_EQ(D().base.loop.macroRepeatCount, 0);
+      EXPECT_FALSE(D().base.keys.macro.playing);
     });
     EXPECT_EQ(run("-n5 a.txt"), 0);
   }

@@ -15,16 +15,16 @@ class MacroScenario : public FileScenario {
   // The current file's lines, the cursor line as the line buffer holds it.
   std::vector<std::string> lines() {
     std::vector<std::string> all = storedLines();
-    const FileRecord& f = D().files.current;
+    const FileRecord& f = D().text.files.current;
     if (f.lineNumber >= 1 && f.lineNumber <= int(all.size())) {
-      all[size_t(f.lineNumber - 1)].assign(reinterpret_cast<const char*>(D().line.text),
-                                           D().line.length);
+      all[size_t(f.lineNumber - 1)].assign(reinterpret_cast<const char*>(D().text.line.text),
+                                           D().text.line.length);
     }
     return all;
   }
   // The used part of the run-time macro table.
   std::string macroTable() {
-    const LoopState& loop = D().loop;
+    const LoopState& loop = D().base.loop;
     size_t used = kMacroTableBytes - loop.macroFree;
     std::string bytes(used, '\0');
     pc.mem.read(loop.macroTable.linear(), bytes.data(), used);
@@ -32,7 +32,7 @@ class MacroScenario : public FileScenario {
   }
   // Every byte of the run-time table is free.
   bool macroTableEmpty() {
-    const LoopState& loop = D().loop;
+    const LoopState& loop = D().base.loop;
     const uint8_t* t = pc.mem.at(loop.macroTable.linear(), kMacroTableBytes);
     for (size_t i = 0; i < kMacroTableBytes; ++i) {
       if (t[i] != 0xFF) return false;
@@ -40,10 +40,10 @@ class MacroScenario : public FileScenario {
     return loop.macroFree == kMacroTableBytes;
   }
   std::string scrap() {
-    const MacroState& m = D().keys.macro;
+    const MacroState& m = D().base.keys.macro;
     return std::string(reinterpret_cast<const char*>(m.scrapMacro), m.scrapLength);
   }
-  uint8_t commandOf(uint16_t code) { return D().config.OneKeyTable[code]; }
+  uint8_t commandOf(uint16_t code) { return D().base.config.OneKeyTable[code]; }
 };
 
 // A macro table entry: the body's length, the key code, the body.

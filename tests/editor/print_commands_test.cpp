@@ -147,7 +147,7 @@ TEST_F(Printing, PrintBlockPrintsTheBlocksText) {
       {"the block in another file: nothing printed", text, {1, 1}, "<Esc> p b", "", 0,
        [this](ConfigArea&, FileRecord& f) {
          markBlock(kLineBlock, 1, 1, 2, 513);
-         D().block.fileId = uint16_t(f.fileNumber + 1);
+         D().text.block.fileId = uint16_t(f.fileNumber + 1);
        }},
   });
 }
@@ -196,9 +196,9 @@ TEST_F(Printing, APrinterThatFailsShowsPrinterError) {
       const Case& c = cases[next - 1];
       SCOPED_TRACE(c.what);
       EXPECT_FALSE(onScreen(kPrinterError));
-      EXPECT_EQ(int(D().loop.lastResult), 0);
-      EXPECT_EQ(int(D().files.current.lineNumber), 2) << "the cursor is back on its line";
-      EXPECT_EQ(int(D().files.current.columnInLine), 3);
+      EXPECT_EQ(int(D().base.loop.lastResult), 0);
+      EXPECT_EQ(int(D().text.files.current.lineNumber), 2) << "the cursor is back on its line";
+      EXPECT_EQ(int(D().text.files.current.columnInLine), 3);
     }
     if (next == std::size(cases)) return;
     const Case& c = cases[next++];
@@ -258,12 +258,12 @@ TEST_F(Printing, PrinterValuesFromTheirPrompts) {
     if (next > 0) {
       auto [v, a] = asked[next - 1];
       SCOPED_TRACE(std::string(v->prompt) + " " + a->keys);
-      EXPECT_EQ(int(D().config.*v->field), a->after);
-      EXPECT_EQ(int(D().loop.lastResult), a->result);
+      EXPECT_EQ(int(D().base.config.*v->field), a->after);
+      EXPECT_EQ(int(D().base.loop.lastResult), a->result);
     }
     if (next == asked.size()) return;
     auto [v, a] = asked[next++];
-    D().config.*v->field = 17;
+    D().base.config.*v->field = 17;
     type(std::string("<Esc> p ") + v->item);
     atIdle([&, v, a] {
       SCOPED_TRACE(std::string(v->prompt) + " " + a->keys);

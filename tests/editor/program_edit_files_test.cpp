@@ -21,8 +21,8 @@ class EditFilesTest : public EditorFixture {
 
   // Runs EditFiles on a copy of the list in the data segment.
   int16_t edit(const std::string& list, bool fromPrompt) {
-    char* buffer = D().loop.tail;
-    std::snprintf(buffer, sizeof D().loop.tail, "%s", list.c_str());
+    char* buffer = D().base.loop.tail;
+    std::snprintf(buffer, sizeof D().base.loop.tail, "%s", list.c_str());
     return EditFiles(buffer, fromPrompt);
   }
 
@@ -30,7 +30,7 @@ class EditFilesTest : public EditorFixture {
   std::vector<std::string> files() {
     std::vector<std::string> names;
     SaveCurrentFile();
-    FarPtr start = D().files.currentRecord, p = start;
+    FarPtr start = D().text.files.currentRecord, p = start;
     do {
       const FileRecord& f = ed::Far<FileRecord>(p);
       if (f.kind == kFileKind) names.push_back(f.name);
@@ -52,8 +52,8 @@ TEST_P(EditFilesList, NamesBecomeFilesAndTheFirstIsCurrent) {
   const ListCase& c = GetParam();
   EXPECT_EQ(edit(c.list, false), 0);
   EXPECT_EQ(files(), c.ring);
-  EXPECT_EQ(D().files.fileCount, c.ring.size());
-  EXPECT_STREQ(D().files.rememberedName, c.remembered.c_str());
+  EXPECT_EQ(D().text.files.fileCount, c.ring.size());
+  EXPECT_STREQ(D().text.files.rememberedName, c.remembered.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,24 +74,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditFilesTest, NewFilesAreMarkedAndLeaveNothingOnDisk) {
   make("old.txt");
   EXPECT_EQ(edit("old.txt new.txt", false), 0);
-  EXPECT_EQ(D().files.current.newFile, 0);
-  EXPECT_STREQ(D().files.current.name, "c:\\old.txt");
+  EXPECT_EQ(D().text.files.current.newFile, 0);
+  EXPECT_STREQ(D().text.files.current.name, "c:\\old.txt");
   StepFile(0);
-  EXPECT_STREQ(D().files.current.name, "c:\\new.txt");
-  EXPECT_EQ(D().files.current.newFile, 1);
+  EXPECT_STREQ(D().text.files.current.name, "c:\\new.txt");
+  EXPECT_EQ(D().text.files.current.newFile, 1);
   EXPECT_FALSE(std::filesystem::exists(dir + "/new.txt"));
 }
 
 TEST_F(EditFilesTest, FromThePromptNothingIsRememberedAndDashesAreNames) {
   EXPECT_EQ(edit("-nfile", true), 0);
-  EXPECT_STREQ(D().files.current.name, "c:\\-nfile");
-  EXPECT_STREQ(D().files.rememberedName, "");
+  EXPECT_STREQ(D().text.files.current.name, "c:\\-nfile");
+  EXPECT_STREQ(D().text.files.rememberedName, "");
 }
 
 TEST_F(EditFilesTest, AnEmptyListMakesNoFile) {
   for (const char* list : {"", "   ", "\t"}) {
     EXPECT_EQ(edit(list, false), kEditFilesNoFile) << '"' << list << '"';
-    EXPECT_EQ(D().files.fileCount, 0);
+    EXPECT_EQ(D().text.files.fileCount, 0);
   }
 }
 

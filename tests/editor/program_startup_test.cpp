@@ -128,7 +128,7 @@ TEST_P(CommandLine, BadWordsAreSkippedTheRestMakeFiles) {
       atIdle(step);
       return;
     }
-    files = D().files.fileCount;
+    files = D().text.files.fileCount;
   };
   atIdle(step);
   EXPECT_EQ(run(c.tail), 0);

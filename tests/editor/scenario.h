@@ -50,7 +50,7 @@ class Scenario : public ::testing::Test {
     auto load = d.loadData;
     d.loadData = [load, change](Memory& m, uint16_t dataSeg) {
       load(m, dataSeg);
-      change(m.as<EditorData>(FarPtr(dataSeg, 0))->config);
+      change(m.as<EditorData>(FarPtr(dataSeg, 0))->base.config);
     };
     pc.dos()->registerProgram(rt::nativeProgram(d));
   }
@@ -115,7 +115,7 @@ class Scenario : public ::testing::Test {
   EditorData& D() { return ed::D(); }
   // The current file's lines as the store holds them.
   std::vector<std::string> storedLines() {
-    const FileRecord& f = D().files.current;
+    const FileRecord& f = D().text.files.current;
     std::vector<std::string> lines;
     FarPtr p = ed::Far<LineRecord>(f.head).next;
     for (int i = 0; i < f.lineCount; ++i) {

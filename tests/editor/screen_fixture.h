@@ -25,7 +25,7 @@ class ScreenFixture : public EditorFixture {
 
   // Cells through the editor's own view of the display (its video base and columns).
   uint16_t cell(int column, int row) {
-    const ScreenState& s = D().screen;
+    const ScreenState& s = D().display.screen;
     return pc.mem.rw(s.videoBase.advanced(uint32_t(((row - 1) * s.columns + column - 1) * 2)));
   }
   uint8_t ch(int column, int row) { return uint8_t(cell(column, row)); }
@@ -37,7 +37,7 @@ class ScreenFixture : public EditorFixture {
   }
   // Every cell of the screen, for comparisons before and after.
   std::vector<uint16_t> snapshot() {
-    const ScreenState& s = D().screen;
+    const ScreenState& s = D().display.screen;
     std::vector<uint16_t> v;
     for (int row = 1; row <= s.rows; ++row) {
       for (int c = 1; c <= s.columns; ++c) v.push_back(cell(c, row));
@@ -46,7 +46,7 @@ class ScreenFixture : public EditorFixture {
   }
   // Sets every attribute to a value no paint uses, so that written cells show.
   void markAttributes(uint8_t sentinel) {
-    const ScreenState& s = D().screen;
+    const ScreenState& s = D().display.screen;
     for (int row = 1; row <= s.rows; ++row) {
       for (int c = 1; c <= s.columns; ++c) {
         pc.mem.wb(s.videoBase.advanced(uint32_t(((row - 1) * s.columns + c - 1) * 2 + 1)),
@@ -58,7 +58,7 @@ class ScreenFixture : public EditorFixture {
   // A loaded file of these lines, current, on line 1.
   uint16_t addFile(const std::string& name, const std::vector<std::string>& lines) {
     if (scratch.isNull()) scratch = rt::FarAlloc(ed::prog(), 512);
-    if (!D().files.currentRecord.isNull()) SaveCurrentFile();
+    if (!D().text.files.currentRecord.isNull()) SaveCurrentFile();
     uint16_t n = AddRecord(name.c_str(), kFileKind);
     EXPECT_NE(n, 0);
     file().loaded = 1;
@@ -71,14 +71,14 @@ class ScreenFixture : public EditorFixture {
     if (!lines.empty()) MoveToLine(1);
     return n;
   }
-  FileRecord& file() { return D().files.current; }
-  WindowRecord& window() { return D().windows.current; }
+  FileRecord& file() { return D().text.files.current; }
+  WindowRecord& window() { return D().display.windows.current; }
   static WindowRecord& windowAt(FarPtr p) { return ed::Far<WindowRecord>(p); }
 
   // The pop-up screen and one window over it.
   void popUpWithWindow() {
     ASSERT_EQ(PopUpScreen(), 1);
-    ASSERT_EQ(CreateWindow(1, 1, int16_t(D().screen.width), int16_t(D().screen.height)), 1);
+    ASSERT_EQ(CreateWindow(1, 1, int16_t(D().display.screen.width), int16_t(D().display.screen.height)), 1);
   }
 
   // The window ring from the current window on, as (first text row, last text row, status row).
@@ -91,7 +91,7 @@ class ScreenFixture : public EditorFixture {
  protected:
   std::vector<Band> bands() {
     std::vector<Band> out;
-    const WindowState& ws = D().windows;
+    const WindowState& ws = D().display.windows;
     FarPtr p = ws.currentRecord;
     for (uint16_t i = 0; i < ws.count; ++i) {
       const WindowRecord& w = p == ws.currentRecord ? ws.current : windowAt(p);

@@ -22,8 +22,8 @@ class Painter : public ScreenFixture {
   // The cells whose attribute a paint rewrote since markAttributes.
   Cells written() {
     Cells out;
-    for (int row = 1; row <= D().screen.rows; ++row) {
-      for (int c = 1; c <= D().screen.columns; ++c) {
+    for (int row = 1; row <= D().display.screen.rows; ++row) {
+      for (int c = 1; c <= D().display.screen.columns; ++c) {
         if (attr(c, row) != kSentinel) out.insert({c, row});
       }
     }
@@ -52,30 +52,30 @@ TEST_F(Painter, TheStatusLineLaysOutItsFields) {
   };
   const Case cases[] = {
       {"defaults", [](EditorData&) {}, "IA   ", ' '},
-      {"all off", [](EditorData& d) { d.config.InsertMode = d.config.AutoIndent = 0; }, "     ",
+      {"all off", [](EditorData& d) { d.base.config.InsertMode = d.base.config.AutoIndent = 0; }, "     ",
        ' '},
       {"wrap, recording, box",
        [](EditorData& d) {
-         d.config.WordWrap = 1;
-         d.keys.macro.recording = 1;
-         d.paint.boxDrawing = 1;
+         d.base.config.WordWrap = 1;
+         d.base.keys.macro.recording = 1;
+         d.display.paint.boxDrawing = 1;
        },
        "IAWRB", ' '},
-      {"paused wins", [](EditorData& d) { d.keys.macro.recording = d.keys.macro.paused = 1; },
+      {"paused wins", [](EditorData& d) { d.base.keys.macro.recording = d.base.keys.macro.paused = 1; },
        "IA P ", ' '},
       {"fill character",
        [](EditorData& d) {
-         d.config.StatusFillChar = '-';
-         d.config.AutoIndent = 0;
+         d.base.config.StatusFillChar = '-';
+         d.base.config.AutoIndent = 0;
        },
        "I----", '-'},
   };
   start(3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LoadConfigArea(D().config);
-    D().keys.macro = MacroState{};
-    D().paint.boxDrawing = 0;
+    LoadConfigArea(D().base.config);
+    D().base.keys.macro = MacroState{};
+    D().display.paint.boxDrawing = 0;
     c.set(D());
     RequestRepaint(Repaint::Status);
     PaintStatusLine();
@@ -108,24 +108,24 @@ TEST_F(Painter, OnlyChangedPartsAreWritten) {
   const Case cases[] = {
       {"right",
        [](Painter&) {
-         ed::D().files.current.columnInLine = 2;
-         ed::D().files.current.columnOnScreen = 2;
+         ed::D().text.files.current.columnInLine = 2;
+         ed::D().text.files.current.columnOnScreen = 2;
        },
        [] { return span(13, 15, 1); }},
       {"down",
        [](Painter&) {
          LineDown();
-         ed::D().files.current.rowInWindow = 2;
+         ed::D().text.files.current.rowInWindow = 2;
        },
        [] { return join(span(3, 9, 1), join(span(1, 80, 2), span(1, 80, 3))); }},
       {"down and right",
        [](Painter&) {
          LineDown();
-         ed::D().files.current.rowInWindow = 3;
-         ed::D().files.current.columnInLine = 40;
+         ed::D().text.files.current.rowInWindow = 3;
+         ed::D().text.files.current.columnInLine = 40;
        },
        [] { return join(span(3, 15, 1), join(span(1, 80, 3), span(1, 80, 4))); }},
-      {"first change", [](Painter&) { ed::D().files.current.modified = 1; },
+      {"first change", [](Painter&) { ed::D().text.files.current.modified = 1; },
        [] { return span(1, 80, 1); }},
       {"less memory", [](Painter&) { rt::FarAlloc(ed::prog(), 4096); },
        [] { return span(1, 80, 1); }},
@@ -163,7 +163,7 @@ TEST_F(Painter, AKeptMessageSurvivesOneUpdate) {
   file().columnInLine = 5;
   PaintStatusLine();
   EXPECT_EQ(text(1, 1, 7), "message");
-  EXPECT_EQ(D().repaint.keepMessage, 0);
+  EXPECT_EQ(D().base.repaint.keepMessage, 0);
   PaintStatusLine();
   EXPECT_EQ(text(1, 11, 4), "C 5 ");
 }
@@ -180,7 +180,7 @@ TEST_F(Painter, StatusTextIsCutToNarrowWindowsAndPaddedInWideOnes) {
     std::string name = "c:\\" + std::string(size_t(c.nameLength - 7), 'n') + ".txt";
     addFile(name, {"x"});
     ASSERT_EQ(PopUpScreen(), 1);
-    D().screen.columns = c.columns;
+    D().display.screen.columns = c.columns;
     FullScreenArea();
     ASSERT_EQ(CreateWindow(1, 1, c.right, 25), 1);
     markAttributes(kSentinel);
@@ -197,10 +197,10 @@ TEST_F(Painter, StatusTextIsCutToNarrowWindowsAndPaddedInWideOnes) {
       EXPECT_EQ(attr(c.right + 1, 1), kSentinel);
     }
     OneWindow();
-    D().screen.columns = 80;
+    D().display.screen.columns = 80;
     FullScreenArea();
     LeaveScreen();
-    D().windows = WindowState{};
+    D().display.windows = WindowState{};
   }
 }
 
@@ -226,7 +226,7 @@ TEST_P(Blocks, AreHighlightedWithTheScroll) {
   file().rowInWindow = 2;
   file().horizontalScroll = c.scroll;
   if (c.type != kNoBlock) {
-    D().block = BlockState{file().fileNumber,
+    D().text.block = BlockState{file().fileNumber,
                            1,
                            c.type,
                            c.beginLine,
@@ -299,7 +299,7 @@ TEST_F(Painter, TheEndOfFileMarkerFollowsTheLastLine) {
     }
     OneWindow();
     LeaveScreen();
-    D().windows = WindowState{};
+    D().display.windows = WindowState{};
   }
 }
 
@@ -324,21 +324,21 @@ TEST_F(Painter, TheViewEndsAtTheCursorRowAndTheCursorIsPlaced) {
     EXPECT_EQ(attr(1, 1 + c.shownRow), cursorColour());
     EXPECT_EQ(CursorRow(), 1 + c.shownRow);
     EXPECT_EQ(CursorColumn(), c.column);
-    EXPECT_EQ(D().paint.prevCursorRow, c.shownRow);
-    EXPECT_EQ(D().repaint.windowRepaint, 0);
+    EXPECT_EQ(D().display.paint.prevCursorRow, c.shownRow);
+    EXPECT_EQ(D().base.repaint.windowRepaint, 0);
   }
 }
 
 TEST_F(Painter, TheLineRepaintFlagPaintsOnlyTheCursorLine) {
   start(5);
-  std::memcpy(D().line.text, "edited", 6);
-  D().line.length = 6;
+  std::memcpy(D().text.line.text, "edited", 6);
+  D().text.line.length = 6;
   markAttributes(kSentinel);
   RequestRepaint(Repaint::CursorLine);
   PaintWindow();
   EXPECT_EQ(written(), span(1, 80, 2));
   EXPECT_EQ(text(2, 1, 8), "edited  ");
-  EXPECT_EQ(D().repaint.lineRepaint, 0);
+  EXPECT_EQ(D().base.repaint.lineRepaint, 0);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class OnAdapter : public ScreenFixture, public ::testing::WithParamInterface<Ada
 TEST_P(OnAdapter, DetectsTheDisplayAndShapesTheCursor) {
   const AdapterCase& c = GetParam();
   DetectDisplay();
-  const ScreenState& s = D().screen;
+  const ScreenState& s = D().display.screen;
   EXPECT_EQ(s.videoBase, FarPtr(c.base, 0));
   EXPECT_EQ(s.mode, c.mode);
   EXPECT_EQ(s.rows, 25);
@@ -81,8 +81,8 @@ TEST_P(OnAdapter, SavesAndRestoresTheProgramsCursor) {
   cursorTo(0, 5, 7);
   pc.mem.ww(FarPtr(0x40, 0x50), 0);
   SaveUserCursor();
-  EXPECT_EQ(D().screen.userRow, 5);
-  EXPECT_EQ(D().screen.userColumn, 7);
+  EXPECT_EQ(D().display.screen.userRow, 5);
+  EXPECT_EQ(D().display.screen.userColumn, 7);
   SetCursorShape(0);
   cursorTo(0, 20, 1);
   RestoreUserCursor();
@@ -118,10 +118,10 @@ TEST_F(OnCga, ProgramsCursorOnAnotherPage) {
   r.dx = 0x0304;
   pc.Int(0x10, r);
   DetectDisplay();
-  EXPECT_EQ(D().screen.videoBase, FarPtr(0xB800, 4096));
+  EXPECT_EQ(D().display.screen.videoBase, FarPtr(0xB800, 4096));
   SaveUserCursor();
-  EXPECT_EQ(D().screen.userRow, 3);
-  EXPECT_EQ(D().screen.userColumn, 4);
+  EXPECT_EQ(D().display.screen.userRow, 3);
+  EXPECT_EQ(D().display.screen.userColumn, 4);
 }
 
 // Snow: with the flag every cell waits for the display to be off, with interrupts off only
@@ -180,7 +180,7 @@ TEST_F(OnCga, AScreenBufferGivenByTheEnvironmentTakesTheWrites) {
     pc.callFar(bios, r);
   });
   DetectDisplay();
-  EXPECT_EQ(D().screen.videoBase, FarPtr(0x9000, 0x0100));
+  EXPECT_EQ(D().display.screen.videoBase, FarPtr(0x9000, 0x0100));
   FullScreenArea();
   GotoXY(2, 2);
   WriteString("x");
@@ -206,13 +206,13 @@ TEST_F(OnEga, CursorInTheSmallCellGoesPastTheEmulation) {
   ASSERT_EQ(PopUpScreen(), 1);
   ASSERT_EQ(CreateWindow(1, 1, 80, 25), 1);
   ASSERT_EQ(SetLineMode43(), 1);
-  ASSERT_EQ(D().screen.rows, 43);
+  ASSERT_EQ(D().display.screen.rows, 43);
   uint8_t info = pc.mem.rb(FarPtr(0x40, 0x87));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind * 10 + c.insert);
     cfg().InsertMode = c.insert;
     SetCursorShape(c.kind);
-    EXPECT_EQ(D().screen.egaCursorPath, 1);
+    EXPECT_EQ(D().display.screen.egaCursorPath, 1);
     EXPECT_EQ(pc.mem.rw(FarPtr(0x40, 0x60)), c.shape);
     EXPECT_EQ(pc.bios()->crtcRegister(0x0A), uint8_t(c.shape >> 8));
     EXPECT_EQ(pc.mem.rb(FarPtr(0x40, 0x87)), info);
@@ -241,7 +241,7 @@ TEST_F(Video, WriteFieldCutsAndPads) {
     SetAttribute(0x1E);
     WriteField(reinterpret_cast<const uint8_t*>(c.text), c.length, c.width);
     EXPECT_EQ(text(6, 11, 8), c.shown);
-    EXPECT_EQ(D().screen.column, 1 + std::max<int>(c.width, 0));
+    EXPECT_EQ(D().display.screen.column, 1 + std::max<int>(c.width, 0));
     if (c.width > 0) {
       EXPECT_EQ(attr(11, 6), 0x1E);
     }
@@ -251,9 +251,9 @@ TEST_F(Video, WriteFieldCutsAndPads) {
 TEST_F(Video, AreaPositionAndPrimitives) {
   DetectDisplay();
   SetArea(0, -3, 10, 4);  // values below 1 count as 1
-  EXPECT_EQ(D().screen.left, 1);
-  EXPECT_EQ(D().screen.top, 1);
-  EXPECT_EQ(D().screen.width, 10);
+  EXPECT_EQ(D().display.screen.left, 1);
+  EXPECT_EQ(D().display.screen.top, 1);
+  EXPECT_EQ(D().display.screen.width, 10);
   SetArea(21, 3, 30, 6);
   SetAttribute(0x70);
   ClearArea();
@@ -262,20 +262,20 @@ TEST_F(Video, AreaPositionAndPrimitives) {
   WriteRepeat('b', 3);
   WriteRepeat('c', 0);
   ClearToEndOfRow();
-  EXPECT_EQ(D().screen.column, 11);
+  EXPECT_EQ(D().display.screen.column, 11);
   EXPECT_EQ(text(3, 20, 12), "  abbb      ");
   EXPECT_EQ(attr(20, 3), 0x07);  // outside the area
   EXPECT_EQ(attr(30, 3), 0x70);
   EXPECT_EQ(attr(31, 3), 0x07);
   GotoXY(10, 2);
   WriteColumn('|', 3);
-  EXPECT_EQ(D().screen.column, 10);
-  EXPECT_EQ(D().screen.row, 2);
+  EXPECT_EQ(D().display.screen.column, 10);
+  EXPECT_EQ(D().display.screen.row, 2);
   for (int row = 3; row <= 7; ++row)
     EXPECT_EQ(ch(30, row), row >= 4 && row <= 6 ? '|' : ' ') << row;
   GotoXY(1, 4);
   PaintAttribute(0x4F, 2);
-  EXPECT_EQ(D().screen.column, 1);
+  EXPECT_EQ(D().display.screen.column, 1);
   EXPECT_EQ(attr(21, 6), 0x4F);
   EXPECT_EQ(attr(22, 6), 0x4F);
   EXPECT_EQ(attr(23, 6), 0x70);
@@ -353,18 +353,18 @@ TEST_F(Video, FourBoxesStackAndTheFifthFailsWithNothingChanged) {
     WriteString("inside");
   }
   // The last box is unframed, its area the whole rectangle; the third is framed.
-  EXPECT_EQ(D().screen.left, 13);
+  EXPECT_EQ(D().display.screen.left, 13);
   std::vector<uint16_t> four = snapshot();
-  ScreenState kept = D().screen;
+  ScreenState kept = D().display.screen;
   EXPECT_EQ(OpenBox(1, 1, 80, 25, 0, "fifth"), 0);
   EXPECT_EQ(snapshot(), four);
-  EXPECT_EQ(std::memcmp(&kept, &D().screen, sizeof kept), 0);
+  EXPECT_EQ(std::memcmp(&kept, &D().display.screen, sizeof kept), 0);
   for (int i = 0; i < 4; ++i) CloseBox();
   CloseBox();  // none open: nothing happens
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(rt::FarTotal(ed::prog()), freeBefore);
-  EXPECT_EQ(D().screen.left, 1);
-  EXPECT_EQ(D().screen.width, 80);
+  EXPECT_EQ(D().display.screen.left, 1);
+  EXPECT_EQ(D().display.screen.width, 80);
 }
 
 TEST_F(Video, AFramedBoxWorksInsideItsFrameAndGivesBackAreaAndPosition) {
@@ -372,18 +372,18 @@ TEST_F(Video, AFramedBoxWorksInsideItsFrameAndGivesBackAreaAndPosition) {
   SetArea(3, 4, 60, 20);
   GotoXY(7, 9);
   ASSERT_EQ(OpenBox(10, 5, 30, 9, 1, "Title"), 1);
-  EXPECT_EQ(D().screen.left, 11);
-  EXPECT_EQ(D().screen.top, 6);
-  EXPECT_EQ(D().screen.width, 19);
-  EXPECT_EQ(D().screen.height, 3);
+  EXPECT_EQ(D().display.screen.left, 11);
+  EXPECT_EQ(D().display.screen.top, 6);
+  EXPECT_EQ(D().display.screen.width, 19);
+  EXPECT_EQ(D().display.screen.height, 3);
   EXPECT_EQ(ch(10, 5), 0xC9);
   EXPECT_EQ(attr(10, 5), uint8_t(cfg().FrameColour));
   EXPECT_EQ(text(5, 16, 7), " Title ");
   CloseBox();
-  EXPECT_EQ(D().screen.left, 3);
-  EXPECT_EQ(D().screen.top, 4);
-  EXPECT_EQ(D().screen.column, 7);
-  EXPECT_EQ(D().screen.row, 9);
+  EXPECT_EQ(D().display.screen.left, 3);
+  EXPECT_EQ(D().display.screen.top, 4);
+  EXPECT_EQ(D().display.screen.column, 7);
+  EXPECT_EQ(D().display.screen.row, 9);
   EXPECT_EQ(CursorColumn(), 9);
   EXPECT_EQ(CursorRow(), 12);
   EXPECT_EQ(ch(10, 5), ' ');
@@ -394,7 +394,7 @@ TEST_F(Video, OpenBoxFailsWhenFarMemoryIsShort) {
   std::vector<FarPtr> taken;
   while (rt::FarLargest(ed::prog()) >= 4000) taken.push_back(rt::FarAlloc(ed::prog(), 4000));
   EXPECT_EQ(OpenBox(1, 1, 80, 25, 0, nullptr), 0);
-  EXPECT_EQ(D().screen.depth, 0);
+  EXPECT_EQ(D().display.screen.depth, 0);
   EXPECT_EQ(OpenBox(1, 1, 10, 10, 0, nullptr), 1);
 }
 
@@ -410,9 +410,9 @@ TEST_F(Video, PopUpSavesTheProgramsScreenAndLeavingRestoresIt) {
   std::vector<uint16_t> program(80 * 25);
   for (int i = 0; i < 80 * 25; ++i) program[i] = pc.mem.rw(FarPtr(0xB800, uint16_t(i * 2)));
   ASSERT_EQ(PopUpScreen(), 1);
-  EXPECT_EQ(D().screen.depth, 1);
-  EXPECT_EQ(D().screen.shellAttribute, 0x07);
-  EXPECT_EQ(D().screen.width, 80);
+  EXPECT_EQ(D().display.screen.depth, 1);
+  EXPECT_EQ(D().display.screen.shellAttribute, 0x07);
+  EXPECT_EQ(D().display.screen.width, 80);
   SetAttribute(0x70);
   ClearArea();
   SetCursorShape(0);
@@ -441,14 +441,14 @@ TEST_P(ScreenFrame, TheStatusRowLiesOnTheFrame) {
   EXPECT_EQ(ch(1, 1), 0xDA);
   EXPECT_EQ(ch(80, 25), 0xD9);
   EXPECT_EQ(attr(1, 1), uint8_t(cfg().FrameColour));
-  EXPECT_EQ(D().screen.left, 2);
-  EXPECT_EQ(D().screen.right, 79);
+  EXPECT_EQ(D().display.screen.left, 2);
+  EXPECT_EQ(D().display.screen.right, 79);
   WidenForStatus(true);
-  EXPECT_EQ(D().screen.top, c.top);
-  EXPECT_EQ(D().screen.bottom, c.bottom);
+  EXPECT_EQ(D().display.screen.top, c.top);
+  EXPECT_EQ(D().display.screen.bottom, c.bottom);
   addFile("c:\\a.txt", {"one"});
-  ASSERT_EQ(CreateWindow(1, 1, int16_t(D().screen.width), int16_t(D().screen.height)), 1);
-  EXPECT_EQ(window().statusRow == 0 ? 0 : D().screen.top + window().statusRow - 1, c.statusRow);
+  ASSERT_EQ(CreateWindow(1, 1, int16_t(D().display.screen.width), int16_t(D().display.screen.height)), 1);
+  EXPECT_EQ(window().statusRow == 0 ? 0 : D().display.screen.top + window().statusRow - 1, c.statusRow);
   fullPaint();
   if (c.statusRow != 0) {
     EXPECT_EQ(text(c.statusRow, 2, 3), "L 1");
@@ -457,10 +457,10 @@ TEST_P(ScreenFrame, TheStatusRowLiesOnTheFrame) {
   EXPECT_EQ(ch(1, 1), 0xDA);
   EXPECT_EQ(ch(80, 1), 0xBF);
   WidenForStatus(false);
-  EXPECT_EQ(D().screen.top, 2);
-  EXPECT_EQ(D().screen.bottom, 24);
+  EXPECT_EQ(D().display.screen.top, 2);
+  EXPECT_EQ(D().display.screen.bottom, 24);
   LeaveScreen();
-  EXPECT_EQ(D().screen.depth, 0);
+  EXPECT_EQ(D().display.screen.depth, 0);
   EXPECT_EQ(ch(1, 1), ' ');
 }
 
@@ -491,22 +491,22 @@ TEST_P(LineModes, ToggleSwitchesRowsAndResetsTheWindowsOnANewSize) {
   addFile("c:\\a.txt", {"one", "two"});
   popUpWithWindow();
   ASSERT_EQ(SplitWindow(), 1);
-  ASSERT_EQ(D().windows.count, 2);
+  ASSERT_EQ(D().display.windows.count, 2);
   EXPECT_EQ(ToggleLineMode(), 1);
-  EXPECT_EQ(D().screen.rows, c.rows);
-  EXPECT_EQ(D().screen.height, c.rows);
+  EXPECT_EQ(D().display.screen.rows, c.rows);
+  EXPECT_EQ(D().display.screen.height, c.rows);
   bool changed = c.rows != 25;
-  EXPECT_EQ(D().windows.count, changed ? 1 : 2);
+  EXPECT_EQ(D().display.windows.count, changed ? 1 : 2);
   if (changed) {
     EXPECT_EQ(bands(), (std::vector<Band>{{2, c.rows, 1}}));
     EXPECT_EQ(text(2, 1, 3), "one");
     EXPECT_EQ(text(1, 1, 3), "L 1");
     EXPECT_EQ(ToggleLineMode(), 1);
-    EXPECT_EQ(D().screen.rows, 25);
+    EXPECT_EQ(D().display.screen.rows, 25);
     EXPECT_EQ(bands(), (std::vector<Band>{{2, 25, 1}}));
   }
   EXPECT_EQ(SetLineMode25(), 1);
-  EXPECT_EQ(D().screen.rows, 25);
+  EXPECT_EQ(D().display.screen.rows, 25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, LineModes,

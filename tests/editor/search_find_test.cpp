@@ -101,12 +101,12 @@ TEST_F(SearchFind, TheOccurrenceIsShownInTheFoundColour) {
   std::string wide = std::string(299, 'x') + "abc";
   auto found = [this](int screenColumn, int width = 3) {
     return [this, screenColumn, width] {
-      const FileRecord& f = D().files.current;
-      const WindowRecord& w = D().windows.current;
+      const FileRecord& f = D().text.files.current;
+      const WindowRecord& w = D().display.windows.current;
       EXPECT_EQ(f.columnOnScreen, screenColumn);
       int row = w.top + f.rowInWindow - 1, column = w.left + f.columnOnScreen - 1;
-      for (int i = 0; i < width; ++i) EXPECT_EQ(attrAt(column + i, row), D().config.FoundColour) << i;
-      EXPECT_NE(attrAt(column + width, row), D().config.FoundColour);
+      for (int i = 0; i < width; ++i) EXPECT_EQ(attrAt(column + i, row), D().base.config.FoundColour) << i;
+      EXPECT_NE(attrAt(column + width, row), D().base.config.FoundColour);
     };
   };
   runCases({
@@ -135,7 +135,7 @@ TEST_F(SearchFind, BreakStopsTheSearch) {
   });
   atIdle([&] {
     expectAt({1, 3});
-    EXPECT_EQ(D().loop.lastResult, 0);
+    EXPECT_EQ(D().base.loop.lastResult, 0);
     EXPECT_EQ(D().rt.breakFlag, 0);
   });
   EXPECT_EQ(run("t.txt"), 0);
@@ -152,7 +152,7 @@ TEST_F(SearchFind, EscapeStopsALongSearch) {
   });
   atIdle([&] {
     expectAt({1, 3});
-    EXPECT_EQ(D().loop.lastResult, 0);
+    EXPECT_EQ(D().base.loop.lastResult, 0);
     EXPECT_FALSE(onScreen("Press <Esc>"));
   });
   EXPECT_EQ(run("t.txt"), 0);

@@ -36,9 +36,9 @@ class TextFixture : public EditorFixture {
     return n;
   }
 
-  FileRecord& Cur() { return D().files.current; }
+  FileRecord& Cur() { return D().text.files.current; }
   FileRecord& RecordOf(FarPtr p) {
-    return p == D().files.currentRecord ? Cur() : ed::Far<FileRecord>(p);
+    return p == D().text.files.currentRecord ? Cur() : ed::Far<FileRecord>(p);
   }
 
   static std::string TextOf(FarPtr rec) {
@@ -67,11 +67,11 @@ class TextFixture : public EditorFixture {
 
   // The buffer as an edit leaves it.
   void Type(const std::string& text) {
-    std::memcpy(D().line.text, text.data(), text.size());
-    D().line.length = uint16_t(text.size());
-    D().line.dirty = 1;
+    std::memcpy(D().text.line.text, text.data(), text.size());
+    D().text.line.length = uint16_t(text.size());
+    D().text.line.dirty = 1;
   }
-  std::string Buffer() { return std::string(reinterpret_cast<char*>(D().line.text), D().line.length); }
+  std::string Buffer() { return std::string(reinterpret_cast<char*>(D().text.line.text), D().text.line.length); }
 
   // A ring of windows on files; the first becomes current. Returns the records.
   std::vector<FarPtr> MakeWindows(const std::vector<uint16_t>& fileIds) {
@@ -86,9 +86,9 @@ class TextFixture : public EditorFixture {
       ed::Far<WindowRecord>(w[i]).next = w[(i + 1) % w.size()];
       ed::Far<WindowRecord>(w[i]).prev = w[(i + w.size() - 1) % w.size()];
     }
-    D().windows.currentRecord = w[0];
-    D().windows.current = ed::Far<WindowRecord>(w[0]);
-    D().windows.count = uint16_t(w.size());
+    D().display.windows.currentRecord = w[0];
+    D().display.windows.current = ed::Far<WindowRecord>(w[0]);
+    D().display.windows.count = uint16_t(w.size());
     return w;
   }
   static WindowRecord& Win(FarPtr p) { return ed::Far<WindowRecord>(p); }

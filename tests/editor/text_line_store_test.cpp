@@ -33,7 +33,7 @@ TEST_F(LineStore, CommitReusesTheRecordWhileItsRoundedSizeStays) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"first", c.after, "last"}));
     EXPECT_EQ(Cur().lineNumber, 2);
     EXPECT_TRUE(Cur().modified);
-    EXPECT_FALSE(D().line.dirty);
+    EXPECT_FALSE(D().text.line.dirty);
   }
 }
 
@@ -85,11 +85,11 @@ TEST_F(LineStore, DeletingTheOnlyLineLeavesTheVirtualLineOne) {
   EXPECT_EQ(Cur().lineNumber, 1);
   EXPECT_TRUE(Cur().currentLine.isNull());
   EXPECT_FALSE(PrevLine());
-  D().repaint.windowRepaint = 0;
+  D().base.repaint.windowRepaint = 0;
   LoadLine();
-  EXPECT_EQ(D().line.length, 0);
+  EXPECT_EQ(D().text.line.length, 0);
   ASSERT_TRUE(MaterializeLine());  // an empty buffer becomes a real line as well
-  EXPECT_TRUE(D().repaint.windowRepaint);
+  EXPECT_TRUE(D().base.repaint.windowRepaint);
   EXPECT_EQ(Lines(), std::vector<std::string>{""});
   EXPECT_EQ(Cur().lineNumber, 1);
   EXPECT_TRUE(MaterializeLine());
@@ -100,11 +100,11 @@ TEST_F(LineStore, PrevLineFromTheVirtualLineTakesTheLastRecord) {
   AddFile("c:\\a.txt", {"one", "two", "three"});
   MoveToLine(3);
   DeleteLine();
-  D().repaint.windowRepaint = 0;
+  D().base.repaint.windowRepaint = 0;
   ASSERT_TRUE(LineUp());
   EXPECT_EQ(Cur().lineNumber, 2);
   EXPECT_EQ(Buffer(), "two");
-  EXPECT_TRUE(D().repaint.windowRepaint);
+  EXPECT_TRUE(D().base.repaint.windowRepaint);
 }
 
 TEST_F(LineStore, LoadLineExpandsTabsToThePhysicalWidth) {
@@ -134,7 +134,7 @@ TEST_F(LineStore, LoadLineStopsAt512Columns) {
   EXPECT_EQ(Buffer(), std::string(512, ' '));
   Cur().loaded = 0;
   LoadLine();
-  EXPECT_EQ(D().line.length, 0);
+  EXPECT_EQ(D().text.line.length, 0);
 }
 
 TEST_F(LineStore, CompressTabsTurnsRunsEndingOnAStopIntoTabs) {
@@ -204,7 +204,7 @@ TEST_F(LineStore, CommitWithoutMemoryKeepsTheEditForTheNextCommit) {
     HeapFiller heap;
     heap.fill();
     EXPECT_FALSE(CommitLine());
-    EXPECT_TRUE(D().line.dirty);
+    EXPECT_TRUE(D().text.line.dirty);
     EXPECT_EQ(Buffer(), c.typed);
     EXPECT_EQ(Lines(), c.before) << "the record is unchanged";
     EXPECT_FALSE(Cur().modified);
@@ -212,7 +212,7 @@ TEST_F(LineStore, CommitWithoutMemoryKeepsTheEditForTheNextCommit) {
     EXPECT_FALSE(CommitLine()) << "a second try still has no room";
     heap.giveBack();
     EXPECT_TRUE(CommitLine());
-    EXPECT_FALSE(D().line.dirty);
+    EXPECT_FALSE(D().text.line.dirty);
     EXPECT_EQ(Lines(), c.after);
     EXPECT_TRUE(Cur().modified);
     EXPECT_EQ(Buffer(), c.typed);
@@ -243,7 +243,7 @@ TEST_F(LineStore, MovesWhoseCommitFailsStayOnTheEditedLine) {
     EXPECT_EQ(Cur().lineNumber, 2);
     EXPECT_EQ(TextOf(Cur().currentLine), "two");
     EXPECT_EQ(Buffer(), "two and more");
-    EXPECT_TRUE(D().line.dirty);
+    EXPECT_TRUE(D().text.line.dirty);
     heap.giveBack();
     c.move();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two and more", "three"}));
@@ -325,7 +325,7 @@ TEST_F(LineStore, UnKillBufferKeepsTheNewestMaxKillLines) {
 TEST_F(LineStore, ScrapBuffersTakeAnyNumberOfLines) {
   cfg().MaxKillLines = 2;
   AddRecord("++sys1++", kScrapKind);
-  FarPtr scrap = D().files.currentRecord;
+  FarPtr scrap = D().text.files.currentRecord;
   AddFile("c:\\a.txt", {"text"});
   for (const char* t : {"a", "b", "c"}) ASSERT_TRUE(AppendLineTo(scrap, Far(t), 1));
   EXPECT_EQ(LinesOf(ed::Far<FileRecord>(scrap)), (std::vector<std::string>{"a", "b", "c"}));
@@ -355,11 +355,11 @@ TEST_F(LineStore, DeletedLinesMoveTheBlockMarks) {
   for (const BlockCase& c : cases) {
     SCOPED_TRACE(c.what);
     uint16_t id = AddFile("c:\\a.txt", {"1", "2", "3", "4", "5"});
-    D().block = BlockState{id, 1, c.type, c.beginLine, c.beginColumn, c.endLine, c.endColumn,
+    D().text.block = BlockState{id, 1, c.type, c.beginLine, c.beginColumn, c.endLine, c.endColumn,
                            c.anchorLine, 1, 0};
     MoveToLine(c.deleted);
     ASSERT_TRUE(DeleteLine());
-    const BlockState& k = D().block;
+    const BlockState& k = D().text.block;
     EXPECT_EQ(k.fileId, id);
     EXPECT_EQ(k.beginLine, c.wantBeginLine);
     EXPECT_EQ(k.beginColumn, c.wantBeginColumn);
@@ -372,25 +372,25 @@ TEST_F(LineStore, DeletedLinesMoveTheBlockMarks) {
 TEST_F(LineStore, DeletingTheLineOfAOneLineBlockRemovesIt) {
   for (uint8_t adjust : {1, 0}) {
     uint16_t id = AddFile("c:\\a.txt", {"1", "2", "3"});
-    D().line.adjustBlock = adjust;
-    D().block = BlockState{id, 1, kCharBlock, 2, 2, 2, 6, 2, 2, 0};
+    D().text.line.adjustBlock = adjust;
+    D().text.block = BlockState{id, 1, kCharBlock, 2, 2, 2, 6, 2, 2, 0};
     MoveToLine(2);
     ASSERT_TRUE(DeleteLine());
-    EXPECT_EQ(D().block.fileId, adjust ? 0 : id);
-    EXPECT_EQ(D().block.type, adjust ? kNoBlock : kCharBlock);
+    EXPECT_EQ(D().text.block.fileId, adjust ? 0 : id);
+    EXPECT_EQ(D().text.block.type, adjust ? kNoBlock : kCharBlock);
   }
 }
 
 TEST_F(LineStore, BlocksOfOtherFilesStayWhereTheyAre) {
   uint16_t other = AddFile("c:\\b.txt", {"1", "2", "3"});
   AddFile("c:\\a.txt", {"1", "2", "3"});
-  D().block = BlockState{other, 1, kCharBlock, 2, 2, 3, 6, 2, 2, 0};
+  D().text.block = BlockState{other, 1, kCharBlock, 2, 2, 3, 6, 2, 2, 0};
   MoveToLine(2);
   DeleteLine();
   InsertLineAfter(Far("x"), 1);
-  EXPECT_EQ(D().block.beginLine, 2);
-  EXPECT_EQ(D().block.endLine, 3);
-  EXPECT_EQ(D().block.beginColumn, 2);
+  EXPECT_EQ(D().text.block.beginLine, 2);
+  EXPECT_EQ(D().text.block.endLine, 3);
+  EXPECT_EQ(D().text.block.beginColumn, 2);
 }
 
 TEST_F(LineStore, InsertedLinesMoveTheMarksBelowTheCursor) {
@@ -400,11 +400,11 @@ TEST_F(LineStore, InsertedLinesMoveTheMarksBelowTheCursor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursor);
     uint16_t id = AddFile("c:\\a.txt", {"1", "2", "3", "4", "5"});
-    D().block = BlockState{id, 1, kLineBlock, 2, 1, 4, 513, 2, 1, 0};
+    D().text.block = BlockState{id, 1, kLineBlock, 2, 1, 4, 513, 2, 1, 0};
     MoveToLine(c.cursor);
     ASSERT_TRUE(InsertLineAfter(Far("x"), 1));
-    EXPECT_EQ(D().block.beginLine, c.wantBegin);
-    EXPECT_EQ(D().block.endLine, c.wantEnd);
+    EXPECT_EQ(D().text.block.beginLine, c.wantBegin);
+    EXPECT_EQ(D().text.block.endLine, c.wantEnd);
   }
 }
 
@@ -421,7 +421,7 @@ TEST_F(LineStore, OtherWindowsOnTheFileFollowInsertsAndDeletes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.op) * 100 + c.window);
-    D().windows = WindowState{};
+    D().display.windows = WindowState{};
     uint16_t other = AddFile("c:\\b.txt", {"1", "2", "3", "4", "5", "6"});
     uint16_t id = AddFile("c:\\a.txt", {"1", "2", "3", "4", "5", "6"});
     auto w = MakeWindows({id, id, other});
@@ -430,7 +430,7 @@ TEST_F(LineStore, OtherWindowsOnTheFileFollowInsertsAndDeletes) {
     Win(w[1]).currentLine = Cur().currentLine;
     Win(w[2]).lineNumber = c.window;
     FarPtr before = Cur().currentLine;
-    D().windows.current.lineNumber = 3;
+    D().display.windows.current.lineNumber = 3;
     MoveToLine(3);
     switch (c.op) {
       case kInsert: ASSERT_TRUE(InsertLineAfter(Far("x"), 1)); break;
@@ -440,7 +440,7 @@ TEST_F(LineStore, OtherWindowsOnTheFileFollowInsertsAndDeletes) {
     EXPECT_EQ(Win(w[1]).lineNumber, c.wantLine);
     EXPECT_EQ(Win(w[1]).currentLine, c.repointed ? Cur().currentLine : before);
     EXPECT_EQ(Win(w[2]).lineNumber, c.window);        // another file
-    EXPECT_EQ(D().windows.current.lineNumber, 3);     // the current window is the file's own
+    EXPECT_EQ(D().display.windows.current.lineNumber, 3);     // the current window is the file's own
   }
 }
 
@@ -480,7 +480,7 @@ TEST_F(LineStore, ListenersHearEveryChangeWithItsFileAndLine) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].change, c.change);
     EXPECT_EQ(heard[0].line, c.line);
-    EXPECT_EQ(heard[0].fileRecord, D().files.currentRecord);
+    EXPECT_EQ(heard[0].fileRecord, D().text.files.currentRecord);
     if (c.op == kInsert) {
       EXPECT_EQ(heard[0].count, 1);
     }
@@ -503,9 +503,9 @@ TEST_F(LineStore, LineTextGivesTheBlocksPartOfTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " line " + std::to_string(c.line));
     uint16_t id = AddFile("c:\\a.txt", {"x", "abcdefgh", "middle\tline", "end"});
-    D().block = BlockState{id, 1, c.type, 2, int16_t(c.type == kLineBlock ? 1 : 3), 4,
+    D().text.block = BlockState{id, 1, c.type, 2, int16_t(c.type == kLineBlock ? 1 : 3), 4,
                            int16_t(c.type == kLineBlock ? 513 : 3), 2, 3, 0};
-    if (c.type == kColumnBlock) D().block.endColumn = 5;
+    if (c.type == kColumnBlock) D().text.block.endColumn = 5;
     MoveToLine(c.line);
     uint16_t n = 0;
     FarPtr t = LineText(true, &n);

@@ -27,8 +27,8 @@ class Choose : public UiFixture {
   }
   // A title or hot letters in the data segment.
   uint16_t NearText(const char* text) {
-    std::strcpy(D().ui.question, text);
-    return ed::Near(D().ui.question).off;
+    std::strcpy(D().ui.ui.question, text);
+    return ed::Near(D().ui.ui.question).off;
   }
   ChoiceList list{};
 };
@@ -46,16 +46,16 @@ TEST_F(Choose, AskYesNoAnswers) {
   };
   for (const YesNoCase& c : cases) {
     SCOPED_TRACE(c.keys);
-    D().keys.inputEnded = 0;
+    D().base.keys.inputEnded = 0;
     Keys(c.keys);
     EXPECT_EQ(AskYesNo("Save changes?"), c.answer);
-    EXPECT_EQ(D().screen.depth, 0);
+    EXPECT_EQ(D().display.screen.depth, 0);
   }
   EXPECT_EQ(AskYesNo("Save changes?"), 2);  // input ended
 }
 
 TEST_F(Choose, AskYesNoBox) {
-  D().files.fileCount = 0;
+  D().text.files.fileCount = 0;
   std::vector<std::string> rows;
   std::vector<uint8_t> attrs;
   AtIdle([&] {
@@ -72,7 +72,7 @@ TEST_F(Choose, AskYesNoBox) {
   EXPECT_EQ(rows[3].substr(9, 2), "\xD4\xCD");
   EXPECT_EQ(attrs[0], uint8_t(cfg().ListSelectColour));
   EXPECT_EQ(attrs[1], uint8_t(cfg().ListColour));
-  EXPECT_EQ(D().ui.yesNo.lastCommand, cmd::Escape);
+  EXPECT_EQ(D().ui.ui.yesNo.lastCommand, cmd::Escape);
 }
 
 struct SideCase {
@@ -96,7 +96,7 @@ TEST_F(Choose, CursorLeftAndRightLeaveOnlyAnUntitledList) {
     Keys(c.keys);
     EXPECT_EQ(ChooseFromList(list), c.result);
     EXPECT_EQ(list.lastCommand, c.lastCommand);
-    EXPECT_EQ(D().screen.depth, 0);
+    EXPECT_EQ(D().display.screen.depth, 0);
   }
 }
 

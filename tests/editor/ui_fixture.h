@@ -15,7 +15,7 @@ class UiFixture : public EditorFixture {
     EditorFixture::SetUp();
     DetectDisplay();
     FullScreenArea();
-    WindowRecord& w = D().windows.current;
+    WindowRecord& w = D().display.windows.current;
     w.left = 1;
     w.top = 2;
     w.right = 80;
@@ -24,10 +24,10 @@ class UiFixture : public EditorFixture {
     w.width = 80;
     w.textRows = w.height = 24;
     w.totalHeight = 25;
-    D().windows.count = 1;
-    D().files.fileCount = 1;
-    D().files.current.rowInWindow = 1;
-    D().files.current.lineNumber = 1;
+    D().display.windows.count = 1;
+    D().text.files.fileCount = 1;
+    D().text.files.current.rowInWindow = 1;
+    D().text.files.current.lineNumber = 1;
   }
 
   void TearDown() override {
@@ -52,9 +52,9 @@ class UiFixture : public EditorFixture {
   }
 
   // The cursor line on this screen row: the window's first text row is 2.
-  void CursorOnScreenRow(int row) { D().files.current.rowInWindow = int16_t(row - 1); }
+  void CursorOnScreenRow(int row) { D().text.files.current.rowInWindow = int16_t(row - 1); }
 
   std::string Text(int column, int row, size_t n) { return rowText(row).substr(size_t(column - 1), n); }
-  MacroState& Macro() { return D().keys.macro; }
+  MacroState& Macro() { return D().base.keys.macro; }
   uint8_t PromptColour() { return uint8_t(cfg().PromptColour); }
 };

@@ -62,7 +62,7 @@ TEST_F(HelpScreen, ShowsTheDeliveredText) {
   });
   atIdle([&] {
     for (const Piece& p : pieces) EXPECT_EQ(text(p.column, p.row, p.text.size()), p.text) << p.row;
-    const ConfigArea& a = D().config;
+    const ConfigArea& a = D().base.config;
     const auto lines = DecodeHelpText(a.HelpText, sizeof a.HelpText);
     ASSERT_EQ(lines.size(), 25u);
     for (int r = 1; r <= 25; ++r) {
@@ -101,7 +101,7 @@ TEST_F(HelpScreen, AnyKeyEndsItAndIsNotExecuted) {
     atIdle([&, i] {
       SCOPED_TRACE(keys[i]);
       EXPECT_EQ(screenText(), before);
-      EXPECT_EQ(D().files.fileCount, 1);
+      EXPECT_EQ(D().text.files.fileCount, 1);
       type("<F1>");
     });
   }

@@ -112,13 +112,13 @@ TEST_F(Menus, BarAndEachPullDown) {
   atIdle([&] {
     editorScreen = screenText();
     // The on/off items as the table shows them.
-    ConfigArea& a = D().config;
+    ConfigArea& a = D().base.config;
     a.AutoIndent = a.InsertMode = a.WordWrap = a.MakeBackups = a.EnterMatching = 1;
     type("<Esc>");
   });
   atIdle([&] {
     expectBar(1);
-    EXPECT_EQ(D().screen.depth, 2) << "the bar lies on the pop-up's box";
+    EXPECT_EQ(D().display.screen.depth, 2) << "the bar lies on the pop-up's box";
     type("<Esc>");
   });
   for (size_t i = 0; i < std::size(kPullDowns); ++i) {
@@ -152,7 +152,7 @@ TEST_F(Menus, KeysOfTheBar) {
     atIdle([&] {
       SCOPED_TRACE(c.keys);
       expectBar(c.current);
-      EXPECT_EQ(D().screen.depth, 2) << "no pull-down opened";
+      EXPECT_EQ(D().display.screen.depth, 2) << "no pull-down opened";
       type("<Home> <Esc>");
     });
   }
@@ -187,7 +187,7 @@ TEST_F(Menus, PullDownsOpenMoveAndClose) {
       if (s.selected != 0) {
         expectPullDown(kPullDowns[s.menu - 1], s.selected);
       } else {
-        EXPECT_EQ(D().screen.depth, 2) << "the pull-down is closed";
+        EXPECT_EQ(D().display.screen.depth, 2) << "the pull-down is closed";
       }
       type(i + 1 < std::size(steps) ? steps[i + 1].keys : "<Esc> <Esc>");
     });
@@ -201,25 +201,25 @@ TEST_F(Menus, ItemsRunTheirCommands) {
   atIdle([&] {
     EXPECT_FALSE(barShown());
     EXPECT_TRUE(onScreen("File to edit:")) << screenText();
-    EXPECT_EQ(D().loop.command, cmd::EditFile);
+    EXPECT_EQ(D().base.loop.command, cmd::EditFile);
     type("<Esc>");
   });
   // The item's command is what RepeatCmd repeats; an item through Enter.
   atIdle([&] {
-    EXPECT_EQ(D().files.current.lineCount, 2);
+    EXPECT_EQ(D().text.files.current.lineCount, 2);
     type("<Esc> e <Down> <Down> <Enter>");  // Insertline
   });
   atIdle([&] {
-    EXPECT_EQ(D().loop.command, cmd::InsertLine);
-    EXPECT_EQ(D().files.current.lineCount, 3);
-    EXPECT_EQ(D().keys.repeat.command, cmd::InsertLine);
+    EXPECT_EQ(D().base.loop.command, cmd::InsertLine);
+    EXPECT_EQ(D().text.files.current.lineCount, 3);
+    EXPECT_EQ(D().base.keys.repeat.command, cmd::InsertLine);
     type("<Esc> w s");  // Split
   });
   atIdle([&] {
-    EXPECT_EQ(D().windows.count, 2);
+    EXPECT_EQ(D().display.windows.count, 2);
     type("<Esc> w o");  // One
   });
-  atIdle([&] { EXPECT_EQ(D().windows.count, 1); });
+  atIdle([&] { EXPECT_EQ(D().display.windows.count, 1); });
   EXPECT_EQ(run("notes.txt"), 0);
 }
 
@@ -245,7 +245,7 @@ TEST_F(Menus, OnOffItemsFollowTheOptions) {
   auto shown = [](const char* item, uint8_t on) { return std::string(item) + (on ? "off" : "on "); };
   for (const Case& c : cases) {
     atIdle([&] {
-      ConfigArea& a = D().config;
+      ConfigArea& a = D().base.config;
       a.AutoIndent = c.autoIndent;
       a.InsertMode = c.insert;
       a.WordWrap = c.wordWrap;
@@ -278,19 +278,19 @@ TEST_F(Menus, EscapeOpensTheBarOnlyWithEscapeMenus) {
   });
   atIdle([&] {
     EXPECT_EQ(screenText(), before);
-    EXPECT_EQ(D().loop.lastResult, 1);
+    EXPECT_EQ(D().base.loop.lastResult, 1);
   });
   EXPECT_EQ(run("notes.txt"), 0);
 }
 
 TEST_F(Menus, RecordingKeepsOnlyTheChosenCommand) {
   atIdle([&] {
-    D().keys.macro.recording = 1;
-    D().keys.macro.scrapLength = 0;
+    D().base.keys.macro.recording = 1;
+    D().base.keys.macro.scrapLength = 0;
     type("x <Esc> <Right> <Esc> <Esc> e <Down> a");
   });
   atIdle([&] {
-    const MacroState& m = D().keys.macro;
+    const MacroState& m = D().base.keys.macro;
     EXPECT_EQ(std::vector<uint8_t>(m.scrapMacro, m.scrapMacro + m.scrapLength),
               (std::vector<uint8_t>{cmd::TypeChar, 'x', cmd::AddLine}));
     EXPECT_EQ(m.recording, 1);
@@ -324,7 +324,7 @@ TEST_F(Menus, NoRoomForABox) {
     type("<Esc>");
   });
   atIdle([&] {
-    EXPECT_EQ(D().screen.depth, 4);
+    EXPECT_EQ(D().display.screen.depth, 4);
     closeBoxes(1);
     RequestRepaint(Repaint::Everything);
     type("<Esc> f");
@@ -337,7 +337,7 @@ TEST_F(Menus, NoRoomForABox) {
   atIdle([&] {
     EXPECT_TRUE(barShown()) << "the bar stays active";
     EXPECT_FALSE(onScreen("Out of memory"));
-    EXPECT_EQ(D().screen.depth, 4);
+    EXPECT_EQ(D().display.screen.depth, 4);
     type("<Esc>");
   });
   atIdle([&] {

@@ -11,18 +11,18 @@ TEST_F(Messages, ShowMessageFillsTheStatusLine) {
   GotoXY(1, 1);
   WriteString(std::string(80, '#').c_str());
   SetAttribute(0x1E);
-  D().repaint.statusRepaint = 0;
+  D().base.repaint.statusRepaint = 0;
   ShowMessage("Saving");
   EXPECT_EQ(rowText(1), "Saving" + std::string(74, ' '));
   EXPECT_EQ(attrAt(1, 1), PromptColour());
   EXPECT_EQ(attrAt(80, 1), PromptColour());
   EXPECT_EQ(rowText(2), std::string(80, ' '));  // the text rows are left alone
   EXPECT_EQ(Attribute(), 0x1E);
-  EXPECT_TRUE(D().repaint.statusRepaint);
+  EXPECT_TRUE(D().base.repaint.statusRepaint);
 }
 
 TEST_F(Messages, ShowMessageOnABottomStatusRow) {
-  WindowRecord& w = D().windows.current;
+  WindowRecord& w = D().display.windows.current;
   w.top = 1;
   w.bottom = 24;
   w.statusRow = 25;
@@ -67,7 +67,7 @@ TEST_F(Messages, ShowErrorWaitsForEscapeInABox) {
     // Closed: the screen is as before.
     EXPECT_EQ(rowText(2), std::string(80, ' '));
     EXPECT_EQ(Attribute(), 0x07);
-    EXPECT_EQ(D().screen.depth, 0);
+    EXPECT_EQ(D().display.screen.depth, 0);
   }
 }
 
@@ -93,24 +93,24 @@ TEST_F(Messages, ShowErrorWithoutRoomForABoxUsesTheStatusLine) {
     status = rowText(1);
     Keys("<Esc>");
   });
-  D().repaint.statusRepaint = 0;
+  D().base.repaint.statusRepaint = 0;
   ShowError("Disk full");
   EXPECT_EQ(status.substr(0, 25), "Disk full - Press <Esc>  ");
-  EXPECT_TRUE(D().repaint.statusRepaint);
-  EXPECT_EQ(D().screen.depth, kMaxBoxes);
+  EXPECT_TRUE(D().base.repaint.statusRepaint);
+  EXPECT_EQ(D().display.screen.depth, kMaxBoxes);
 }
 
 TEST_F(Messages, ShowErrorEndsWhenInputEnds) {
   cfg().ErrorBeep = 0;
   ShowError("x");
-  EXPECT_TRUE(D().keys.inputEnded);
-  EXPECT_EQ(D().screen.depth, 0);
+  EXPECT_TRUE(D().base.keys.inputEnded);
+  EXPECT_EQ(D().display.screen.depth, 0);
 }
 
 TEST_F(Messages, ComposeMessageConcatenatesAndCuts) {
   EXPECT_STREQ(ComposeMessage({"Quitting ", "c:\\a.txt"}), "Quitting c:\\a.txt");
   // A piece may be the last composition.
-  const char* again = ComposeMessage({"Writing: ", D().ui.message});
+  const char* again = ComposeMessage({"Writing: ", D().ui.ui.message});
   EXPECT_STREQ(again, "Writing: Quitting c:\\a.txt");
   std::string longName(100, 'n');
   std::string cut = ComposeMessage({"Editing new file: ", longName.c_str()});
@@ -138,7 +138,7 @@ TEST_F(Messages, PromptBoxTopAvoidsTheCursorLine) {
   };
   for (const BoxTopCase& c : cases) {
     SCOPED_TRACE(c.cursorRow);
-    D().files.fileCount = c.files;
+    D().text.files.fileCount = c.files;
     CursorOnScreenRow(c.cursorRow);
     EXPECT_EQ(PromptBoxTop(c.height), c.top);
   }
@@ -150,15 +150,15 @@ TEST_F(Messages, PromptBoxTopCountsScreenRowsInAFramedScreen) {
   cfg().StatusLinePosition = 1;
   FrameScreen();
   WidenForStatus(true);
-  WindowRecord& w = D().windows.current;
+  WindowRecord& w = D().display.windows.current;
   w.left = 1;
   w.top = 1;
   w.right = 78;
   w.bottom = 24;
   LayoutWindow(w);
-  D().files.current.rowInWindow = 1;
+  D().text.files.current.rowInWindow = 1;
   EXPECT_EQ(PromptBoxTop(2), 3);  // just below screen row 2, not over it
-  D().files.current.rowInWindow = 20;
+  D().text.files.current.rowInWindow = 20;
   EXPECT_EQ(PromptBoxTop(2), 17);  // ends on screen row 20, above the cursor on 21
 }
 

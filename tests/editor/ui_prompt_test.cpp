@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/ui/key_reader.h"
 #include "editor/base/commands.h"
 #include "editor/base/key_codes.h"
 #include "runtime/far_heap.h"
@@ -57,12 +58,12 @@ TEST_F(Prompt, EditingTheAnswer) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(std::string(c.saved) + " | " + c.keys);
     cfg().InsertMode = c.insert;
-    D().keys.inputEnded = 0;
+    D().base.keys.inputEnded = 0;
     Keys(c.keys);
     EXPECT_EQ(Ask(c.saved, c.size, c.digits), c.result);
     EXPECT_STREQ(buffer, c.answer);
     EXPECT_STREQ(answer, c.answer);
-    EXPECT_EQ(D().screen.depth, 0);
+    EXPECT_EQ(D().display.screen.depth, 0);
   }
 }
 
@@ -75,7 +76,7 @@ TEST_F(Prompt, EscapeLeavesTheSavedAnswer) {
 TEST_F(Prompt, InputEndedIsEscape) {
   Keys("abc");
   EXPECT_EQ(Ask("", 20), -1);
-  EXPECT_TRUE(D().keys.inputEnded);
+  EXPECT_TRUE(D().base.keys.inputEnded);
 }
 
 TEST_F(Prompt, WithoutSavedAnswerTheBufferIsTheDefault) {
@@ -86,7 +87,7 @@ TEST_F(Prompt, WithoutSavedAnswerTheBufferIsTheDefault) {
 }
 
 TEST_F(Prompt, DefaultInBlockColourUntilTheFirstCountedKey) {
-  D().files.fileCount = 0;  // the box opens on row 1
+  D().text.files.fileCount = 0;  // the box opens on row 1
   uint8_t before = 0, after = 0;
   std::string frame, prompt, field;
   int waits = 0;
@@ -124,7 +125,7 @@ TEST_F(Prompt, BoxRowFollowsTheCursorLine) {
   const PlaceCase cases[] = {{0, 10, 1}, {1, 24, 20}, {1, 3, 4}};
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.cursorRow);
-    D().files.fileCount = c.files;
+    D().text.files.fileCount = c.files;
     CursorOnScreenRow(c.cursorRow);
     std::string above, frame, field, bottom;
     AtIdle([&] {
@@ -160,12 +161,12 @@ TEST_F(Prompt, StatusLineWhenNoBoxOpens) {
     Keys("<Enter>");
   });
   Keys("abcdefghijklmnop");
-  D().repaint.statusRepaint = 0;
+  D().base.repaint.statusRepaint = 0;
   // 70 + 19 is wider than the area: the field keeps the 10 columns behind the prompt.
   EXPECT_EQ(Ask("", 20, false, prompt.c_str()), 10);
   EXPECT_STREQ(buffer, "abcdefghij");
   EXPECT_EQ(status, prompt + "abcdefghij");
-  EXPECT_TRUE(D().repaint.statusRepaint);
+  EXPECT_TRUE(D().base.repaint.statusRepaint);
 }
 
 TEST_F(Prompt, PasteTypesTheScrapBuffersFirstLine) {
@@ -181,7 +182,7 @@ TEST_F(Prompt, PasteTypesTheScrapBuffersFirstLine) {
   scrap.head = head;
   scrap.lineCount = 1;
   scrap.kind = kScrapKind;
-  D().files.scrapBuffer = rec;
+  D().text.files.scrapBuffer = rec;
   Keys("x<Grey*><Grey*><Enter>");
   EXPECT_EQ(Ask("", 20), 13);
   EXPECT_STREQ(buffer, "xpastedpasted");
@@ -194,7 +195,7 @@ TEST_F(Prompt, PasteTypesTheScrapBuffersFirstLine) {
 
 TEST_F(Prompt, InsertFilenameTypesTheCurrentName) {
   cfg().OneKeyTable[key::F(10)] = cmd::InsertFilename;
-  std::strcpy(D().files.current.name, "c:\\work\\a.txt");
+  std::strcpy(D().text.files.current.name, "c:\\work\\a.txt");
   Keys("<F10><Enter>");
   EXPECT_EQ(Ask("old", 40), 13);
   EXPECT_STREQ(buffer, "c:\\work\\a.txt");

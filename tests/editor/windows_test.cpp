@@ -34,8 +34,8 @@ class Windows : public ScreenFixture {
   std::vector<uint16_t> fileIds() {
     std::vector<uint16_t> out;
     StoreWindow();
-    FarPtr p = D().windows.currentRecord;
-    for (uint16_t i = 0; i < D().windows.count; ++i, p = windowAt(p).next)
+    FarPtr p = D().display.windows.currentRecord;
+    for (uint16_t i = 0; i < D().display.windows.count; ++i, p = windowAt(p).next)
       out.push_back(windowAt(p).fileId);
     return out;
   }
@@ -64,7 +64,7 @@ TEST_F(Windows, SplittingGivesTwoHalvesEachWithItsStatusRow) {
     EXPECT_EQ(windowAt(window().next).totalHeight, 12);
     OneWindow();
     LeaveScreen();
-    D().windows = WindowState{};
+    D().display.windows = WindowState{};
   }
 }
 
@@ -82,7 +82,7 @@ TEST_F(Windows, AWindowOfFiveRowsCannotBeSplitOneOfSixCan) {
     EXPECT_EQ(bands(), c.after);
     OneWindow();
     LeaveScreen();
-    D().windows = WindowState{};
+    D().display.windows = WindowState{};
   }
 }
 
@@ -99,18 +99,18 @@ TEST_F(Windows, ClosingTheTopGivesItsRowsBelowAnyOtherGivesThemAbove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.closed);
-    D().windows = WindowState{};
+    D().display.windows = WindowState{};
     threeWindows();
     ASSERT_EQ(fromTop(), (Bands{{2, 12, 1}, {14, 18, 13}, {20, 24, 19}}));
     goToWindow(c.closed);
     EXPECT_EQ(CloseWindow(), 1);
-    EXPECT_EQ(D().windows.count, 2);
+    EXPECT_EQ(D().display.windows.count, 2);
     EXPECT_EQ(window().id, c.current);
     EXPECT_EQ(fromTop(), c.fromTop);
     EXPECT_EQ(CloseWindow(), 1);
     EXPECT_EQ(bands(), (Bands{{2, 24, 1}}));
-    EXPECT_EQ(window().next, D().windows.currentRecord);
-    EXPECT_EQ(window().prev, D().windows.currentRecord);
+    EXPECT_EQ(window().next, D().display.windows.currentRecord);
+    EXPECT_EQ(window().prev, D().display.windows.currentRecord);
     EXPECT_EQ(CloseWindow(), 0);
     LeaveScreen();
   }
@@ -124,7 +124,7 @@ TEST_F(Windows, OneWindowFreesTheOthers) {
   EXPECT_LT(rt::FarTotal(ed::prog()), free);
   EXPECT_EQ(OneWindow(), 1);
   EXPECT_EQ(bands(), (Bands{{2, 24, 1}}));
-  EXPECT_EQ(D().windows.count, 1);
+  EXPECT_EQ(D().display.windows.count, 1);
   EXPECT_EQ(rt::FarTotal(ed::prog()), free);
 }
 
@@ -142,7 +142,7 @@ TEST_F(Windows, ResizingNeverLeavesAWindowBelowThreeRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    D().windows = WindowState{};
+    D().display.windows = WindowState{};
     start();
     SplitWindow();
     if (c.onTop) NextWindow();
@@ -173,7 +173,7 @@ TEST_F(Windows, ResizeWindowTakesArrowsUntilEscape) {
   EXPECT_EQ(ResizeWindow(), 1);
   EXPECT_EQ(window().totalHeight, 14);
   EXPECT_EQ(window().statusRow, 11);
-  EXPECT_EQ(D().repaint.statusRepaint, 1);
+  EXPECT_EQ(D().base.repaint.statusRepaint, 1);
 }
 
 TEST_F(Windows, ZoomingThenNextWindowRestoresTheLayoutFirst) {
@@ -183,11 +183,11 @@ TEST_F(Windows, ZoomingThenNextWindowRestoresTheLayoutFirst) {
   uint16_t lower = window().id;
   EXPECT_EQ(ZoomWindow(), 1);
   EXPECT_EQ(bands().front(), (Band{2, 24, 1}));
-  EXPECT_EQ(D().windows.zoomed, 1);
+  EXPECT_EQ(D().display.windows.zoomed, 1);
   PaintWindow();
   EXPECT_EQ(text(1, 1, 4), "L 1 ");
   EXPECT_EQ(NextWindow(), 1);
-  EXPECT_EQ(D().windows.zoomed, 0);
+  EXPECT_EQ(D().display.windows.zoomed, 0);
   EXPECT_NE(window().id, lower);
   EXPECT_EQ(bands(), (Bands{{2, 12, 1}, {14, 24, 13}}));
   // Both windows were painted again: the lower one's status row is back.
@@ -216,15 +216,15 @@ TEST_F(Windows, EachWindowKeepsItsPositionAndTheRingWraps) {
   EXPECT_EQ(file().lineNumber, 30);
   EXPECT_EQ(file().rowInWindow, 5);
   EXPECT_EQ(file().columnInLine, 7);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(D().line.text), D().line.length), "a30");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(D().text.line.text), D().text.line.length), "a30");
   PaintWindow();
   EXPECT_EQ(text(14, 1, 4), "a26 ");
   EXPECT_EQ(CursorRow(), 18);
   EXPECT_EQ(CursorColumn(), 7);
   PrevWindow();
   EXPECT_EQ(file().lineNumber, 3);
-  EXPECT_EQ(D().repaint.windowRepaint, 1);
-  EXPECT_EQ(D().repaint.statusRepaint, 1);
+  EXPECT_EQ(D().base.repaint.windowRepaint, 1);
+  EXPECT_EQ(D().base.repaint.statusRepaint, 1);
 }
 
 struct QuitCase {
@@ -251,7 +251,7 @@ TEST_P(QuitFile, ItsWindowsCloseOrTakeThePreviousFile) {
   uint16_t b = addFile("c:\\b.txt", {"b1", "b2"});
   ASSERT_EQ(fileIds(), (std::vector<uint16_t>{b, a}));
   RemoveRecord(c.quitCurrent ? b : a);
-  EXPECT_EQ(D().windows.count, c.count);
+  EXPECT_EQ(D().display.windows.count, c.count);
   EXPECT_EQ(window().id == bottom, c.bottomStaysCurrent);
   uint16_t shown = c.currentShowsB ? b : a;
   EXPECT_EQ(file().fileNumber, shown);

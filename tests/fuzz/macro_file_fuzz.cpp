@@ -51,7 +51,7 @@ struct Editor {
     EditorData& d = ed::D();
     d.rt.psp = pc.dos()->currentPsp();
     d.rt.codeSeg = codeSeg;  // the run time's critical-error record lies there
-    LoadConfigArea(d.config);
+    LoadConfigArea(d.base.config);
     rt::FarHeapFormat(ed::prog(), uint16_t(dataSeg + dataParas), kHeapParagraphs);
     DetectDisplay();
     FullScreenArea();
@@ -75,29 +75,29 @@ const char* DosName(const char* name) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Editor editor;
   EditorData& d = ed::D();
-  LoadConfigArea(d.config);
+  LoadConfigArea(d.base.config);
   const std::string& dir = fuzz::ScratchDir();
   std::string bytes(reinterpret_cast<const char*>(data), size);
   std::ofstream(dir + "/fuzz.mac", std::ios::binary) << bytes;
-  uint8_t keysBefore[sizeof d.config.OneKeyTable];
-  std::memcpy(keysBefore, d.config.OneKeyTable, sizeof keysBefore);
+  uint8_t keysBefore[sizeof d.base.config.OneKeyTable];
+  std::memcpy(keysBefore, d.base.config.OneKeyTable, sizeof keysBefore);
 
   uint16_t result = ReadMacroFile(DosName("c:\\fuzz.mac"));
   FUZZ_CHECK(result == 0 || result == 1);
   const uint8_t* table = RunTimeMacroTable();
   FUZZ_CHECK(table != nullptr);
-  const size_t used = kMacroTableBytes - d.loop.macroFree;
+  const size_t used = kMacroTableBytes - d.base.loop.macroFree;
   if (result == 0) {
     FUZZ_CHECK(used == 0);
-    FUZZ_CHECK(std::memcmp(keysBefore, d.config.OneKeyTable, sizeof keysBefore) == 0);
+    FUZZ_CHECK(std::memcmp(keysBefore, d.base.config.OneKeyTable, sizeof keysBefore) == 0);
   } else {
     FUZZ_CHECK(used == size && used + 2 <= kMacroTableBytes);
     FUZZ_CHECK(std::memcmp(table, data, size) == 0);
   }
   for (size_t i = used; i < kMacroTableBytes; ++i) FUZZ_CHECK(table[i] == 0xFF);
-  const uint32_t first = d.loop.macroTable.linear();
+  const uint32_t first = d.base.loop.macroTable.linear();
   for (uint16_t code = 0; code < sizeof keysBefore; ++code) {
-    if (d.config.OneKeyTable[code] == keysBefore[code]) continue;
+    if (d.base.config.OneKeyTable[code] == keysBefore[code]) continue;
     uint16_t length = 0;
     FarPtr body = FindMacro(code, &length);
     FUZZ_CHECK(!body.isNull());
@@ -109,12 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The same bytes as a start-up macro.
-  MacroState& m = d.keys.macro;
+  MacroState& m = d.base.keys.macro;
   m.scrapLength = 0;
-  d.loop.startupMacro = 0;
+  d.base.loop.startupMacro = 0;
   ReadStartupMacro(DosName("c:\\fuzz.mac"));
   FUZZ_CHECK(m.scrapLength <= kScrapMacroSize);
-  if (d.loop.startupMacro) {
+  if (d.base.loop.startupMacro) {
     FUZZ_CHECK(size >= kMacroEntryHead && m.scrapLength <= size - kMacroEntryHead);
     FUZZ_CHECK(std::memcmp(m.scrapMacro, data + kMacroEntryHead, m.scrapLength) == 0);
   } else {

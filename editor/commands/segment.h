@@ -1,0 +1,20 @@
+#pragma once
+// The commands layer's parts of the data segment, behind those of the layers below.
+#include <cstdint>
+
+#include "editor/model/segment.h"
+#include "editor/commands/edit/box_drawing.h"
+#include "editor/commands/edit/case_fill.h"
+#include "editor/commands/files/name_commands.h"
+#include "editor/commands/macro/macro_files.h"
+
+struct CommandParts {
+  NameCommandState nameCommands;
+  BoxDrawState boxDraw;
+  FillState fill;
+  MacroFileState macroFiles;
+};
+
+namespace seg {
+inline constexpr uint16_t kCommandAt = uint16_t(kModelAt + sizeof(ModelParts));
+}  // namespace seg
