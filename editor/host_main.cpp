@@ -17,7 +17,7 @@
 #include <string>
 
 #include "editor/command_processor.h"
-#include "editor/app/program.h"
+#include "editor/app/pt_program.h"
 #include "editor/resident_shell.h"
 #include "pupdate/pupdate.h"
 #include "platform/bios/bios.h"

@@ -15,7 +15,7 @@
 #include "editor/command_processor.h"
 #include "editor/base/editor.h"
 #include "editor/app/editor_data.h"
-#include "editor/app/program.h"
+#include "editor/app/pt_program.h"
 #include "editor/text/line_store.h"
 #include "platform/bios/bios.h"
 #include "platform/bios/key_names.h"

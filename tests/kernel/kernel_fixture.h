@@ -11,7 +11,7 @@
 
 #include "editor/command_processor.h"
 #include "editor/app/editor_data.h"
-#include "editor/app/program.h"
+#include "editor/app/pt_program.h"
 #include "kernel/service.h"
 #include "kernel/state.h"
 #include "platform/boot.h"

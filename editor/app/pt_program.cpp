@@ -1,4 +1,4 @@
-#include "editor/app/program.h"
+#include "editor/app/pt_program.h"
 
 #include "editor/base/config_area.h"
 #include "editor/app/editing_loop.h"
