@@ -4,6 +4,7 @@
 #include "editor/base/editor.h"
 #include "editor/display/painter.h"
 #include "editor/display/windows.h"
+#include "editor/model/window_ring.h"
 #include "editor/text/block.h"
 #include "editor/text/text_events.h"
 #include "editor/ui/messages.h"
@@ -14,6 +15,7 @@ void Attach(Pc& pc, uint16_t dataSeg) {
   BindDataSegment(pc, dataSeg);
   ListenToText(BlockFollowText);
   ListenToText(WindowsFollowText);
+  ListenToText(WindowsFollowRing);
   ListenToText(PaintFollowText);
   ListenToText(MessagesFollowText);
 }

@@ -84,6 +84,7 @@ void WindowsFollowText(const TextEvent& e) {
         break;
       case TextChange::LeftVirtualLine:
       case TextChange::OutOfMemory:
+      case TextChange::FileLeaving:
         break;
     }
   }

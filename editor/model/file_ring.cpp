@@ -10,7 +10,6 @@
 #include "editor/model/loader.h"
 #include "editor/model/picklist.h"
 #include "editor/display/windows.h"
-#include "editor/model/window_ring.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "editor/ui/messages.h"
@@ -241,7 +240,7 @@ void RemoveRecord(uint16_t fileNumber) {
   // Its text goes with it, an edit of the cursor line too: the windows that leave the file
   // may make another record current, which a pending edit would refuse.
   if (rec == Ring().currentRecord) ed::Line().dirty = 0;
-  if (kind == kFileKind && ed::Windows().count != 0) WindowsLeaveFile(fileNumber);
+  if (kind == kFileKind) ReportTextEvent(TextEvent{TextChange::FileLeaving, rec, 0, 0});
   bool wasCurrent = rec == Ring().currentRecord;
   if (wasCurrent) {
     // The previous file takes over; without one, the previous record of any kind.

@@ -247,3 +247,8 @@ void WindowsLeaveFile(uint16_t fileId) {
     ShowFile(Cur(), previous);
   }
 }
+
+void WindowsFollowRing(const TextEvent& event) {
+  if (event.change != TextChange::FileLeaving || ed::Windows().count == 0) return;
+  WindowsLeaveFile(FileRecordAt(event.fileRecord).fileNumber);
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "editor/display/windows.h"
+#include "editor/text/text_events.h"
 #include "platform/far_ptr.h"
 
 // A window of the ring: the working copy for the current one.
@@ -35,3 +36,5 @@ void RepaintAllWindows();
 // Every window that shows the file is closed or given the previous normal file; the current
 // window stays current while it exists. Called before the file's record goes.
 void WindowsLeaveFile(uint16_t fileId);
+// WindowsLeaveFile for a file about to leave the ring: a text listener.
+void WindowsFollowRing(const TextEvent& event);

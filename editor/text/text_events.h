@@ -1,6 +1,7 @@
 #pragma once
-// What the line store tells the parts above it: changes to a file's lines and a failed
-// allocation. It knows nothing of blocks, windows or messages; they listen and react.
+// What the text store tells the parts above it: changes to a file's lines, a failed
+// allocation and a file leaving the ring. It knows nothing of blocks, windows or messages;
+// they listen and react.
 #include <cstdint>
 
 #include "platform/far_ptr.h"
@@ -11,6 +12,7 @@ enum class TextChange : uint8_t {
   LineReplaced,     // line `line` lives in a new record now, the file's current line
   LeftVirtualLine,  // the cursor left the virtual line behind the last one
   OutOfMemory,      // a line record could not be allocated
+  FileLeaving,      // the file's record is about to leave the ring, its text still there
 };
 
 struct TextEvent {

@@ -18,33 +18,6 @@ constexpr char kGotoColumn[] = "Goto column:";
 
 int16_t Rows() { return std::max<int16_t>(int16_t(Win().height), 1); }
 
-// n lines down, the cursor keeping its row while the text scrolls under it.
-uint16_t DownKeepingRow(int16_t n) {
-  FileRecord& f = Cur();
-  if (n > 1 && f.lineNumber >= f.lineCount && f.rowInWindow != 1) {
-    f.rowInWindow = 1;
-    RepaintWindow();
-  }
-  if (!MoveToLine(int16_t(std::min<int>(f.lineNumber + n, INT16_MAX)))) return 0;
-  RepaintWindow();
-  return 1;
-}
-
-// n lines up; the view stops with line 1 on the top row.
-uint16_t UpKeepingRow(int16_t n) {
-  FileRecord& f = Cur();
-  int16_t target = f.lineNumber;
-  if (f.lineNumber > f.rowInWindow) {
-    target = std::max<int16_t>(int16_t(f.lineNumber - n), int16_t(f.rowInWindow));
-    RepaintWindow();
-  } else if (n > 1) {
-    f.rowInWindow = 1;
-    target = 1;
-    RepaintWindow();
-  }
-  return MoveToLine(target) ? 1 : 0;
-}
-
 }  // namespace
 
 // In box drawing mode the cursor keys draw.
@@ -69,18 +42,6 @@ uint16_t PageDown() { return DownKeepingRow(int16_t(Rows() - 1)); }
 uint16_t PageUp() { return UpKeepingRow(int16_t(Rows() - 1)); }
 uint16_t HalfPgDn() { return DownKeepingRow(int16_t(Rows() / 2)); }
 uint16_t HalfPgUp() { return UpKeepingRow(int16_t(Rows() / 2)); }
-uint16_t RollDown() { return DownKeepingRow(1); }
-uint16_t RollUp() { return UpKeepingRow(1); }
-
-uint16_t ScrollUp() {
-  int16_t row = Cur().rowInWindow;
-  return row < Rows() ? SetScreenRow(int16_t(row + 1)) : RollUp();
-}
-
-uint16_t ScrollDown() {
-  int16_t row = Cur().rowInWindow;
-  return row > 1 ? SetScreenRow(int16_t(row - 1)) : RollDown();
-}
 
 uint16_t MakeTop() { return SetScreenRow(1); }
 uint16_t MakeCenter() { return SetScreenRow(int16_t(Rows() / 2)); }

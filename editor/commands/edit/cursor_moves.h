@@ -2,6 +2,8 @@
 // The cursor commands by line, page, column and file, and the view commands.
 #include <cstdint>
 
+#include "editor/commands/edit/position.h"
+
 uint16_t CursorDown();
 uint16_t CursorUp();
 uint16_t CursorLeft();
@@ -12,10 +14,6 @@ uint16_t PageDown();
 uint16_t PageUp();
 uint16_t HalfPgDn();
 uint16_t HalfPgUp();
-uint16_t RollDown();
-uint16_t RollUp();
-uint16_t ScrollUp();
-uint16_t ScrollDown();
 uint16_t MakeTop();
 uint16_t MakeCenter();
 uint16_t MakeBottom();

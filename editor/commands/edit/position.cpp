@@ -1,8 +1,9 @@
 #include "editor/commands/edit/position.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
-#include "editor/commands/edit/cursor_moves.h"
 #include "editor/commands/edit/edit_context.h"
 
 using namespace edit;
@@ -14,6 +15,8 @@ constexpr int16_t kSpanMargin = 4;
 constexpr int kUpSearchLimit = 100;
 
 bool BlankOrTab(uint8_t c) { return c == ' ' || c == '\t'; }
+
+int16_t WindowRows() { return std::max<int16_t>(int16_t(Win().height), 1); }
 
 }  // namespace
 
@@ -153,3 +156,43 @@ uint16_t StepLeft() { return X() > 1 ? SetColumn(int16_t(X() - 1)) : 0; }
 uint16_t StepRight() { return X() < kMaxColumn ? SetColumn(int16_t(X() + 1)) : 0; }
 
 uint16_t StepRightInText() { return X() < L() ? StepRight() : 0; }
+
+// n lines down, the cursor keeping its row while the text scrolls under it.
+uint16_t DownKeepingRow(int16_t n) {
+  FileRecord& f = Cur();
+  if (n > 1 && f.lineNumber >= f.lineCount && f.rowInWindow != 1) {
+    f.rowInWindow = 1;
+    RepaintWindow();
+  }
+  if (!MoveToLine(int16_t(std::min<int>(f.lineNumber + n, INT16_MAX)))) return 0;
+  RepaintWindow();
+  return 1;
+}
+
+// n lines up; the view stops with line 1 on the top row.
+uint16_t UpKeepingRow(int16_t n) {
+  FileRecord& f = Cur();
+  int16_t target = f.lineNumber;
+  if (f.lineNumber > f.rowInWindow) {
+    target = std::max<int16_t>(int16_t(f.lineNumber - n), int16_t(f.rowInWindow));
+    RepaintWindow();
+  } else if (n > 1) {
+    f.rowInWindow = 1;
+    target = 1;
+    RepaintWindow();
+  }
+  return MoveToLine(target) ? 1 : 0;
+}
+
+uint16_t RollDown() { return DownKeepingRow(1); }
+uint16_t RollUp() { return UpKeepingRow(1); }
+
+uint16_t ScrollUp() {
+  int16_t row = Cur().rowInWindow;
+  return row < WindowRows() ? SetScreenRow(int16_t(row + 1)) : RollUp();
+}
+
+uint16_t ScrollDown() {
+  int16_t row = Cur().rowInWindow;
+  return row > 1 ? SetScreenRow(int16_t(row - 1)) : RollDown();
+}

@@ -48,3 +48,14 @@ uint16_t StepLeft();
 uint16_t StepRight();
 // StepRight while the cursor lies before the last character of the text.
 uint16_t StepRightInText();
+
+// n lines down, the cursor keeping its row while the text scrolls under it; n lines up, the
+// view stopping with line 1 on the top row. 0 when the cursor could not move.
+uint16_t DownKeepingRow(int16_t n);
+uint16_t UpKeepingRow(int16_t n);
+// The view by one line: RollDown and RollUp keep the cursor's row, ScrollUp and ScrollDown
+// its line while it stays in the window.
+uint16_t RollDown();
+uint16_t RollUp();
+uint16_t ScrollUp();
+uint16_t ScrollDown();
