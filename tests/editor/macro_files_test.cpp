@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/command_processor.h"
 #include "editor/core/commands.h"
+#include "host/command_processor.h"
 #include "tests/editor/macro_scenario.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "editor/command_processor.h"
 #include "editor/core/editor.h"
 #include "editor/core/editor_data.h"
 #include "editor/core/program.h"
 #include "editor/text/line_store.h"
+#include "host/command_processor.h"
 #include "platform/bios/bios.h"
 #include "platform/bios/key_names.h"
 #include "platform/boot.h"

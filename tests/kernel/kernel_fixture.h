@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "editor/command_processor.h"
 #include "editor/core/editor_data.h"
 #include "editor/core/program.h"
+#include "host/command_processor.h"
 #include "kernel/service.h"
 #include "kernel/state.h"
 #include "platform/boot.h"

@@ -1,4 +1,4 @@
-#include "editor/resident_shell.h"
+#include "host/resident_shell.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/command_processor.h"
+#include "host/command_processor.h"
 #include "kernel/popup.h"
 #include "kernel/state.h"
 #include "platform/bios/bios.h"

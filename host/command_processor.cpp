@@ -1,4 +1,4 @@
-#include "editor/command_processor.h"
+#include "host/command_processor.h"
 
 #include <cstddef>
 #include <cstring>
