@@ -9,12 +9,11 @@
 #include "platform/boot.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
-#include "platform/dos/processes.h"
 
 namespace ed {
 
 bool FindKernel(Pc& pc, uint16_t& instance) {
-  FarPtr id = pc.dos()->processes().rootScratch();
+  FarPtr id = pc.dos()->hostScratch();
   pc.mem.write(id.linear(), kernel::kId, 8);
   Regs r;
   r.ax = kernel::kServiceAx;
@@ -37,7 +36,7 @@ void CallKernel(Pc& pc, uint16_t function, uint16_t instance, uint16_t di) {
 }
 
 bool UnsavedChanges(Pc& pc, uint16_t instance) {
-  FarPtr request = pc.dos()->processes().rootScratch().advanced(16);
+  FarPtr request = pc.dos()->hostScratch().advanced(16);
   pc.mem.ww(request.linear(), kUnsavedChangesCode);
   pc.mem.ww(request.linear() + 2, 0);
   Regs r;
@@ -90,13 +89,7 @@ void LeaveAfterOnePopup(Pc& pc, uint16_t instance, const std::function<bool()>& 
   }
 }
 
-void IdleAtPrompt(Pc& pc) {
-  uint32_t inDos = pc.dos()->inDosAddress();
-  pc.mem.wb(inDos, uint8_t(pc.mem.rb(inDos) + 1));
-  Regs r;
-  pc.Int(0x28, r);
-  pc.mem.wb(inDos, uint8_t(pc.mem.rb(inDos) - 1));
-}
+void IdleAtPrompt(Pc& pc) { pc.dos()->idleAtPrompt(); }
 
 bool StartPt(Pc& pc, const std::string& tail, int& code, uint16_t& instance) {
   pc.dos()->files().setPrivateNames({kernel::kSwapFilePattern, kRecoveryCopyPattern, kRecoveryNamePattern});
