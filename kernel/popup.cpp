@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "kernel/service.h"
+#include "kernel/service_internal.h"
 #include "kernel/swap.h"
 #include "runtime/beep.h"
 

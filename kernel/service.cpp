@@ -1,9 +1,11 @@
 // The kernel's entries, its INT 2Fh service, going resident and removal.
 #include "kernel/service.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "kernel/popup.h"
+#include "kernel/service_internal.h"
 #include "kernel/swap.h"
 
 namespace kernel {
@@ -33,8 +35,8 @@ void GetInfo(Kernel& k, const Regs& r) {
   pc.sp = s.serviceSP;
   FarPtr request(r.es, r.di);
   uint16_t code = k.mem().rw(request);
-  if (code == 0) k.mem().ww(request.advanced(2), kVersion);
-  if (code == 1) k.mem().ww(request.advanced(2), s.statusWord);
+  if (code == kInfoVersion) k.mem().ww(request.advanced(2), kVersion);
+  if (code == kInfoUnsavedChanges) k.mem().ww(request.advanced(2), s.statusWord);
   pc.ss = ss;
   pc.sp = sp;
   k.clearFlags(kBusy);
@@ -358,7 +360,7 @@ void RequestPurge(const rt::Program& p) {
   Kernel k = Of(p);
   Regs r;
   r.ax = kServiceAx;
-  r.bx = 18;
+  r.bx = kRequestUninstall;
   r.cx = k.s().identity.instance;
   p.pc().Int(0x2F, r);
 }
@@ -372,12 +374,12 @@ void KernelService(Kernel& k, Regs& r) {
   }
   KernelState& s = k.s();
   uint16_t fn = r.bx;
-  if (fn != 0 && fn != 2 && r.cx != s.identity.instance) {
+  if (fn != kInstallationCheck && fn != 2 && r.cx != s.identity.instance) {
     Chain(k, r);
     return;
   }
   switch (fn) {
-    case 0: {
+    case kInstallationCheck: {
       char id[8];
       k.mem().read(FarPtr(r.ds, r.si).linear(), id, sizeof id);
       if (std::memcmp(id, s.identity.id, sizeof id) != 0) {
@@ -390,7 +392,7 @@ void KernelService(Kernel& k, Regs& r) {
                                         : uint16_t(s.identity.instance);
       return;
     }
-    case 1:
+    case kGetIdentity:
       PointAt(r, k.far(&s.identity));
       break;
     case 2:
@@ -418,7 +420,7 @@ void KernelService(Kernel& k, Regs& r) {
     case 17:
       k.clearFlags(kHooksActive);
       break;
-    case 18:
+    case kRequestUninstall:
       k.clearFlags(kHooksActive);
       if (!k.flag(kPoppedUp)) {
         k.setFlags(kPopupRequested | kPopupsEnabled);
@@ -446,10 +448,10 @@ void KernelService(Kernel& k, Regs& r) {
       }
       r.bx = s.block.inDosAtPopup;
       break;
-    case 32:
+    case kGetInfo:
       GetInfo(k, r);
       break;
-    case 34:
+    case kRequestPopup:
       k.setFlags(kPopupRequested | kRequestedByProgram);
       s.block.tick = 4;
       s.popupCode = uint8_t(r.di);
@@ -487,6 +489,32 @@ void RemoveFromMemory(Kernel& k) {
   if (pc.vector(0x2F).seg == k.cs()) pc.setVector(0x2F, FarPtr());
   k.s().flags = 0;
   UpdateTickWants(k);
+}
+
+// ---- A resident kernel seen from the host ----
+
+namespace {
+const KernelState& StateAt(Pc& pc, FarPtr at) { return *pc.mem.as<KernelState>(at); }
+}  // namespace
+
+ResidentKernel::ResidentKernel(Pc& pc, uint16_t instance) : pc_(&pc) {
+  Regs r;
+  r.ax = kServiceAx;
+  r.bx = kGetIdentity;
+  r.cx = instance;
+  pc.Int(0x2F, r);
+  FarPtr identity(r.es, r.bx);
+  state_ = FarPtr::fromLinear(identity.linear() - offsetof(KernelState, identity));
+}
+
+bool ResidentKernel::poppedUp() const { return (StateAt(*pc_, state_).flags & kPoppedUp) != 0; }
+
+bool ResidentKernel::popupRequested() const {
+  return (StateAt(*pc_, state_).flags & kPopupRequested) != 0;
+}
+
+bool ResidentKernel::isHotkey(uint8_t scan, uint8_t shift) const {
+  return MatchingHotkey(pc_->mem, StateAt(*pc_, state_), scan, shift).has_value();
 }
 
 }  // namespace kernel

@@ -1,23 +1,66 @@
 #pragma once
-// The resident kernel's entries as the editor calls them, its INT 2Fh service, going resident
-// and removal from memory.
+// The resident kernel's public face: what the editor and the host may use of it. Its resident
+// data, its hooks and swapping stay inside the kernel.
 //
-// The editor calls the entries while it is present, with its program as the caller; from then
-// on the kernel reaches the editor only through the far entries at kEditingLoopEntry and
-// kShellPlanEntry and through the data segment and stack recorded here.
+// - The program image: where the kernel lies in the program's code segment, and the editor's
+//   far entries behind it.
+// - The INT 2Fh service (AX=5453h), as any program calls it.
+// - The entries, called by the editor while it is present, with its program as the caller;
+//   from then on the kernel reaches the editor only through the far entries at
+//   kEditingLoopEntry and kShellPlanEntry and through the data segment and stack recorded here.
+// - A resident kernel as the host running the PC watches it between interrupts.
 #include <cstdint>
 
-#include "kernel/state.h"
 #include "platform/far_ptr.h"
 #include "platform/memory.h"
+#include "platform/pc.h"
 #include "runtime/program.h"
 
 namespace kernel {
 
+// ---- The program image ----
+// The kernel sits in the program's code segment right behind the run time's stubs. Resident
+// part: PSP, the run time's stubs, the kernel up to its mouse-state buffer; with the PSP that is
+// 549 paragraphs. Behind it (the swapped part) lie the editor's entries.
+inline constexpr uint16_t kKernelOffset = rt::kProgramCode;
+inline constexpr uint16_t kResidentParagraphs = 549;
+// (kernel bytes + 256) / 16 + 1 = 549, counting the kernel from the start of the code segment.
+inline constexpr uint16_t kKernelBytes = (kResidentParagraphs - 1) * 16 - 0x100 - kKernelOffset;
+// The code segment lies 10h paragraphs behind the PSP; the swapped region starts here.
+inline constexpr uint16_t kSwappedPartOffset = (kResidentParagraphs - 0x10) * 16;
+// The editor's far entries that the kernel calls, at the start of the swapped part.
+inline constexpr uint16_t kEditingLoopEntry = kSwappedPartOffset;
+inline constexpr uint16_t kShellPlanEntry = kSwappedPartOffset + 1;
+inline constexpr uint16_t kEditorStubBytes = 0x10;
+// The code area from the program's own stubs on, as the program descriptor counts it.
+inline constexpr uint16_t kCodeBytes = kSwappedPartOffset + kEditorStubBytes - rt::kProgramCode;
+
+// ---- The INT 2Fh service ----
+inline constexpr char kId[] = "PelmaTSR";
+inline constexpr uint16_t kServiceAx = 0x5453;
+// Functions (BX) that others ask for; CX is the instance word, but for the installation check.
+inline constexpr uint16_t kInstallationCheck = 0;  // DS:SI the id: AX FFFFh, CL the instance
+inline constexpr uint16_t kGetIdentity = 1;        // ES:BX the identity block
+inline constexpr uint16_t kRequestUninstall = 18;
+inline constexpr uint16_t kGetInfo = 32;           // ES:DI a code word, the answer word behind
+inline constexpr uint16_t kRequestPopup = 34;      // DI the pop-up code
+// What service 32 answers: the version, or 1 while the editor's files hold unsaved changes.
+inline constexpr uint16_t kInfoVersion = 0;
+inline constexpr uint16_t kInfoUnsavedChanges = 1;
+// Pop-up codes (service 34, the hotkey table): 1 opens the editor; 2, asked by a program
+// whose session ends, has the editor keep its unsaved text on disk, with no screen.
+inline constexpr uint8_t kPopupEditor = 1;
+inline constexpr uint8_t kPopupKeepText = 2;
+
+// Every swap file's name matches this pattern: they hold the user's text, so the host keeps
+// them private to the user.
+inline constexpr char kSwapFilePattern[] = "PELMATSR.SW?";
+
+// ---- The entries ----
 // The kernel's initialised data as the program file brings it.
 void LoadKernelImage(Memory& m, uint16_t codeSeg);
 
-// The entries, called by the editor with its own program.
+// Called by the editor with its own program.
 void SetEditorStack(const rt::Program& p, uint16_t ss, uint16_t sp);
 uint16_t CheckResident(const rt::Program& p);                   // 0xFFFF when a copy answered
 void SetKernelOption(const rt::Program& p, int index, FarPtr value);
@@ -25,10 +68,25 @@ void GoResident(const rt::Program& p, uint16_t paragraphs);     // returns only 
 void RequestPurge(const rt::Program& p);
 void SetStatusWord(const rt::Program& p, uint16_t word);        // 1: files hold unsaved changes
 
-// INT 2Fh AX=5453h.
-void KernelService(Kernel& k, Regs& r);
-// Takes the kernel out of memory when no later program hooked its vectors; otherwise its
-// hooks stay inactive and removal is tried again at the next opportunity.
-void RemoveFromMemory(Kernel& k);
+// ---- A resident kernel seen from the host ----
+// Found once through service 1; then read where the host decides what the terminal's keys
+// and screen are for (its key tap, its waits), without a call into the PC.
+class ResidentKernel {
+ public:
+  // The kernel that answers to this instance word now.
+  ResidentKernel(Pc& pc, uint16_t instance);
+
+  // The editor is up.
+  bool poppedUp() const;
+  // A pop-up has been asked for and has not come yet.
+  bool popupRequested() const;
+  // Whether a key (scan code without the release bit, BIOS shift bits 0-3) is one of its
+  // hotkeys: the primary key or an entry of the registered hotkey table.
+  bool isHotkey(uint8_t scan, uint8_t shift) const;
+
+ private:
+  Pc* pc_;
+  FarPtr state_;  // the kernel's resident data
+};
 
 }  // namespace kernel

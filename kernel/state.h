@@ -1,34 +1,19 @@
 #pragma once
 // The kernel's resident data. It sits at the front of the kernel, in the program's code
-// segment right behind the run time's stubs, and stays in memory with the PSP when the rest
-// of the program is given back to DOS. Every hook finds it from its own code segment, as a
-// resident program finds its data through CS.
-//
-// Resident part: PSP, the run time's stubs, this area up to the mouse-state buffer; with the
-// PSP that is 549 paragraphs. Behind it (the swapped part) lie the editor's entries.
+// segment right behind the run time's stubs (kKernelOffset), and stays in memory with the PSP
+// when the rest of the program is given back to DOS. Every hook finds it from its own code
+// segment, as a resident program finds its data through CS.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
+#include "kernel/service.h"
 #include "platform/far_ptr.h"
 #include "platform/little_endian.h"
 #include "platform/pc.h"
 #include "runtime/program.h"
 
 namespace kernel {
-
-inline constexpr uint16_t kKernelOffset = rt::kProgramCode;
-inline constexpr uint16_t kResidentParagraphs = 549;
-// (kernel bytes + 256) / 16 + 1 = 549, counting the kernel from the start of the code segment.
-inline constexpr uint16_t kKernelBytes = (kResidentParagraphs - 1) * 16 - 0x100 - kKernelOffset;
-// The code segment lies 10h paragraphs behind the PSP; the swapped region starts here.
-inline constexpr uint16_t kSwappedPartOffset = (kResidentParagraphs - 0x10) * 16;
-// The editor's far entries that the kernel calls, at the start of the swapped part.
-inline constexpr uint16_t kEditingLoopEntry = kSwappedPartOffset;
-inline constexpr uint16_t kShellPlanEntry = kSwappedPartOffset + 1;
-inline constexpr uint16_t kEditorStubBytes = 0x10;
-// The code area from the program's own stubs on, as the program descriptor counts it.
-inline constexpr uint16_t kCodeBytes = kSwappedPartOffset + kEditorStubBytes - rt::kProgramCode;
 
 // Bits of the state word.
 inline constexpr uint16_t kPopupRequested = 0x0001;
@@ -53,20 +38,12 @@ inline constexpr uint8_t kRunning28 = 0x20;
 inline constexpr uint8_t kRunning08 = 0x40;
 inline constexpr uint8_t kRunning1C = 0x80;
 
-// Pop-up codes (service 34, the hotkey table): 1 opens the editor; 2, asked by a program
-// whose session ends, has the editor keep its unsaved text on disk, with no screen.
-inline constexpr uint8_t kPopupEditor = 1;
-inline constexpr uint8_t kPopupKeepText = 2;
-
 // Swap media.
 inline constexpr uint8_t kMediumAuto = 0;
 inline constexpr uint8_t kMediumDisk = 1;
 inline constexpr uint8_t kMediumEms = 2;
 inline constexpr uint8_t kMediumXms = 3;
 inline constexpr uint8_t kMediumNone = 4;
-
-inline constexpr char kId[] = "PelmaTSR";
-inline constexpr uint16_t kServiceAx = 0x5453;
 
 // The eight permanent hooks, in the order of their saved vectors.
 inline constexpr uint8_t kHookedVectors[8] = {0x08, 0x09, 0x13, 0x16, 0x1C, 0x21, 0x28, 0x2F};

@@ -8,14 +8,12 @@
 
 namespace kernel {
 
-// Swap files: 1 the editor's image, 2 the program's memory, 3 the vector file, 4 a child's.
+// Swap files (named as kSwapFilePattern says): 1 the editor's image, 2 the program's memory,
+// 3 the vector file, 4 a child's.
 inline constexpr char kEditorImageFile = '1';
 inline constexpr char kProgramFile = '2';
 inline constexpr char kVectorFile = '3';
 inline constexpr uint16_t kVectorFileBytes = 4096;
-// Every swap file's name matches this pattern: they hold the user's text, so the host keeps
-// them private to the user.
-inline constexpr char kSwapFilePattern[] = "PELMATSR.SW?";
 
 // The swap file name from the swap directory option; false when it does not begin with a
 // drive letter, a colon and a backslash.

@@ -173,6 +173,14 @@ void Dos::int21(Regs& r) {
   it->second(r);
 }
 
+void Dos::idleAtPrompt() {
+  InDosGuard guard(pc_.mem, inDosAddress(), true);
+  Regs r;
+  pc_.Int(0x28, r);
+}
+
+FarPtr Dos::hostScratch() const { return processes_->rootScratch(); }
+
 namespace {
 // The critical-error flag is up and InDOS one lower while INT 24h runs (the handler may not
 // return), and both come back however the handler leaves.

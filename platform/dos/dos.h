@@ -104,6 +104,14 @@ class Dos {
   // Where DOS's components place the code bytes of their native routines.
   CodeArea& codeArea() { return code_; }
 
+  // The command processor's prompt waiting for a key, for one moment: INT 28h with InDOS
+  // raised, as DOS issues it while a console read waits.
+  void idleAtPrompt();
+  // Room in the PC for the data of the host's own calls into it (an EXEC, a resident
+  // program's service): Processes::kRootScratchBytes bytes in the root command processor's
+  // block, behind its PSP.
+  FarPtr hostScratch() const;
+
   // The last error (function 59h).
   struct ExtendedError {
     uint16_t code = 0;

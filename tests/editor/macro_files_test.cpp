@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/ui/key_reader.h"
-#include "editor/command_processor.h"
 #include "editor/base/commands.h"
+#include "editor/ui/key_reader.h"
+#include "host/command_processor.h"
 #include "tests/editor/macro_scenario.h"
 
 namespace {

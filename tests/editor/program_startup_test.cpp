@@ -2,7 +2,7 @@
 // command lines it must survive.
 #include <functional>
 
-#include "kernel/service.h"
+#include "kernel/state.h"
 #include "runtime/program.h"
 #include "tests/editor/scenario.h"
 #include "tests/case_name.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "editor/command_processor.h"
-#include "editor/base/editor.h"
 #include "editor/app/editor_data.h"
 #include "editor/app/pt_program.h"
+#include "editor/base/editor.h"
 #include "editor/text/line_store.h"
+#include "host/command_processor.h"
 #include "platform/bios/bios.h"
 #include "platform/bios/key_names.h"
 #include "platform/boot.h"

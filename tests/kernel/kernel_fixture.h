@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "editor/command_processor.h"
 #include "editor/app/editor_data.h"
 #include "editor/app/pt_program.h"
+#include "host/command_processor.h"
 #include "kernel/service.h"
 #include "kernel/state.h"
 #include "platform/boot.h"

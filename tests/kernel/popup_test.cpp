@@ -25,6 +25,16 @@ class Popup : public KernelTest {
     ASSERT_EQ(start(), 0);
   }
   bool requested() { return (flags() & kPopupRequested) != 0; }
+  // Service 5 with a table of one hotkey triple in place of the kernel's own.
+  void registerHotkey(uint8_t scan, uint8_t shift) {
+    const uint8_t table[] = {scan, shift, 1};
+    pc.mem.write(FarPtr(0x0050, 0).linear(), table, sizeof table);
+    Regs r;
+    r.ds = 0x0050;
+    r.si = 0;
+    r.dl() = 1;
+    service(5, 0, r);
+  }
   void requestByProgram() {
     Regs r;
     r.di = 1;
@@ -71,13 +81,7 @@ TEST_F(Popup, TheHotkeyNeedsExactlyItsShiftKeys) {
 }
 
 TEST_F(Popup, ATripleWithScanZeroFiresOnItsShiftKeysAloneAndTheKeyGoesOn) {
-  const uint8_t table[] = {0x00, kAlt | kRightShift, 1};
-  pc.mem.write(FarPtr(0x0050, 0).linear(), table, sizeof table);
-  Regs r;
-  r.ds = 0x0050;
-  r.si = 0;
-  r.dl() = 1;
-  service(5, 0, r);
+  registerHotkey(0x00, kAlt | kRightShift);
   press(0x1E, kAlt | kRightShift, 0);  // Alt+Shift+A
   EXPECT_TRUE(requested());
   EXPECT_FALSE(biosRingEmpty());
@@ -282,6 +286,41 @@ TEST_F(Popup, ThePopupSavesAndRestoresTheProgramsDosState) {
   v.ax = 0x5400;
   pc.Int(0x21, v);
   EXPECT_EQ(v.al(), 1);
+}
+
+// What the host reads of the resident kernel between interrupts: its hotkeys (the table
+// registered at going resident, then one that takes its place), whether a pop-up is asked for
+// and whether it is up.
+TEST_F(Popup, TheHostSeesTheHotkeysAndThePopupFromOutside) {
+  ResidentKernel seen(pc, state().identity.instance);
+  struct Case {
+    const char* what;
+    uint8_t scan, shift;
+    bool before, after;  // a hotkey before and after a table of Ctrl+W alone is registered
+  };
+  const Case cases[] = {
+      {"Alt+Q", kScanQ, kAlt, true, false},
+      {"Alt+Ctrl+Q", kScanQ, kAlt | kCtrl, false, false},
+      {"Q", kScanQ, 0, false, false},
+      {"Ctrl+W", kScanW, kCtrl, false, true},
+      {"Alt+W", kScanW, kAlt, false, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(seen.isHotkey(c.scan, c.shift), c.before) << c.what;
+  registerHotkey(kScanW, kCtrl);
+  for (const Case& c : cases) EXPECT_EQ(seen.isHotkey(c.scan, c.shift), c.after) << c.what;
+
+  EXPECT_FALSE(seen.popupRequested());
+  EXPECT_FALSE(seen.poppedUp());
+  bool upInside = false;
+  inLoop = [&](rt::Program&) { upInside = seen.poppedUp(); };
+  requestByProgram();
+  EXPECT_TRUE(seen.popupRequested());
+  EXPECT_FALSE(seen.poppedUp());
+  ed::IdleAtPrompt(pc);
+  EXPECT_EQ(loopCalls, 1);
+  EXPECT_TRUE(upInside);
+  EXPECT_FALSE(seen.popupRequested());
+  EXPECT_FALSE(seen.poppedUp());
 }
 
 }  // namespace

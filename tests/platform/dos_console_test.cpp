@@ -135,6 +135,25 @@ TEST_F(DosConsoleTest, WaitingForALineIssuesInt28InsideDos) {
   EXPECT_EQ(pc.mem.readString(kBuf + 2, 5), "fresh");
 }
 
+// The host's idle moment of the prompt: INT 28h one level further inside DOS than its caller,
+// InDOS as it was afterwards.
+TEST_F(DosConsoleTest, IdlingAtThePromptIssuesInt28InsideDos) {
+  for (uint8_t before : {0, 1, 2}) {
+    SCOPED_TRACE(int(before));
+    int idleCalls = 0;
+    uint8_t inDosSeen = 0;
+    hook(0x28, [&](Regs&) {
+      ++idleCalls;
+      inDosSeen = inDos();
+    });
+    pc.mem.wb(pc.dos()->inDosAddress(), before);
+    pc.dos()->idleAtPrompt();
+    EXPECT_EQ(idleCalls, 1);
+    EXPECT_EQ(inDosSeen, before + 1);
+    EXPECT_EQ(inDos(), before);
+  }
+}
+
 TEST_F(DosConsoleTest, OutputFunctions) {
   struct Case {
     const char* name;

@@ -1,4 +1,4 @@
-#include "editor/resident_shell.h"
+#include "host/resident_shell.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/command_processor.h"
-#include "kernel/popup.h"
-#include "kernel/state.h"
+#include "host/command_processor.h"
+#include "kernel/service.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
@@ -59,8 +58,8 @@ class ShellChild : public TerminalChild {
 };
 
 // Whether a key the terminal gives is one of the kernel's hotkeys.
-bool IsHotkey(Pc& pc, const kernel::KernelState& s, const KeyEvent& key) {
-  return kernel::MatchingHotkey(pc.mem, s, uint8_t(key.scan & 0x7F), uint8_t(key.shifts & 0x0F)).has_value();
+bool IsHotkey(const kernel::ResidentKernel& k, const KeyEvent& key) {
+  return k.isHotkey(uint8_t(key.scan & 0x7F), uint8_t(key.shifts & 0x0F));
 }
 
 // The PC's screen gets the terminal's rows when they changed since the last pop-up.
@@ -98,14 +97,14 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
     return code;
   }
   ShellChild child(shell);
-  kernel::KernelState& state = KernelStateOf(pc, instance);
+  kernel::ResidentKernel ptKernel(pc, instance);
 
   // The hotkey goes to the PC, with the shell's screen in video memory and DOS in the
   // directory the shell's foreground job works in.
   // PurgeFromMemory takes the kernel away; the shell goes on without it.
   bool resident = true;
   host.setKeyTap([&](const KeyEvent& key) {
-    if (!resident || !IsHotkey(pc, state, key)) return false;
+    if (!resident || !IsHotkey(ptKernel, key)) return false;
     if (!(key.scan & 0x80)) {
       // The editor takes the terminal's size as it is now (the shell has had it at once).
       FollowTerminalRows(pc, host);
@@ -117,7 +116,7 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
   });
   // The editor gets the terminal while it is popped up, the shell the rest of the time.
   host.setWaitHook([&] {
-    if (resident && (state.flags & kernel::kPoppedUp)) {
+    if (resident && ptKernel.poppedUp()) {
       host.setMode(TerminalMode::kEditorFrames);
       return true;
     }
@@ -152,7 +151,7 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
   while (resident && !host.terminalGone() && FindKernel(pc, instance) && UnsavedChanges(pc, instance)) {
     CallKernel(pc, kRequestPopup, instance, kOpenEditor);
     IdleAtPrompt(pc);
-    if (state.flags & kernel::kPopupRequested) break;  // refused: nothing more to do here
+    if (ptKernel.popupRequested()) break;  // refused: nothing more to do here
   }
   if (resident && FindKernel(pc, instance)) {
     CallKernel(pc, kRequestUninstall, instance);

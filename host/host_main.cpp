@@ -16,10 +16,9 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/command_processor.h"
 #include "editor/app/pt_program.h"
-#include "editor/resident_shell.h"
-#include "pupdate/pupdate.h"
+#include "host/command_processor.h"
+#include "host/resident_shell.h"
 #include "platform/bios/bios.h"
 #include "platform/boot.h"
 #include "platform/dos/dos.h"
@@ -29,6 +28,7 @@
 #include "platform/host/terminal_host.h"
 #include "platform/pc.h"
 #include "platform/settings.h"
+#include "pupdate/pupdate.h"
 
 namespace {
 

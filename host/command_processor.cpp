@@ -1,24 +1,20 @@
-#include "editor/command_processor.h"
+#include "host/command_processor.h"
 
-#include <cstddef>
 #include <cstring>
 
 #include "editor/model/recovery.h"
-#include "kernel/state.h"
-#include "kernel/swap.h"
 #include "platform/boot.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
-#include "platform/dos/processes.h"
 
 namespace ed {
 
 bool FindKernel(Pc& pc, uint16_t& instance) {
-  FarPtr id = pc.dos()->processes().rootScratch();
+  FarPtr id = pc.dos()->hostScratch();
   pc.mem.write(id.linear(), kernel::kId, 8);
   Regs r;
   r.ax = kernel::kServiceAx;
-  r.bx = 0;
+  r.bx = kernel::kInstallationCheck;
   r.cx = 0;
   r.ds = id.seg;
   r.si = id.off;
@@ -37,12 +33,12 @@ void CallKernel(Pc& pc, uint16_t function, uint16_t instance, uint16_t di) {
 }
 
 bool UnsavedChanges(Pc& pc, uint16_t instance) {
-  FarPtr request = pc.dos()->processes().rootScratch().advanced(16);
-  pc.mem.ww(request.linear(), kUnsavedChangesCode);
+  FarPtr request = pc.dos()->hostScratch().advanced(16);
+  pc.mem.ww(request.linear(), kernel::kInfoUnsavedChanges);
   pc.mem.ww(request.linear() + 2, 0);
   Regs r;
   r.ax = kernel::kServiceAx;
-  r.bx = kGetInfo;
+  r.bx = kernel::kGetInfo;
   r.cx = instance;
   r.es = request.seg;
   r.di = request.off;
@@ -50,23 +46,13 @@ bool UnsavedChanges(Pc& pc, uint16_t instance) {
   return pc.mem.rw(request.linear() + 2) == 1;
 }
 
-kernel::KernelState& KernelStateOf(Pc& pc, uint16_t instance) {
-  Regs r;
-  r.ax = kernel::kServiceAx;
-  r.bx = kGetIdentity;
-  r.cx = instance;
-  pc.Int(0x2F, r);
-  FarPtr identity(r.es, r.bx);
-  return *pc.mem.as<kernel::KernelState>(
-      FarPtr::fromLinear(identity.linear() - offsetof(kernel::KernelState, identity)));
-}
-
 void AnswerAsResidentKernel(Pc& pc) {
   FarPtr previous = pc.vector(0x2F);
   pc.setVector(0x2F, pc.defineRoutine(pc.dos()->codeArea(), kIretCode, [&pc, previous](Regs& r) {
     char id[sizeof kernel::kId - 1];
     pc.mem.read(FarPtr(r.ds, r.si).linear(), id, sizeof id);
-    if (r.ax == kernel::kServiceAx && r.bx == 0 && std::memcmp(id, kernel::kId, sizeof id) == 0) {
+    if (r.ax == kernel::kServiceAx && r.bx == kernel::kInstallationCheck &&
+        std::memcmp(id, kernel::kId, sizeof id) == 0) {
       r.ax = 0xFFFF;
       return;
     }
@@ -90,13 +76,7 @@ void LeaveAfterOnePopup(Pc& pc, uint16_t instance, const std::function<bool()>& 
   }
 }
 
-void IdleAtPrompt(Pc& pc) {
-  uint32_t inDos = pc.dos()->inDosAddress();
-  pc.mem.wb(inDos, uint8_t(pc.mem.rb(inDos) + 1));
-  Regs r;
-  pc.Int(0x28, r);
-  pc.mem.wb(inDos, uint8_t(pc.mem.rb(inDos) - 1));
-}
+void IdleAtPrompt(Pc& pc) { pc.dos()->idleAtPrompt(); }
 
 bool StartPt(Pc& pc, const std::string& tail, int& code, uint16_t& instance) {
   pc.dos()->files().setPrivateNames({kernel::kSwapFilePattern, kRecoveryCopyPattern, kRecoveryNamePattern});

@@ -7,28 +7,23 @@
 #include <functional>
 #include <string>
 
-#include "kernel/state.h"
+#include "kernel/service.h"
 #include "platform/pc.h"
 
 namespace ed {
 
-// Functions of the kernel's INT 2Fh service.
-inline constexpr uint16_t kGetIdentity = 1;
-inline constexpr uint16_t kRequestUninstall = 18;
-inline constexpr uint16_t kGetInfo = 32;
-inline constexpr uint16_t kRequestPopup = 34;
-// What a pop-up a program requests does, and what service 32 reports.
+// The kernel's INT 2Fh service functions the command processor asks for, and what a pop-up
+// it requests does.
+using kernel::kRequestPopup;
+using kernel::kRequestUninstall;
 inline constexpr uint16_t kOpenEditor = kernel::kPopupEditor;
 inline constexpr uint16_t kKeepText = kernel::kPopupKeepText;
-inline constexpr uint16_t kUnsavedChangesCode = 1;
 
 // The kernel's installation check; true with its instance word when it answers.
 bool FindKernel(Pc& pc, uint16_t& instance);
 void CallKernel(Pc& pc, uint16_t function, uint16_t instance, uint16_t di = 0);
 // Whether the resident editor's files hold unsaved changes.
 bool UnsavedChanges(Pc& pc, uint16_t instance);
-// The resident kernel's data, found through its identity block.
-kernel::KernelState& KernelStateOf(Pc& pc, uint16_t instance);
 // A kernel resident in another pt (the one whose shell this pt runs in) answers the
 // installation check here as it would on its own PC.
 void AnswerAsResidentKernel(Pc& pc);
