@@ -13,6 +13,7 @@ namespace ed {
 
 void Attach(Pc& pc, uint16_t dataSeg) {
   BindDataSegment(pc, dataSeg);
+  SetReportSink(ShowReport);
   ListenToText(BlockFollowText);
   ListenToText(WindowsFollowText);
   ListenToText(WindowsFollowRing);

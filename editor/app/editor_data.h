@@ -26,7 +26,8 @@ static_assert(offsetof(EditorData, base) == seg::kBaseAt && offsetof(EditorData,
 inline constexpr size_t kEditorZeroFrom = offsetof(EditorData, base) + offsetof(BaseParts, loop);
 
 namespace ed {
-// Binds the data segment and connects the units that follow the text store's changes.
+// Binds the data segment, connects the units that follow the text store's changes and
+// sends reports to the editor's own sink.
 void Attach(Pc& pc, uint16_t dataSeg);
 EditorData& D();
 }  // namespace ed

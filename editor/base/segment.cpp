@@ -9,6 +9,7 @@ BaseParts& Parts() { return seg::PartsAt<BaseParts>(seg::kBaseAt); }
 ConfigArea& Cfg() { return Parts().config; }
 LoopState& Loop() { return Parts().loop; }
 RepaintState& Repaints() { return Parts().repaint; }
+ReportState& Reports() { return Parts().report; }
 KeyState& Keys() { return Parts().keys; }
 
 }  // namespace ed

@@ -10,12 +10,14 @@
 #include "editor/base/key_state.h"
 #include "editor/base/loop_state.h"
 #include "editor/base/repaint.h"
+#include "editor/base/report.h"
 #include "runtime/program.h"
 
 struct BaseParts {
   ConfigArea config;
   LoopState loop;
   RepaintState repaint;
+  ReportState report;
   KeyState keys;
 };
 

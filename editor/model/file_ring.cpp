@@ -12,7 +12,7 @@
 #include "editor/display/windows.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
-#include "editor/ui/messages.h"
+#include "editor/base/report.h"
 #include "runtime/dos_files.h"
 #include "runtime/far_heap.h"
 #include "runtime/strings.h"

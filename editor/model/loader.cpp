@@ -9,7 +9,7 @@
 #include "editor/display/painter.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
-#include "editor/ui/messages.h"
+#include "editor/base/report.h"
 #include "editor/text/line_scan.h"
 #include "runtime/dos_call.h"
 #include "runtime/dos_files.h"
@@ -48,7 +48,7 @@ FarPtr AllocateChunk(uint32_t chunk) {
 void ShowLineCount(uint32_t lines) {
   char count[12];
   std::snprintf(count, sizeof count, "%u", unsigned(lines));
-  ShowMessage(ComposeMessage({count, kLinesRead}));
+  ReportStatus(ComposeMessage({count, kLinesRead}));
 }
 
 }  // namespace
@@ -59,10 +59,10 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
   FileRecord& f = ring.current;
   uint16_t handle;
   if (rt::DosOpen(P(), ed::Near(name), rt::kOpenRead, &handle) != 0) {
-    ShowError(kErrorOpening);
+    ReportError(kErrorOpening);
     return kLoadCannotOpen;
   }
-  ShowMessage(kLoading);
+  ReportStatus(kLoading);
   uint32_t lines = 0, lfEnds = 0, crLfEnds = 0;
   uint16_t carry = 0, split = 0;
   bool end = false;
@@ -85,7 +85,7 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
     uint16_t asked = uint16_t(chunk - carry), got = 0;
     uint16_t error = rt::DosRead(P(), handle, buffer.advanced(carry), asked, &got);
     if (error != 0) {
-      ShowError(kErrorReading);
+      ReportError(kErrorReading);
       status = int16_t(error);
       got = 0;
     }
@@ -114,8 +114,8 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
     rt::FarFree(P(), buffer, chunk);
   }
   rt::DosClose(P(), handle);
-  if (status == kLoadNoMemory) ShowError(kNotLoaded);
-  if (split > 0) ShowError(kLinesSplit);
+  if (status == kLoadNoMemory) ReportError(kNotLoaded);
+  if (split > 0) ReportError(kLinesSplit);
   if (lfOnly) *lfOnly = lfEnds > 0 && crLfEnds == 0;
   return status;
 }
@@ -139,7 +139,7 @@ int16_t EnsureLoaded() {
           (status != 0 && rt::DosGetAttributes(P(), ed::Near(f.name), &attributes) == 0)) {
         f.partial = 1;
       }
-      if (f.readOnly) ShowError(kReadOnly);
+      if (f.readOnly) ReportError(kReadOnly);
     }
     if (f.lineCount == 0) {
       HeadLine();
@@ -153,7 +153,7 @@ int16_t EnsureLoaded() {
     HeadLine();
     NextLine();
     if (f.newFile) {
-      ShowMessage(ComposeMessage({kNewFile, f.name}));
+      ReportStatus(ComposeMessage({kNewFile, f.name}));
       RequestRepaint(Repaint::KeepMessage);
     }
     f.loaded = loaded;

@@ -9,7 +9,7 @@ inline constexpr int16_t kLoadNoMemory = -6;
 
 // The file's lines go in after the current line, in order, each becoming the current line.
 // 0 when all was read, -2 when it cannot be opened, -6 when memory (or the line count) ran
-// out first, else the DOS error of a failed read; the errors have been shown. With lfOnly,
+// out first, else the DOS error of a failed read; the errors have been reported. With lfOnly,
 // whether its lines ended in LF alone (at least one LF and no CR LF). The name lies in the
 // data segment.
 int16_t LoadFile(const char* name, bool* lfOnly = nullptr);

@@ -104,7 +104,7 @@ int PickFile(const char* pattern, char* result) {
     SetCursorShape(0);
     uint16_t count = ListEntries(s.pattern, buffer, room);
     if (count == 0) {
-      ShowError(kNotFound);
+      ReportError(kNotFound);
       break;
     }
     ChoiceList& list = s.list;

@@ -1,7 +1,7 @@
 #include "editor/model/printer.h"
 
 #include "editor/base/editor.h"
-#include "editor/ui/messages.h"
+#include "editor/base/report.h"
 #include "runtime/dos_call.h"
 #include "runtime/dos_files.h"
 
@@ -21,7 +21,7 @@ bool PrinterPut(uint8_t c) {
   if (rt::DosWrite(ed::prog(), p.handle, ed::Near(&p.outByte), 1, &written) == 0 && written == 1) {
     return true;
   }
-  ShowError(kPrinterError);
+  ReportError(kPrinterError);
   return false;
 }
 
@@ -35,6 +35,6 @@ bool PrinterNewLines(uint16_t n) {
 bool PrinterEndJob() {
   uint16_t error = rt::DosCommit(ed::prog(), ed::Print().handle);
   if (error == 0 || error == kInvalidFunction) return true;
-  ShowError(kPrinterError);
+  ReportError(kPrinterError);
   return false;
 }

@@ -10,7 +10,7 @@
 #include "editor/display/painter.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
-#include "editor/ui/messages.h"
+#include "editor/base/report.h"
 #include "runtime/dos_call.h"
 #include "runtime/dos_files.h"
 #include "runtime/far_heap.h"
@@ -45,7 +45,7 @@ bool Flush(Output& out) {
   uint16_t done = 0;
   uint16_t error = rt::DosWrite(P(), out.handle, out.buffer, uint16_t(out.used), &done);
   if (error != 0 || done < out.used) {
-    ShowError(error != 0 ? kErrorWriting : kDiskFull);
+    ReportError(error != 0 ? kErrorWriting : kDiskFull);
     out.failed = true;
     return false;
   }
@@ -95,7 +95,7 @@ uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
     if (error != 0) rt::DosClose(P(), out.handle);
   }
   if (error != 0) {
-    ShowError(kErrorOpening);
+    ReportError(kErrorOpening);
     return 0;
   }
   uint32_t largest = rt::FarLargest(P());
@@ -143,18 +143,18 @@ uint16_t SaveFile() {
   FileRingState& ring = ed::Files();
   FileRecord& f = ring.current;
   if (f.partial) {
-    ShowError(kPartial);
+    ReportError(kPartial);
     return 0;
   }
   if (f.readOnly) {
-    ShowError(kReadOnly);
+    ReportError(kReadOnly);
     return 0;
   }
   if (!CommitLine()) return 0;  // nothing is touched on disk while the edit has no room
   size_t dir = DirectoryLength(f.name);
   std::memcpy(ring.tempPath, f.name, dir);
   std::strcpy(ring.tempPath + dir, ed::Loop().tempName);
-  ShowMessage(ComposeMessage({kWriting, f.name}));
+  ReportStatus(ComposeMessage({kWriting, f.name}));
   // A file whose name already ends in ".bak" is its own backup name: it gets none, so that
   // the old text is not removed before the new one is written.
   bool backup = ed::Cfg().MakeBackups &&
@@ -168,7 +168,7 @@ uint16_t SaveFile() {
   bool oldGone = (backup ? rt::DosRename(P(), ed::Near(f.name), ed::Near(ring.backupPath))
                          : rt::DosDelete(P(), ed::Near(f.name))) == 0;
   if (rt::DosRename(P(), ed::Near(ring.tempPath), ed::Near(f.name)) != 0) {
-    ShowError(oldGone ? kErrorRenaming : kCantReplace);
+    ReportError(oldGone ? kErrorRenaming : kCantReplace);
     return 0;
   }
   f.modified = 0;

@@ -8,7 +8,7 @@
 #include "editor/model/file_ring.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
-#include "editor/ui/messages.h"
+#include "editor/base/report.h"
 #include "runtime/far_heap.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "editor/base/editor.h"
 #include "editor/base/key_codes.h"
 #include "editor/display/painter.h"
-#include "editor/ui/messages.h"
+#include "editor/base/report.h"
 #include "runtime/keyboard.h"
 
 namespace {
@@ -137,7 +137,7 @@ uint16_t ReadCommand(ReadMode mode) {
         if (command == cmd::PrefixKey && mode == kEditMode) {
           uint16_t prefix = r.code;
           command = cmd::NoCommand;
-          ShowMessage("<more>");
+          ReportStatus("<more>");
           bool got = NextKey(r.keyWord);
           PaintStatusLine();
           if (!got) return r.command = EndedCommand(mode);
@@ -152,7 +152,7 @@ uint16_t ReadCommand(ReadMode mode) {
       }
     }
     if (command == cmd::Literal && (mode == kEditMode || mode == kPromptMode)) {
-      if (mode == kEditMode) ShowMessage("Literal:");
+      if (mode == kEditMode) ReportStatus("Literal:");
       if (!NextKey(r.keyWord)) return r.command = EndedCommand(mode);
       command = cmd::TypeChar;
     }
@@ -161,7 +161,7 @@ uint16_t ReadCommand(ReadMode mode) {
       if (!Record(command, CharOf(r.keyWord))) {
         // The command is dropped with the recording's end.
         m.recording = 0;
-        ShowError("Macro too long");
+        ReportError("Macro too long");
         continue;
       }
     }

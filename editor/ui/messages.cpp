@@ -73,24 +73,16 @@ void ShowError(const char* text) {
   SetAttribute(kept);
 }
 
-void ReportOutOfMemory() { ShowError("Out of memory"); }
+void ShowReport(ReportKind kind, const char* text) {
+  if (kind == ReportKind::Error) {
+    ShowError(text);
+  } else {
+    ShowMessage(text);
+  }
+}
 
 void MessagesFollowText(const TextEvent& event) {
   if (event.change == TextChange::OutOfMemory) ReportOutOfMemory();
-}
-
-const char* ComposeMessage(std::initializer_list<const char*> pieces) {
-  char* buffer = ed::Ui().message;
-  // Built aside first: a piece may be the buffer's previous message.
-  char out[sizeof ed::Ui().message];
-  size_t n = 0;
-  for (const char* p : pieces) {
-    if (p == nullptr) continue;
-    while (*p != 0 && n < sizeof out - 1) out[n++] = *p++;
-  }
-  out[n] = 0;
-  std::memcpy(buffer, out, n + 1);
-  return buffer;
 }
 
 uint16_t PromptBoxTop(uint16_t height) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "editor/base/report.h"
 #include "editor/text/text_events.h"
 #include "platform/far_ptr.h"
 
@@ -20,7 +21,6 @@ struct ChoiceList {
 };
 
 struct UiState {
-  char message[80];
   ChoiceList yesNo;
   uint8_t yesNoItems[8];     // "\x03Yes\x02No"
   char yesNoHot[3];
@@ -37,13 +37,10 @@ void ShowMessage(const char* text);
 // The text and " - Press <Esc>" in a box (on the status line when no box opens), with the
 // error beep; returns when Escape is read.
 void ShowError(const char* text);
-// "Out of memory" through ShowError.
-void ReportOutOfMemory();
+// The editor's report sink: a status report through ShowMessage, an error through ShowError.
+void ShowReport(ReportKind kind, const char* text);
 // A line the text store could not allocate is reported: a text listener.
 void MessagesFollowText(const TextEvent& event);
-// The pieces one after another in the shared message buffer, cut at 79 characters; valid
-// until the next composition. A piece may be the buffer itself.
-const char* ComposeMessage(std::initializer_list<const char*> pieces);
 // One-line input in a box under the prompt (on the status line when no box opens). The
 // buffer's text, or the saved answer copied into it when one is given, is the default answer.
 // The answer's length on Enter (it then also goes into the saved answer), -1 on Escape. At

@@ -1,5 +1,6 @@
 // PT.EXE from the DOS command line: its start-up lines, its refusals and return codes, and
 // command lines it must survive.
+#include <filesystem>
 #include <functional>
 
 #include "kernel/state.h"
@@ -8,6 +9,8 @@
 #include "tests/case_name.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string StartupLines() {
   ConfigArea a;
@@ -104,6 +107,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"swap method 4 keeps 64 KB free", 'C', 4, 0x1100,
                     "Not enough memory to load Pelma TSR\r\n"}),
     [](const auto& info) { return caseName(info.param.what, info.index); });
+
+// A file on the command line that DOS marks read-only: the loader reports its notice, the
+// start-up shows it as an error the user answers with Escape, and the file is there behind it.
+TEST_F(Startup, ALoadNoticeIsShownAndAnsweredWithEscape) {
+  writeFile("ro.txt", "text\r\n");
+  fs::permissions(dir + "/ro.txt", fs::perms::owner_read);
+  bool shown = false;
+  atIdle([&] {
+    shown = onScreen("File is marked as READONLY - Press <Esc>");
+    EXPECT_TRUE(shown) << screenText();
+    type("<Esc>");
+    atIdle([&] {
+      EXPECT_FALSE(onScreen("Press <Esc>")) << screenText();
+      EXPECT_STREQ(D().text.files.current.name, "c:\\ro.txt");
+      EXPECT_EQ(D().text.files.current.readOnly, 1);
+      EXPECT_EQ(console(), StartupLines());
+    });
+  });
+  EXPECT_EQ(run("ro.txt"), 0);
+  EXPECT_TRUE(shown);
+}
 
 // Command lines that must not bring the editor down: each bad word costs an "Error opening
 // file." box (Escape closes it) and the good words still make files.

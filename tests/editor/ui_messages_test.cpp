@@ -110,7 +110,7 @@ TEST_F(Messages, ShowErrorEndsWhenInputEnds) {
 TEST_F(Messages, ComposeMessageConcatenatesAndCuts) {
   EXPECT_STREQ(ComposeMessage({"Quitting ", "c:\\a.txt"}), "Quitting c:\\a.txt");
   // A piece may be the last composition.
-  const char* again = ComposeMessage({"Writing: ", D().ui.ui.message});
+  const char* again = ComposeMessage({"Writing: ", D().base.report.message});
   EXPECT_STREQ(again, "Writing: Quitting c:\\a.txt");
   std::string longName(100, 'n');
   std::string cut = ComposeMessage({"Editing new file: ", longName.c_str()});
