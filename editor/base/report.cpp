@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "editor/base/message_texts.h"
+
 namespace {
 ReportSink gSink = nullptr;
 }  // namespace
@@ -16,7 +18,7 @@ void Report(ReportKind kind, const char* text) {
   if (gSink != nullptr) gSink(kind, text);
 }
 
-void ReportOutOfMemory() { ReportError("Out of memory"); }
+void ReportOutOfMemory() { ReportError(msg::kOutOfMemory); }
 
 const char* ComposeMessage(std::initializer_list<const char*> pieces) {
   char* buffer = ed::Reports().message;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "editor/base/message_texts.h"
 #include "editor/base/config_area.h"
 #include "editor/base/loop_state.h"
 #include "editor/base/editor.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr char kErrorOpening[] = "Error opening file.";
-constexpr char kErrorReading[] = "Error reading file.";
 constexpr char kLoading[] = "Loading...";
 constexpr char kLinesRead[] = " lines read...";
 constexpr char kNotLoaded[] = "Entire file NOT loaded";
@@ -59,7 +58,7 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
   FileRecord& f = ring.current;
   uint16_t handle;
   if (rt::DosOpen(P(), ed::Near(name), rt::kOpenRead, &handle) != 0) {
-    ReportError(kErrorOpening);
+    ReportError(msg::kErrorOpening);
     return kLoadCannotOpen;
   }
   ReportStatus(kLoading);
@@ -85,7 +84,7 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
     uint16_t asked = uint16_t(chunk - carry), got = 0;
     uint16_t error = rt::DosRead(P(), handle, buffer.advanced(carry), asked, &got);
     if (error != 0) {
-      ReportError(kErrorReading);
+      ReportError(msg::kErrorReading);
       status = int16_t(error);
       got = 0;
     }

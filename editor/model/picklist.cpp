@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/base/message_texts.h"
 #include "editor/base/editor.h"
 #include "editor/model/file_ring.h"
 #include "editor/display/video.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr char kNotFound[] = "File not found.";
 constexpr uint32_t kMaxBuffer = 26000;
 constexpr uint32_t kBoxBytesPerRow = 204;
 constexpr uint16_t kFindAttributes = 0x30;  // directories and archived files, not hidden ones
@@ -104,7 +104,7 @@ int PickFile(const char* pattern, char* result) {
     SetCursorShape(0);
     uint16_t count = ListEntries(s.pattern, buffer, room);
     if (count == 0) {
-      ReportError(kNotFound);
+      ReportError(msg::kFileNotFound);
       break;
     }
     ChoiceList& list = s.list;

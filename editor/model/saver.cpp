@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/base/message_texts.h"
 #include "editor/text/block.h"
 #include "editor/base/config_area.h"
 #include "editor/base/loop_state.h"
@@ -17,12 +18,9 @@
 
 namespace {
 
-constexpr char kErrorOpening[] = "Error opening file.";
-constexpr char kErrorWriting[] = "Error writing file.";
 constexpr char kDiskFull[] = "Disk full.";
 constexpr char kPartial[] = "Can't save partial files";
 constexpr char kReadOnly[] = "Can't save READONLY files";
-constexpr char kWriting[] = "Writing: ";
 constexpr char kCantReplace[] = "Can't erase or rename original file";
 constexpr char kErrorRenaming[] = "Error renaming file.";
 constexpr char kBackupExtension[] = ".bak";
@@ -45,7 +43,7 @@ bool Flush(Output& out) {
   uint16_t done = 0;
   uint16_t error = rt::DosWrite(P(), out.handle, out.buffer, uint16_t(out.used), &done);
   if (error != 0 || done < out.used) {
-    ReportError(error != 0 ? kErrorWriting : kDiskFull);
+    ReportError(error != 0 ? msg::kErrorWriting : kDiskFull);
     out.failed = true;
     return false;
   }
@@ -95,7 +93,7 @@ uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
     if (error != 0) rt::DosClose(P(), out.handle);
   }
   if (error != 0) {
-    ReportError(kErrorOpening);
+    ReportError(msg::kErrorOpening);
     return 0;
   }
   uint32_t largest = rt::FarLargest(P());
@@ -154,7 +152,7 @@ uint16_t SaveFile() {
   size_t dir = DirectoryLength(f.name);
   std::memcpy(ring.tempPath, f.name, dir);
   std::strcpy(ring.tempPath + dir, ed::Loop().tempName);
-  ReportStatus(ComposeMessage({kWriting, f.name}));
+  ReportStatus(ComposeMessage({msg::kWriting, f.name}));
   // A file whose name already ends in ".bak" is its own backup name: it gets none, so that
   // the old text is not removed before the new one is written.
   bool backup = ed::Cfg().MakeBackups &&

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/base/message_texts.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
@@ -161,7 +162,7 @@ uint16_t ReadCommand(ReadMode mode) {
       if (!Record(command, CharOf(r.keyWord))) {
         // The command is dropped with the recording's end.
         m.recording = 0;
-        ReportError("Macro too long");
+        ReportError(msg::kMacroTooLong);
         continue;
       }
     }

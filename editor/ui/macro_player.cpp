@@ -1,5 +1,6 @@
 #include "editor/ui/macro_player.h"
 
+#include "editor/base/message_texts.h"
 #include "editor/base/commands.h"
 #include "editor/base/editor.h"
 #include "editor/ui/key_reader.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr char kAlreadyActive[] = "Macro recording on or macro already active";
-constexpr char kTooLong[] = "Macro too long";
 
 MacroState& M() { return ed::Keys().macro; }
 
@@ -46,7 +46,7 @@ uint16_t PlayMacroOfKey(uint16_t code) {
     // The recording holds what was played, not the key that played it.
     if (m.scrapLength + length >= kScrapMacroSize) {
       m.recording = 0;
-      ShowError(kTooLong);
+      ShowError(msg::kMacroTooLong);
       return 0;
     }
     ed::mem().read(body.linear(), m.scrapMacro + m.scrapLength, length);

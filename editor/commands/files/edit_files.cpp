@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "editor/base/message_texts.h"
 #include "editor/base/config_area.h"
 #include "editor/base/loop_state.h"
 #include "editor/base/editor.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr char kErrorOpening[] = "Error opening file.";
 constexpr char kEditPrompt[] = "File to edit:";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -149,12 +149,12 @@ int16_t EditFiles(char* list, bool fromPrompt) {
     // The name as the ring keeps it; a directory stands for its files.
     size_t length = std::strlen(word);
     if (length >= sizeof L.word) {
-      ShowError(kErrorOpening);
+      ShowError(msg::kErrorOpening);
       continue;
     }
     std::memcpy(L.word, word, length + 1);
     if (!WriteDownFileName(L.word, L.name)) {
-      ShowError(kErrorOpening);
+      ShowError(msg::kErrorOpening);
       continue;
     }
     ExpandDirectoryName(L.name);
@@ -194,7 +194,7 @@ int16_t EditFiles(char* list, bool fromPrompt) {
     // A new file, when the name can hold one.
     if (number == 0) {
       if (!UsableForNewFile(L.name)) {
-        ShowError(kErrorOpening);
+        ShowError(msg::kErrorOpening);
         continue;
       }
       number = AddFile(L.name, 0, true);

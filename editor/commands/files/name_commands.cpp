@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/base/message_texts.h"
 #include "editor/text/block.h"
 #include "editor/base/editor.h"
 #include "editor/commands/edit/line_edit.h"
@@ -18,10 +19,6 @@ constexpr char kNewName[] = "New filename:";
 constexpr char kInsertName[] = "File to insert:";
 constexpr char kWriteName[] = "File to write:";
 constexpr char kAlreadyUsed[] = "Filename already used.";
-constexpr char kOverlay[] = "Overlay existing file?";
-constexpr char kNotFound[] = "File not found.";
-constexpr char kErrorOpening[] = "Error opening file.";
-constexpr char kWriting[] = "Writing: ";
 
 NameCommandState& S() { return ed::NameCommands(); }
 
@@ -89,7 +86,7 @@ bool AskExistingFileName(const char* prompt, char* answer) {
     int found = ResolveFileName(answer);
     if (found == kPicklistLeft) continue;
     if (found == kNameExists) return true;
-    ShowError(kNotFound);
+    ShowError(msg::kFileNotFound);
   }
 }
 
@@ -100,7 +97,7 @@ uint16_t ChangeFilename() {
     if (!AskName(kNewName)) return 0;
     // A name that cannot be written down would leave the file unsaveable.
     if (!WriteDownFileName(s.answer, s.answer)) {
-      ShowError(kErrorOpening);
+      ShowError(msg::kErrorOpening);
       continue;
     }
     int found = ResolveFileName(s.answer);
@@ -109,7 +106,7 @@ uint16_t ChangeFilename() {
       ShowError(kAlreadyUsed);
       continue;
     }
-    if (found == kNameExists && AskYesNo(kOverlay) != 0) continue;
+    if (found == kNameExists && AskYesNo(msg::kOverlayExisting) != 0) continue;
     std::memcpy(f.name, s.answer, sizeof f.name);
     f.name[sizeof f.name - 1] = 0;
     ApplyExtensionSettings();
@@ -156,7 +153,7 @@ uint16_t WriteBlock() {
       if (choice == 0) continue;
       append = choice == 2;
     }
-    ShowMessage(ComposeMessage({kWriting, s.answer}));
+    ShowMessage(ComposeMessage({msg::kWriting, s.answer}));
     if (WriteTextFile(s.answer, append, block)) return 1;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "editor/base/message_texts.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
 #include "editor/base/loop_state.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr char kReadPrompt[] = "Macro file to read:";
 constexpr char kWritePrompt[] = "Macro file to write:";
 constexpr char kNoMacros[] = "No macros defined.";
-constexpr char kOverlay[] = "Overlay existing file?";
-constexpr char kErrorOpening[] = "Error opening file.";
-constexpr char kErrorReading[] = "Error reading file.";
-constexpr char kErrorWriting[] = "Error writing file.";
 constexpr char kBadSize[] = "Invalid macro filesize.";
 
 // The two bytes behind the last entry that must stay free for the end marker.
@@ -64,13 +61,13 @@ uint16_t ReadMacroFile(const char* name) {
   LoopState& loop = ed::Loop();
   uint16_t handle = 0;
   if (rt::DosOpen(P(), ed::Near(name), rt::kOpenRead, &handle) != 0) {
-    ShowError(kErrorOpening);
+    ShowError(msg::kErrorOpening);
     return 0;
   }
   uint16_t got = 0;
   uint16_t error = rt::DosRead(P(), handle, loop.macroTable, kMacroTableBytes, &got);
   rt::DosClose(P(), handle);
-  if (error != 0) return Refuse(kErrorReading);
+  if (error != 0) return Refuse(msg::kErrorReading);
   if (got == 0) return 0;
   // Room for the end marker, and entries that end where the file does.
   const uint8_t* table = RunTimeMacroTable();
@@ -86,7 +83,7 @@ MacroWriteResult WriteMacroFile(const char* name) {
   const LoopState& loop = ed::Loop();
   uint16_t handle = 0;
   if (rt::DosCreate(P(), ed::Near(name), 0, &handle) != 0) {
-    ShowError(kErrorOpening);
+    ShowError(msg::kErrorOpening);
     return MacroWriteResult::NotCreated;
   }
   uint16_t used = uint16_t(kMacroTableBytes - loop.macroFree), done = 0;
@@ -95,7 +92,7 @@ MacroWriteResult WriteMacroFile(const char* name) {
   bool written = error == 0 && done == used;
   if (rt::DosClose(P(), handle) != 0) written = false;
   if (written) return MacroWriteResult::Written;
-  ShowError(kErrorWriting);
+  ShowError(msg::kErrorWriting);
   return MacroWriteResult::WriteFailed;
 }
 
@@ -114,7 +111,7 @@ uint16_t MacroWrite() {
     if (!AskFileName(kWritePrompt, S().answer)) return 0;
     int found = ResolveFileName(S().answer);
     if (found == kPicklistLeft) continue;
-    if (found == kNameExists && AskYesNo(kOverlay) != 0) continue;
+    if (found == kNameExists && AskYesNo(msg::kOverlayExisting) != 0) continue;
     switch (WriteMacroFile(S().answer)) {
       case MacroWriteResult::Written: return 1;
       case MacroWriteResult::NotCreated: continue;
