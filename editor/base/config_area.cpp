@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "editor/base/segment.h"
 #include "editor/base/commands.h"
 #include "editor/base/help_text.h"
 #include "editor/base/key_codes.h"
@@ -450,3 +451,7 @@ const uint8_t* DeliveredConfigArea() {
 void LoadConfigArea(ConfigArea& target) {
   std::memcpy(&target, DeliveredConfigArea(), kConfigAreaSize);
 }
+
+namespace ed {
+ConfigArea& Cfg() { return seg::Base().config; }
+}  // namespace ed

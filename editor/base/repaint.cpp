@@ -1,4 +1,5 @@
 #include "editor/base/repaint.h"
+#include "editor/base/segment.h"
 
 void RequestRepaint(Repaint what) {
   RepaintState& r = ed::Repaints();
@@ -14,3 +15,7 @@ void RequestRepaint(Repaint what) {
       break;
   }
 }
+
+namespace ed {
+RepaintState& Repaints() { return seg::Base().repaint; }
+}  // namespace ed

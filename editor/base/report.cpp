@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/base/segment.h"
 #include "editor/base/message_texts.h"
 
 namespace {
@@ -33,3 +34,7 @@ const char* ComposeMessage(std::initializer_list<const char*> pieces) {
   std::memcpy(buffer, out, n + 1);
   return buffer;
 }
+
+namespace ed {
+ReportState& Reports() { return seg::Base().report; }
+}  // namespace ed

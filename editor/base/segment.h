@@ -29,4 +29,13 @@ Parts& PartsAt(uint16_t offset) {
 }
 // Behind the run time's data, which the run time finds at offset 0.
 inline constexpr uint16_t kBaseAt = uint16_t(sizeof(rt::RuntimeData));
+inline BaseParts& Base() { return PartsAt<BaseParts>(kBaseAt); }
 }  // namespace seg
+
+// The parts of a layer right behind those of the layer below it: seg::k<Name>At, their offset,
+// and seg::<Name>(), the parts themselves.
+#define PT_SEGMENT_PARTS(Name, Below)                                                     \
+  namespace seg {                                                                         \
+  inline constexpr uint16_t k##Name##At = uint16_t(k##Below##At + sizeof(Below##Parts));  \
+  inline Name##Parts& Name() { return PartsAt<Name##Parts>(k##Name##At); }                \
+  }

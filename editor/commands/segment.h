@@ -1,7 +1,5 @@
 #pragma once
-// The commands layer's parts of the data segment, behind those of the layers below.
-#include <cstdint>
-
+// The commands layer's parts of the data segment, behind those of the layers below it.
 #include "editor/model/segment.h"
 #include "editor/commands/edit/box_drawing.h"
 #include "editor/commands/edit/case_fill.h"
@@ -14,7 +12,4 @@ struct CommandParts {
   FillState fill;
   MacroFileState macroFiles;
 };
-
-namespace seg {
-inline constexpr uint16_t kCommandAt = uint16_t(kModelAt + sizeof(ModelParts));
-}  // namespace seg
+PT_SEGMENT_PARTS(Command, Model)

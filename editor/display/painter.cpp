@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/display/segment.h"
 #include "editor/text/block.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
@@ -93,7 +94,6 @@ void PaintBlankRow(int16_t row, uint8_t attribute, const char* text) {
 }
 
 }  // namespace
-
 
 void PaintFollowText(const TextEvent& event) {
   if (event.change == TextChange::LeftVirtualLine) RequestRepaint(Repaint::Window);
@@ -248,3 +248,7 @@ void PaintWindow() {
   p.prevCursorRow = uint16_t(f.rowInWindow);
   SetAttribute(kept);
 }
+
+namespace ed {
+PaintState& Paint() { return seg::Display().paint; }
+}  // namespace ed

@@ -1,7 +1,5 @@
 #pragma once
-// The display layer's parts of the data segment, behind those of the layers below.
-#include <cstdint>
-
+// The display layer's parts of the data segment, behind those of the layers below it.
 #include "editor/text/segment.h"
 #include "editor/display/painter.h"
 #include "editor/display/video.h"
@@ -12,7 +10,4 @@ struct DisplayParts {
   ScreenState screen;
   PaintState paint;
 };
-
-namespace seg {
-inline constexpr uint16_t kDisplayAt = uint16_t(kTextAt + sizeof(TextParts));
-}  // namespace seg
+PT_SEGMENT_PARTS(Display, Text)

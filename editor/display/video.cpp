@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/display/segment.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "runtime/dos_call.h"
@@ -465,3 +466,7 @@ int SetBiosLineMode(const void* lineMode) {
   }
   return 1;
 }
+
+namespace ed {
+ScreenState& Screen() { return seg::Display().screen; }
+}  // namespace ed

@@ -1,5 +1,6 @@
 #include "editor/display/windows.h"
 
+#include "editor/display/segment.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "editor/display/video.h"
@@ -89,3 +90,7 @@ void WindowsFollowText(const TextEvent& e) {
     }
   }
 }
+
+namespace ed {
+WindowState& Windows() { return seg::Display().windows; }
+}  // namespace ed

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/model/segment.h"
 #include "editor/base/message_texts.h"
 #include "editor/base/editor.h"
 #include "editor/model/file_ring.h"
@@ -156,3 +157,7 @@ int PickFile(const char* pattern, char* result) {
   SetCursorShape(1);
   return chosen;
 }
+
+namespace ed {
+PickState& Pick() { return seg::Model().pick; }
+}  // namespace ed

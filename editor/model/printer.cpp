@@ -1,5 +1,6 @@
 #include "editor/model/printer.h"
 
+#include "editor/model/segment.h"
 #include "editor/base/editor.h"
 #include "editor/base/report.h"
 #include "runtime/dos_call.h"
@@ -38,3 +39,7 @@ bool PrinterEndJob() {
   ReportError(kPrinterError);
   return false;
 }
+
+namespace ed {
+PrintState& Print() { return seg::Model().print; }
+}  // namespace ed

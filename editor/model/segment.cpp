@@ -2,13 +2,7 @@
 
 namespace ed {
 
-namespace {
-ModelParts& Parts() { return seg::PartsAt<ModelParts>(seg::kModelAt); }
-}  // namespace
-
-EditState& Edit() { return Parts().edit; }
-PickState& Pick() { return Parts().pick; }
-SearchState& Search() { return Parts().search; }
-PrintState& Print() { return Parts().print; }
+EditState& Edit() { return seg::Model().edit; }
+SearchState& Search() { return seg::Model().search; }
 
 }  // namespace ed

@@ -1,7 +1,5 @@
 #pragma once
-// The model layer's parts of the data segment, behind those of the layers below.
-#include <cstdint>
-
+// The model layer's parts of the data segment, behind those of the layers below it.
 #include "editor/ui/segment.h"
 #include "editor/model/edit_state.h"
 #include "editor/model/picklist.h"
@@ -14,7 +12,4 @@ struct ModelParts {
   SearchState search;
   PrintState print;
 };
-
-namespace seg {
-inline constexpr uint16_t kModelAt = uint16_t(kUiAt + sizeof(UiParts));
-}  // namespace seg
+PT_SEGMENT_PARTS(Model, Ui)

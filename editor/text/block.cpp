@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/text/segment.h"
 #include "editor/base/editor.h"
 #include "editor/base/repaint.h"
 #include "editor/text/file_record.h"
@@ -190,3 +191,7 @@ void BlockFollowCursor() {
   }
   k.marked = BlockNonEmpty();
 }
+
+namespace ed {
+BlockState& Block() { return seg::Text().block; }
+}  // namespace ed

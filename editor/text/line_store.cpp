@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/text/segment.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "editor/text/file_record.h"
@@ -310,3 +311,7 @@ void ReturnToLine(const LinePlace& place) {
   f.currentLine = place.record;
   LoadLine();
 }
+
+namespace ed {
+LineBuffer& Line() { return seg::Text().line; }
+}  // namespace ed

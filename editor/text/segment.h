@@ -1,7 +1,5 @@
 #pragma once
-// The text layer's parts of the data segment, behind those of the layers below.
-#include <cstdint>
-
+// The text layer's parts of the data segment, behind those of the layers below it.
 #include "editor/base/segment.h"
 #include "editor/text/block.h"
 #include "editor/text/file_ring_state.h"
@@ -12,7 +10,4 @@ struct TextParts {
   FileRingState files;
   BlockState block;
 };
-
-namespace seg {
-inline constexpr uint16_t kTextAt = uint16_t(kBaseAt + sizeof(BaseParts));
-}  // namespace seg
+PT_SEGMENT_PARTS(Text, Base)

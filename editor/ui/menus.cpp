@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "editor/ui/segment.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
@@ -295,3 +296,7 @@ uint16_t MainMenu() {
 }
 
 uint16_t Escape() { return ed::Cfg().EscapeMenus ? MainMenu() : 1; }
+
+namespace ed {
+MenuState& Menus() { return seg::Ui().menus; }
+}  // namespace ed

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/ui/segment.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
@@ -94,3 +95,7 @@ uint16_t PromptBoxTop(uint16_t height) {
   if (cursorRow + boxRows <= ed::Screen().rows) return uint16_t(cursorRow + 1);
   return 1;
 }
+
+namespace ed {
+UiState& Ui() { return seg::Ui().ui; }
+}  // namespace ed

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "editor/commands/segment.h"
 #include "editor/commands/edit/char_edit.h"
 #include "editor/commands/edit/edit_context.h"
 #include "editor/commands/edit/line_edit.h"
@@ -241,3 +242,7 @@ uint16_t DrawBoxStep(BoxDirection d) {
   MoveCursor(d);
   return 1;
 }
+
+namespace ed {
+BoxDrawState& BoxDraw() { return seg::Command().boxDraw; }
+}  // namespace ed

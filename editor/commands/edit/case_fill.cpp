@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/commands/segment.h"
 #include "editor/commands/edit/char_edit.h"
 #include "editor/commands/edit/edit_context.h"
 #include "editor/commands/edit/position.h"
@@ -99,3 +100,7 @@ uint16_t FillBlock() {
   RepaintWindow();
   return result;
 }
+
+namespace ed {
+FillState& Fill() { return seg::Command().fill; }
+}  // namespace ed

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/commands/segment.h"
 #include "editor/base/message_texts.h"
 #include "editor/text/block.h"
 #include "editor/base/editor.h"
@@ -157,3 +158,7 @@ uint16_t WriteBlock() {
     if (WriteTextFile(s.answer, append, block)) return 1;
   }
 }
+
+namespace ed {
+NameCommandState& NameCommands() { return seg::Command().nameCommands; }
+}  // namespace ed

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "editor/commands/segment.h"
 #include "editor/base/message_texts.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
@@ -136,3 +137,7 @@ void ReadStartupMacro(const char* name) {
   }
   ed::Loop().startupMacro = 1;
 }
+
+namespace ed {
+MacroFileState& MacroFiles() { return seg::Command().macroFiles; }
+}  // namespace ed
