@@ -11,6 +11,7 @@
 #include "editor/display/video.h"
 #include "editor/display/windows.h"
 #include "editor/text/file_record.h"
+#include "editor/text/line_cursor.h"
 #include "editor/text/line_store.h"
 #include "editor/text/text_events.h"
 #include "runtime/far_heap.h"
@@ -156,7 +157,8 @@ void PaintStatusLine() {
   SetAttribute(kept);
 }
 
-int16_t PaintTextLine(int16_t row, uint8_t attribute, const uint8_t* text, uint16_t length) {
+int16_t PaintTextLine(int16_t row, uint8_t attribute, const uint8_t* text, uint16_t length,
+                      int16_t line) {
   PaintState& p = P();
   const WindowRecord& w = Win();
   const FileRecord& f = Cur();
@@ -169,7 +171,6 @@ int16_t PaintTextLine(int16_t row, uint8_t attribute, const uint8_t* text, uint1
   int16_t width = w.width;
   uint8_t textColour = uint8_t(c.TextColour), blockColour = uint8_t(c.BlockColour);
   bool inFile = BlockInCurrentFile();
-  int16_t line = f.lineNumber;
   if (inFile && k.beginLine <= line && line <= k.endLine) {
     bool column = k.type == kColumnBlock;
     bool whole = k.type == kLineBlock || (!column && line > k.beginLine && line < k.endLine);
@@ -208,20 +209,19 @@ void PaintWindow() {
   int16_t firstRow = w.top;
   if (ed::Repaints().windowRepaint) {
     ClampCursorRow();
-    int16_t cursorLine = f.lineNumber;
-    FarPtr cursorRecord = f.currentLine;
-    GotoLineNumber(int16_t(cursorLine - f.rowInWindow + 1));
+    const int16_t cursorLine = f.lineNumber;
+    LineCursor at(f);
+    at.seek(int16_t(cursorLine - f.rowInWindow + 1));
     int16_t row = firstRow, lastRow = int16_t(firstRow + w.height - 1);
-    bool onLine = f.lineNumber == cursorLine || (f.lineNumber >= 1 && f.lineNumber <= f.lineCount);
+    bool onLine = at.number() == cursorLine || at.inFile();
     while (onLine && row <= lastRow) {
-      if (f.lineNumber == cursorLine) {
-        row = PaintTextLine(row, uint8_t(c.CursorLineColour), ed::Line().text, ed::Line().length);
+      if (at.number() == cursorLine) {
+        row = PaintTextLine(row, uint8_t(c.CursorLineColour), ed::Line().text, ed::Line().length,
+                            cursorLine);
       } else {
-        uint16_t n = ed::Far<LineRecord>(f.currentLine).length & 0x7FFF;
-        const uint8_t* text = ed::mem().at(LineTextOf(f.currentLine).linear(), n);
-        row = PaintTextLine(row, uint8_t(c.TextColour), text, n);
+        row = PaintTextLine(row, uint8_t(c.TextColour), at.text(), at.length(), at.number());
       }
-      if (row > lastRow || !NextLine()) break;
+      if (row > lastRow || !at.next()) break;
     }
     for (bool marker = c.ShowEofMarker != 0; row <= lastRow; ++row, marker = false) {
       if (marker) {
@@ -230,11 +230,9 @@ void PaintWindow() {
         PaintBlankRow(row, uint8_t(c.TextColour), nullptr);
       }
     }
-    f.lineNumber = cursorLine;
-    f.currentLine = cursorRecord;
   } else if (ed::Repaints().lineRepaint) {
     PaintTextLine(int16_t(firstRow + f.rowInWindow - 1), uint8_t(c.CursorLineColour), ed::Line().text,
-                  ed::Line().length);
+                  ed::Line().length, f.lineNumber);
   } else if (!BlockInCurrentFile() && p.prevCursorRow != 0 &&
              p.prevCursorRow != uint16_t(f.rowInWindow)) {
     GotoXY(w.left, int16_t(firstRow + p.prevCursorRow - 1));

@@ -31,8 +31,9 @@ void PaintFollowText(const TextEvent& event);
 void PaintWindow();
 // The status line of the current window: only the changed fields unless a rebuild is due.
 void PaintStatusLine();
-// One text row (an area row) of the current window from the file's current line number's
-// point of view: tabs expanded, scrolled, the block shown. Returns row + 1.
-int16_t PaintTextLine(int16_t row, uint8_t attribute, const uint8_t* text, uint16_t length);
+// One text row (an area row) of the current window showing the file's line of that number:
+// tabs expanded, scrolled, the block shown. Returns row + 1.
+int16_t PaintTextLine(int16_t row, uint8_t attribute, const uint8_t* text, uint16_t length,
+                      int16_t line);
 // The cursor row at most the window's text rows and the current line number (at least 1).
 void ClampCursorRow();

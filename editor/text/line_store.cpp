@@ -6,6 +6,7 @@
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "editor/text/file_record.h"
+#include "editor/text/line_cursor.h"
 #include "editor/text/text_events.h"
 #include "runtime/far_heap.h"
 
@@ -46,6 +47,17 @@ void ReloadBuffer() {
   uint16_t n = r.length & 0x7FFF;
   Buf().length =
       ExpandTabs(TextAt(LineTextOf(Cur().currentLine), n), n, Cur().physicalTabWidth, Buf().text);
+}
+
+// The current line moved as the cursor moves; false, nothing moved, when it would not.
+template <class Move>
+bool MoveWith(Move move) {
+  FileRecord& f = Cur();
+  LineCursor at(f);
+  if (!move(at)) return false;
+  f.lineNumber = at.number();
+  f.currentLine = at.record();
+  return true;
 }
 
 }  // namespace
@@ -149,25 +161,12 @@ void LoadLine() {
   if (f.lineNumber >= 1 && f.lineNumber <= f.lineCount && f.loaded) ReloadBuffer();
 }
 
-bool NextLine() {
-  FileRecord& f = Cur();
-  if (f.lineNumber >= f.lineCount) return false;
-  ++f.lineNumber;
-  f.currentLine = Rec(f.currentLine).next;
-  return true;
-}
+bool NextLine() { return MoveWith([](LineCursor& at) { return at.next(); }); }
 
 bool PrevLine() {
-  FileRecord& f = Cur();
-  if (f.lineNumber <= 1) return false;
-  if (OnVirtualLine()) {
-    f.currentLine = Rec(f.head).prev;
-    Report(TextChange::LeftVirtualLine, f.lineNumber);
-  } else {
-    f.currentLine = Rec(f.currentLine).prev;
-  }
-  --f.lineNumber;
-  return true;
+  if (Cur().lineNumber <= 1) return false;
+  if (OnVirtualLine()) Report(TextChange::LeftVirtualLine, Cur().lineNumber);
+  return MoveWith([](LineCursor& at) { return at.prev(); });
 }
 
 void HeadLine() {
@@ -180,18 +179,10 @@ bool GotoLineNumber(int16_t n) {
   if (n == f.lineNumber || f.lineCount == 0) return false;
   int16_t was = f.lineNumber;
   if (OnVirtualLine()) Report(TextChange::LeftVirtualLine, f.lineNumber);
-  if (n <= 1) {
-    f.lineNumber = 1;
-    f.currentLine = Rec(f.head).next;
-  } else if (n >= f.lineCount) {
-    f.lineNumber = f.lineCount;
-    f.currentLine = Rec(f.head).prev;
-  } else {
-    while (f.lineNumber < n && NextLine()) {
-    }
-    while (f.lineNumber > n && PrevLine()) {
-    }
-  }
+  MoveWith([n](LineCursor& at) {
+    at.seek(n);
+    return true;
+  });
   return f.lineNumber != was;
 }
 
