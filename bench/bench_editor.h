@@ -14,6 +14,7 @@
 #include "editor/base/editor.h"
 #include "editor/app/editor_data.h"
 #include "editor/model/edit_state.h"
+#include "editor/model/file_ring.h"
 #include "platform/boot.h"
 #include "platform/dos/file_system.h"
 #include "platform/host/headless_host.h"
@@ -75,7 +76,7 @@ struct BenchEditor {
   void fullPaint() {
     RequestRepaint(Repaint::Window);
     RequestRepaint(Repaint::Status);
-    PaintWindow();
+    RefreshWindow();
   }
   // The bytes the terminal gets for what changed since the last frame.
   size_t frame() {
@@ -87,7 +88,7 @@ struct BenchEditor {
   size_t key(uint16_t command, uint8_t ch = 0) {
     ed::D().base.keys.current.keyWord = ch;
     Dispatch(command);
-    PaintWindow();
+    RefreshWindow();
     return frame();
   }
 };

@@ -81,7 +81,7 @@ bool CommandCycle() {
   if (FileCount() < loop.rememberedCount) RepaintAllWindows();
   loop.rememberedCount = FileCount();
   // The status line, the window and the cursor.
-  PaintWindow();
+  RefreshWindow();
   loop.command = ReadCommand(kEditMode);
   if (keys.inputEnded) {
     // The host sends no more keys: leave as the user would, without questions.

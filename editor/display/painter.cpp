@@ -204,11 +204,9 @@ void PaintWindow() {
   const ConfigArea& c = C();
   uint8_t kept = Attribute();
   PaintStatusLine();
-  if (ed::Line().length != 0 && f.lineNumber > f.lineCount) MaterializeLine();
   const WindowRecord& w = Win();
   int16_t firstRow = w.top;
   if (ed::Repaints().windowRepaint) {
-    ClampCursorRow();
     const int16_t cursorLine = f.lineNumber;
     LineCursor at(f);
     at.seek(int16_t(cursorLine - f.rowInWindow + 1));

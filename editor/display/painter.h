@@ -28,6 +28,7 @@ void PaintFollowText(const TextEvent& event);
 
 // Brings the current window up to date: its status line, then what the repaint flags name
 // (every text row, or the cursor line, or only the cursor-line highlight), then the cursor.
+// It reads the text and changes nothing: the cursor is settled first (RefreshWindow).
 void PaintWindow();
 // The status line of the current window: only the changed fields unless a rebuild is due.
 void PaintStatusLine();

@@ -190,12 +190,20 @@ void ResetWindows() {
   StoreWindow();
 }
 
+void RefreshWindow() {
+  if (WS().count == 0 || ed::CurrentFileRecord().isNull()) return;
+  const FileRecord& f = ed::CurrentFile();
+  if (ed::Line().length != 0 && f.lineNumber > f.lineCount) MaterializeLine();
+  if (ed::Repaints().windowRepaint) ClampCursorRow();
+  PaintWindow();
+}
+
 void RepaintAllWindows() {
   WindowState& ws = WS();
   if (ed::Files().fileCount == 0) return;
   for (uint16_t i = 0, n = ws.count; i < n; ++i) {
     RepaintSoon();
-    PaintWindow();
+    RefreshWindow();
     if (!ws.zoomed) SwitchWindow(0);
   }
 }

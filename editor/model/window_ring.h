@@ -31,6 +31,9 @@ int CreateWindow(int16_t left, int16_t top, int16_t right, int16_t bottom);
 bool SwitchWindow(int direction);
 // One window over the whole area.
 void ResetWindows();
+// The current window brought up to date: text typed on the virtual line becomes the file's
+// last line, the cursor row comes inside the window for a full repaint, then it is painted.
+void RefreshWindow();
 // Paints every window in turn; the starting one is current again afterwards.
 void RepaintAllWindows();
 // Every window that shows the file is closed or given the previous normal file; the current

@@ -104,7 +104,7 @@ class ScreenFixture : public EditorFixture {
   void fullPaint() {
     RequestRepaint(Repaint::Window);
     RequestRepaint(Repaint::Status);
-    PaintWindow();
+    RefreshWindow();
   }
 
   FarPtr scratch;

@@ -70,7 +70,7 @@ uint16_t AlignIndent() {
       Reindent(a, b);
       MoveToColumn(column);
       RepaintWindow();
-      PaintWindow();  // at once: a repeated AlignIndent shows each line as it goes
+      RefreshWindow();  // at once: a repeated AlignIndent shows each line as it goes
     }
   }
   return StepDown();

@@ -238,7 +238,7 @@ uint16_t DrawBoxStep(BoxDirection d) {
   OverwriteChar(ch);
   RestoreView(view);
   RepaintWindow();
-  PaintWindow();
+  RefreshWindow();
   MoveCursor(d);
   return 1;
 }

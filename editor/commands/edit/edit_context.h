@@ -7,6 +7,7 @@
 #include "editor/model/edit_state.h"
 #include "editor/display/painter.h"
 #include "editor/display/windows.h"
+#include "editor/model/window_ring.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 

@@ -46,7 +46,7 @@ FarPtr RecordOf(uint16_t fileNumber) {
 void RepaintCurrent() {
   RequestRepaint(Repaint::Status);
   RequestRepaint(Repaint::Window);
-  PaintWindow();
+  RefreshWindow();
 }
 
 // The single command on the current file until no file is left; a refusal ends it with 0.

@@ -204,7 +204,7 @@ uint16_t RunSearch(int16_t start, bool repeating) {
       f.rowInWindow = int16_t(f.lineNumber - topLine + 1);
     ShowSpan(span);
     RepaintWindow();
-    PaintWindow();
+    RefreshWindow();
     if (!replacing) PaintFoundText();
     return 1;
   }

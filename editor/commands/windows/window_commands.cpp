@@ -62,9 +62,9 @@ bool ResizeStep(bool up) {
     }
   }
   SwitchWindow(toOther);
-  PaintWindow();
+  RefreshWindow();
   SwitchWindow(1 - toOther);
-  PaintWindow();
+  RefreshWindow();
   return true;
 }
 
@@ -79,7 +79,7 @@ uint16_t CloseWindow() {
   RemoveWindow(ws.currentRecord);
   ActivateWindowFile();
   RepaintSoon();
-  PaintWindow();
+  RefreshWindow();
   return 1;
 }
 
@@ -97,7 +97,7 @@ uint16_t SplitWindow() {
   w.bottom = middle;
   LayoutWindow(w);
   RepaintSoon();
-  PaintWindow();
+  RefreshWindow();
   ClampCursorRow();
   if (CreateWindow(w.left, int16_t(middle + 1), w.right, bottom)) {
     NextFile();
