@@ -162,7 +162,9 @@ void Pc::feedNextKey() {
   keyQueue_.pop_front();
   // The shift keys went down before the key they modify: the BIOS's shift byte shows them
   // when the keyboard interrupt sees this key, as it would after their own make codes.
-  if (!(currentKey_.scan & 0x80)) mem.wb(0x417, uint8_t(currentKey_.shifts));
+  if (!(currentKey_.scan & 0x80)) {
+    mem.wb(bios::bda::At(bios::bda::kShiftFlags), uint8_t(currentKey_.shifts));
+  }
   raiseIrq(1);
 }
 
@@ -183,7 +185,7 @@ void Pc::deliverHardwareInterrupts() {
     pic.pending = uint8_t(pic.pending & ~(1u << irq));
     pic.inService = uint8_t(pic.inService | (1u << irq));
     Regs r;
-    Int(uint8_t(0x08 + irq), r);
+    Int(uint8_t(vec::kFirstIrq + irq), r);
     if (irq == 1) feedNextKey();
   }
 }
@@ -212,7 +214,7 @@ void Pc::diskAccess(const std::function<void()>& work) {
   pendingDiskTransfer = work;
   Regs r;
   r.ax = 0x0200;  // read sectors: the hosted transfer stands in for it
-  Int(0x13, r);
+  Int(vec::kDisk, r);
   if (pendingDiskTransfer) {
     auto w = std::move(pendingDiskTransfer);
     pendingDiskTransfer = nullptr;

@@ -1,6 +1,7 @@
 // INT 09h (keys from the keyboard controller into the ring) and INT 16h (keys out of it).
 #include "platform/bios/bios.h"
 #include "platform/bios/keyboard_table.h"
+#include "platform/int_call.h"
 
 namespace bios {
 
@@ -31,8 +32,8 @@ std::optional<uint16_t> oldKeyWord(uint16_t word) {
 }  // namespace
 
 void Bios::installKeyboard() {
-  hook(0x09, [this](Regs& r) { int09(r); });
-  hook(0x16, [this](Regs& r) { int16(r); });
+  hook(vec::kKeyboardIrq, [this](Regs& r) { int09(r); });
+  hook(vec::kKeyboard, [this](Regs& r) { int16(r); });
   pc_.keyboardHasRoom = [this] { return !keyRingFull(); };
 }
 
@@ -64,8 +65,7 @@ void Bios::int09(Regs&) {
     setBda(bda::kBreakFlag, uint8_t(bda(bda::kBreakFlag) | 0x80));
     // The line is free before the handler runs: it may never come back.
     eoi();
-    Regs b;
-    pc_.Int(0x1B, b);
+    IntCall(pc_, vec::kCtrlBreak, {});
     return;
   }
   const KeyDef* key = keyOfMake(make, ev.extended);

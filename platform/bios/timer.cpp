@@ -16,8 +16,8 @@ void Bios::installTimer() {
   uint64_t t = centis * kPitHz / (65536ull * 100);
   pc_.mem.wd(bda::kBase + bda::kTicks, uint32_t(t % bda::kTicksPerDay));
 
-  hook(0x08, [this](Regs& r) { int08(r); });
-  hook(0x1A, [this](Regs& r) { int1a(r); });
+  hook(vec::kTimerIrq, [this](Regs& r) { int08(r); });
+  hook(vec::kTimeOfDay, [this](Regs& r) { int1a(r); });
   for (uint16_t port = 0x40; port <= 0x42; ++port) {
     pc_.mapPort(
         port, [this, port] { return readPit(port); }, [this, port](uint8_t v) { writePit(port, v); });
@@ -44,7 +44,7 @@ void Bios::int08(Regs& r) {
   }
   pc_.mem.wd(bda::kBase + bda::kTicks, t);
   Regs user = r;
-  pc_.Int(0x1C, user);
+  pc_.Int(vec::kUserTick, user);
   pc_.out(0x20, 0x20);
 }
 
