@@ -10,60 +10,44 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
 #include "platform/dos/processes.h"
+#include "platform/int_call.h"
 
 namespace ed {
 
 bool FindKernel(Pc& pc, uint16_t& instance) {
   FarPtr id = pc.dos()->processes().rootScratch();
   pc.mem.write(id.linear(), kernel::kId, 8);
-  Regs r;
-  r.ax = kernel::kServiceAx;
-  r.bx = 0;
-  r.cx = 0;
-  r.ds = id.seg;
-  r.si = id.off;
-  pc.Int(0x2F, r);
+  Regs r = IntCall(pc, vec::kMultiplex,
+                   {.ax = kernel::kServiceAx, .bx = 0, .cx = 0, .si = id.off, .ds = id.seg});
   instance = uint16_t(r.cx & 0x00FF);
   return r.ax == 0xFFFF;
 }
 
 void CallKernel(Pc& pc, uint16_t function, uint16_t instance, uint16_t di) {
-  Regs r;
-  r.ax = kernel::kServiceAx;
-  r.bx = function;
-  r.cx = instance;
-  r.di = di;
-  pc.Int(0x2F, r);
+  IntCall(pc, vec::kMultiplex,
+          {.ax = kernel::kServiceAx, .bx = function, .cx = instance, .di = di});
 }
 
 bool UnsavedChanges(Pc& pc, uint16_t instance) {
   FarPtr request = pc.dos()->processes().rootScratch().advanced(16);
   pc.mem.ww(request.linear(), kUnsavedChangesCode);
   pc.mem.ww(request.linear() + 2, 0);
-  Regs r;
-  r.ax = kernel::kServiceAx;
-  r.bx = kGetInfo;
-  r.cx = instance;
-  r.es = request.seg;
-  r.di = request.off;
-  pc.Int(0x2F, r);
+  IntCall(pc, vec::kMultiplex, {.ax = kernel::kServiceAx, .bx = kGetInfo, .cx = instance,
+                                .di = request.off, .es = request.seg});
   return pc.mem.rw(request.linear() + 2) == 1;
 }
 
 kernel::KernelState& KernelStateOf(Pc& pc, uint16_t instance) {
-  Regs r;
-  r.ax = kernel::kServiceAx;
-  r.bx = kGetIdentity;
-  r.cx = instance;
-  pc.Int(0x2F, r);
+  Regs r = IntCall(pc, vec::kMultiplex,
+                   {.ax = kernel::kServiceAx, .bx = kGetIdentity, .cx = instance});
   FarPtr identity(r.es, r.bx);
   return *pc.mem.as<kernel::KernelState>(
       FarPtr::fromLinear(identity.linear() - offsetof(kernel::KernelState, identity)));
 }
 
 void AnswerAsResidentKernel(Pc& pc) {
-  FarPtr previous = pc.vector(0x2F);
-  pc.setVector(0x2F, pc.defineRoutine(pc.dos()->codeArea(), kIretCode, [&pc, previous](Regs& r) {
+  FarPtr previous = pc.vector(vec::kMultiplex);
+  pc.setVector(vec::kMultiplex, pc.defineRoutine(pc.dos()->codeArea(), kIretCode, [&pc, previous](Regs& r) {
     char id[sizeof kernel::kId - 1];
     pc.mem.read(FarPtr(r.ds, r.si).linear(), id, sizeof id);
     if (r.ax == kernel::kServiceAx && r.bx == 0 && std::memcmp(id, kernel::kId, sizeof id) == 0) {
@@ -93,8 +77,7 @@ void LeaveAfterOnePopup(Pc& pc, uint16_t instance, const std::function<bool()>& 
 void IdleAtPrompt(Pc& pc) {
   uint32_t inDos = pc.dos()->inDosAddress();
   pc.mem.wb(inDos, uint8_t(pc.mem.rb(inDos) + 1));
-  Regs r;
-  pc.Int(0x28, r);
+  IntCall(pc, vec::kDosIdle, {});
   pc.mem.wb(inDos, uint8_t(pc.mem.rb(inDos) - 1));
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/beep.h"
 
+#include "platform/int_call.h"
+
 namespace rt {
 
 namespace {
@@ -7,10 +9,8 @@ namespace {
 constexpr int kMaxPolls = 9000;
 
 uint32_t ticks(Pc& pc) {
-  Regs r;
-  r.ax = 0x0000;
-  pc.Int(0x1A, r);
-  return uint32_t(r.cx) << 16 | r.dx;
+  Regs out = IntCall(pc, vec::kTimeOfDay, {.ax = 0x0000});
+  return uint32_t(out.cx) << 16 | out.dx;
 }
 
 void setDivisor(Pc& pc, uint16_t divisor) {
