@@ -15,7 +15,6 @@ namespace {
 // Places of the hooks' code bytes in the kernel's code area.
 enum CodeSlot { kCode2FStub = 8, kCodePopupIret, kCodePopup24 };
 constexpr uint16_t kRefusalHz[] = {1056, 1008, 960, 912, 864, 816, 768};
-constexpr uint32_t kPitHz = 1193180;
 constexpr uint8_t kRefusalLimit = 8;
 constexpr uint8_t kIdleTicksForPoll = 8;
 constexpr uint8_t kGraphicsTicks = 32;
@@ -97,7 +96,7 @@ bool MatchHotkey(Kernel& k, uint8_t scan, uint8_t shift) {
 
 void Int09(Kernel& k, Regs& r) {
   Pc& pc = k.pc();
-  uint8_t scan = pc.in(0x60);
+  uint8_t scan = pc.in(io::kKeyboardData);
   uint8_t shift = uint8_t(k.mem().rb(bda::At(bda::kShiftFlags)) & bda::kShiftKeys);
   if (!k.flag(kHooksActive) || k.flag(kPoppedUp | kPopupRequested) || !MatchHotkey(k, scan, shift)) {
     Chain(k, kHook09, r);
@@ -109,10 +108,10 @@ void Int09(Kernel& k, Regs& r) {
     return;
   }
   // Swallowed: acknowledge the key to the controller and end the interrupt.
-  uint8_t port = pc.in(0x61);
-  pc.out(0x61, uint8_t(port | 0x80));
-  pc.out(0x61, port);
-  pc.out(0x20, 0x20);
+  uint8_t port = pc.in(io::kSystemControl);
+  pc.out(io::kSystemControl, uint8_t(port | io::kKeyboardAcknowledge));
+  pc.out(io::kSystemControl, port);
+  pc.out(io::kPicCommand, io::kEndOfInterrupt);
 }
 
 // ---- INT 16h ----
@@ -221,10 +220,10 @@ bool HerculesGraphics(Kernel& k) {
   Pc& pc = k.pc();
   if (s.hercules == 0) {
     // A Hercules card shows its retrace in bit 7 of the status port.
-    uint8_t first = uint8_t(pc.in(0x3BA) & 0x80);
+    uint8_t first = uint8_t(pc.in(io::kMonoStatus) & 0x80);
     int changes = 0;
     for (int i = 0; i < 32768 && changes < 10; ++i) {
-      if ((pc.in(0x3BA) & 0x80) != first) ++changes;
+      if ((pc.in(io::kMonoStatus) & 0x80) != first) ++changes;
     }
     s.hercules = changes >= 10 ? 1 : 2;
   }
@@ -279,8 +278,8 @@ void PopupCore(Kernel& k) {
   // asks for the text to be kept.
   bool keepText = s.popupCode == kPopupKeepText && k.flag(kRequestedByProgram);
   if (s.popupCode != kPopupEditor && !keepText) return;
-  s.programMask = pc.in(0x21);
-  pc.out(0x21, s.editorMask);
+  s.programMask = pc.in(io::kPicMask);
+  pc.out(io::kPicMask, s.editorMask);
   SavePointerIn(k);
   if (s.mouseSaving) {
     MouseCall(k, 0x16);
@@ -303,8 +302,8 @@ void PopupCore(Kernel& k) {
   }
   if (k.s().mouseSaving) MouseCall(k, 0x17);
   SavePointerOut(k);
-  k.s().editorMask = pc.in(0x21);
-  pc.out(0x21, k.s().programMask);
+  k.s().editorMask = pc.in(io::kPicMask);
+  pc.out(io::kPicMask, k.s().programMask);
 }
 
 void SetDta(Kernel& k, FarPtr dta) {
@@ -540,16 +539,16 @@ void InstallPopupHandlers(Kernel& k) {
 
 void RefusalBeep(Kernel& k) {
   Pc& pc = k.pc();
-  uint8_t port = pc.in(0x61);
+  uint8_t port = pc.in(io::kSystemControl);
   for (uint16_t hz : kRefusalHz) {
-    uint16_t divisor = uint16_t(kPitHz / hz);
-    pc.out(0x43, 0xB6);
-    pc.out(0x42, uint8_t(divisor));
-    pc.out(0x42, uint8_t(divisor >> 8));
-    pc.out(0x61, uint8_t(port | 3));
+    uint16_t divisor = uint16_t(io::kPitClockHz / hz);
+    pc.out(io::kPitControl, io::kPitSpeakerSquareWave);
+    pc.out(io::kPitSpeaker, uint8_t(divisor));
+    pc.out(io::kPitSpeaker, uint8_t(divisor >> 8));
+    pc.out(io::kSystemControl, uint8_t(port | io::kSpeakerOn));
     rt::UntilNextTick(pc);
   }
-  pc.out(0x61, uint8_t(port & ~3));
+  pc.out(io::kSystemControl, uint8_t(port & ~io::kSpeakerOn));
 }
 
 void UpdateTickWants(Kernel& k) {

@@ -286,7 +286,7 @@ void GoResident(const rt::Program& p, uint16_t total) {
   }
   {
     KernelState& s = k.s();
-    s.programMask = s.editorMask = pc.in(0x21);
+    s.programMask = s.editorMask = pc.in(io::kPicMask);
     FarPtr saved[3];
     for (int i = 0; i < 3; ++i) saved[i] = pc.vector(kPopupVectors[i]);
     InstallPopupHandlers(k);

@@ -17,9 +17,9 @@ Pc::Pc(Host& host) : host_(host) {
   clockStart_ = host_.monotonicMicros();
   // Interrupt controller.
   mapPort(
-      0x20, [this] { return pic.inService; },
+      io::kPicCommand, [this] { return pic.inService; },
       [this](uint8_t v) {
-        if (v == 0x20) {  // non-specific EOI: the highest priority line in service
+        if (v == io::kEndOfInterrupt) {  // the highest priority line in service
           for (int i = 0; i < 8; ++i) {
             if (pic.inService & (1u << i)) {
               pic.inService = uint8_t(pic.inService & ~(1u << i));
@@ -28,10 +28,11 @@ Pc::Pc(Host& host) : host_(host) {
           }
         }
       });
-  mapPort(0x21, [this] { return pic.mask; }, [this](uint8_t v) { pic.mask = v; });
+  mapPort(io::kPicMask, [this] { return pic.mask; }, [this](uint8_t v) { pic.mask = v; });
   // Keyboard controller data and status.
-  mapPort(0x60, [this] { return currentKey_.scan; }, [](uint8_t) {});
-  mapPort(0x64, [this] { return uint8_t(keyQueue_.empty() ? 0x14 : 0x15); }, [](uint8_t) {});
+  mapPort(io::kKeyboardData, [this] { return currentKey_.scan; }, [](uint8_t) {});
+  mapPort(io::kKeyboardStatus, [this] { return uint8_t(keyQueue_.empty() ? 0x14 : 0x15); },
+          [](uint8_t) {});
 }
 
 Pc::~Pc() = default;

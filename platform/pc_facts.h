@@ -1,6 +1,6 @@
 #pragma once
 // The fixed facts of the PC that every layer names: the memory map, the interrupt vector
-// table, the interrupt numbers, and the BIOS data area's offsets and bits.
+// table, the interrupt numbers, the devices' ports, and the BIOS data area's offsets and bits.
 #include <cstdint>
 
 // Fixed places of the hosted PC's memory map.
@@ -54,6 +54,27 @@ inline constexpr uint8_t kMouse = 0x33;
 inline constexpr uint8_t kVideoFont = 0x43;       // pointer: the EGA/VGA character font
 inline constexpr uint8_t kEms = 0x67;
 }  // namespace vec
+
+// The I/O ports of the PC's devices, and what is written to them.
+namespace io {
+inline constexpr uint16_t kPicCommand = 0x20;      // the 8259 interrupt controller
+inline constexpr uint16_t kPicMask = 0x21;
+inline constexpr uint8_t kEndOfInterrupt = 0x20;   // non-specific EOI, to kPicCommand
+inline constexpr uint16_t kPitCounter0 = 0x40;     // the 8253 timer: counters 0..2 at 40h..42h
+inline constexpr uint16_t kPitSpeaker = 0x42;      // counter 2, the speaker's tone
+inline constexpr uint16_t kPitControl = 0x43;
+inline constexpr uint8_t kPitSpeakerSquareWave = 0xB6;  // counter 2, low then high byte, mode 3
+inline constexpr uint32_t kPitClockHz = 1193182;
+inline constexpr uint16_t kKeyboardData = 0x60;
+inline constexpr uint16_t kSystemControl = 0x61;   // the 8255's port B
+inline constexpr uint8_t kSpeakerOn = 0x03;        // kSystemControl: timer gate and speaker data
+inline constexpr uint8_t kKeyboardAcknowledge = 0x80;  // kSystemControl: pulsed after a key
+inline constexpr uint16_t kKeyboardStatus = 0x64;
+inline constexpr uint16_t kMonoCrtc = 0x3B4;       // index; data at +1
+inline constexpr uint16_t kMonoStatus = 0x3BA;     // bit 7: Hercules vertical sync
+inline constexpr uint16_t kColourCrtc = 0x3D4;
+inline constexpr uint16_t kColourStatus = 0x3DA;   // bit 0 display enable, bit 3 vertical retrace
+}  // namespace io
 
 // Offsets of the BIOS data area (segment 0040h) that the hosted BIOS keeps.
 namespace bios::bda {

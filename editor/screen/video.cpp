@@ -16,7 +16,6 @@ namespace {
 ScreenState& S() { return ed::Screen(); }
 const ConfigArea& C() { return ed::Cfg(); }
 
-constexpr uint16_t kStatusPort = 0x3DA;
 constexpr uint8_t kDisplayEnable = 0x01;
 constexpr uint8_t kVerticalRetrace = 0x08;
 namespace bda = bios::bda;
@@ -49,16 +48,16 @@ class SnowGuard {
       return;
     }
     Pc& pc = ed::pc();
-    uint8_t status = pc.in(kStatusPort);
+    uint8_t status = pc.in(io::kColourStatus);
     if (status & kVerticalRetrace) {
       waiting_ = false;
       access();
       return;
     }
-    while (status & kDisplayEnable) status = pc.in(kStatusPort);
+    while (status & kDisplayEnable) status = pc.in(io::kColourStatus);
     pc.cli();
     do {
-      status = pc.in(kStatusPort);
+      status = pc.in(io::kColourStatus);
     } while (!(status & (kDisplayEnable | kVerticalRetrace)));
     access();
     pc.sti();

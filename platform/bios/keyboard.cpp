@@ -39,7 +39,7 @@ void Bios::installKeyboard() {
 
 void Bios::int09(Regs&) {
   KeyEvent ev = pc_.currentKey();
-  ev.scan = pc_.in(0x60);
+  ev.scan = pc_.in(io::kKeyboardData);
   setBda(bda::kShiftFlags, uint8_t(ev.shifts));
   setBda(bda::kShiftFlags2, uint8_t(ev.shifts >> 8));
   uint8_t flags3 = uint8_t(bda(bda::kKeyboardFlags3) & ~0x0E);
@@ -49,7 +49,7 @@ void Bios::int09(Regs&) {
   setBda(bda::kKeyboardFlags3, flags3);
 
   uint8_t make = ev.scan & 0x7F;
-  auto eoi = [this] { pc_.out(0x20, 0x20); };
+  auto eoi = [this] { pc_.out(io::kPicCommand, io::kEndOfInterrupt); };
   if (ev.scan & 0x80) {
     // Releasing Alt ends a character typed on the keypad.
     if (make == 0x38 && bda(bda::kAltKeypad) != 0) {

@@ -81,7 +81,7 @@ uint8_t Bios::readStatus() {
 }
 
 void Bios::installVideo() {
-  uint16_t base = colour() ? 0x3D4 : 0x3B4;
+  uint16_t base = colour() ? io::kColourCrtc : io::kMonoCrtc;
   pc_.mapPort(base, [this] { return crtcIndex_; }, [this](uint8_t v) { crtcIndex_ = v; });
   pc_.mapPort(
       uint16_t(base + 1),
@@ -146,7 +146,7 @@ void Bios::setMode(uint8_t al) {
   setBdaWord(bda::kPageStart, 0);
   for (uint16_t i = 0; i < 16; ++i) setBda(uint16_t(bda::kCursorPos + i), 0);
   setBda(bda::kActivePage, 0);
-  setBdaWord(bda::kCrtcBase, colour() ? 0x3D4 : 0x3B4);
+  setBdaWord(bda::kCrtcBase, colour() ? io::kColourCrtc : io::kMonoCrtc);
   modeControl_ = m == 2 ? 0x2D : 0x29;
   setBda(bda::kModeControl, modeControl_);
   setBda(bda::kPalette, colour() ? 0x30 : 0x00);
