@@ -6,49 +6,36 @@
 #include "platform/boot.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
+#include "platform/int_call.h"
 
 namespace ed {
 
 bool FindKernel(Pc& pc, uint16_t& instance) {
   FarPtr id = pc.dos()->hostScratch();
   pc.mem.write(id.linear(), kernel::kId, 8);
-  Regs r;
-  r.ax = kernel::kServiceAx;
-  r.bx = kernel::kInstallationCheck;
-  r.cx = 0;
-  r.ds = id.seg;
-  r.si = id.off;
-  pc.Int(0x2F, r);
+  Regs r = IntCall(pc, vec::kMultiplex, {.ax = kernel::kServiceAx, .bx = kernel::kInstallationCheck,
+                                         .cx = 0, .si = id.off, .ds = id.seg});
   instance = uint16_t(r.cx & 0x00FF);
   return r.ax == 0xFFFF;
 }
 
 void CallKernel(Pc& pc, uint16_t function, uint16_t instance, uint16_t di) {
-  Regs r;
-  r.ax = kernel::kServiceAx;
-  r.bx = function;
-  r.cx = instance;
-  r.di = di;
-  pc.Int(0x2F, r);
+  IntCall(pc, vec::kMultiplex,
+          {.ax = kernel::kServiceAx, .bx = function, .cx = instance, .di = di});
 }
 
 bool UnsavedChanges(Pc& pc, uint16_t instance) {
   FarPtr request = pc.dos()->hostScratch().advanced(16);
   pc.mem.ww(request.linear(), kernel::kInfoUnsavedChanges);
   pc.mem.ww(request.linear() + 2, 0);
-  Regs r;
-  r.ax = kernel::kServiceAx;
-  r.bx = kernel::kGetInfo;
-  r.cx = instance;
-  r.es = request.seg;
-  r.di = request.off;
-  pc.Int(0x2F, r);
+  IntCall(pc, vec::kMultiplex, {.ax = kernel::kServiceAx, .bx = kernel::kGetInfo, .cx = instance,
+                                .di = request.off, .es = request.seg});
   return pc.mem.rw(request.linear() + 2) == 1;
 }
 
 void AnswerAsResidentKernel(Pc& pc) {
-  FarPtr previous = pc.vector(0x2F);
-  pc.setVector(0x2F, pc.defineRoutine(pc.dos()->codeArea(), kIretCode, [&pc, previous](Regs& r) {
+  FarPtr previous = pc.vector(vec::kMultiplex);
+  pc.setVector(vec::kMultiplex, pc.defineRoutine(pc.dos()->codeArea(), kIretCode, [&pc, previous](Regs& r) {
     char id[sizeof kernel::kId - 1];
     pc.mem.read(FarPtr(r.ds, r.si).linear(), id, sizeof id);
     if (r.ax == kernel::kServiceAx && r.bx == kernel::kInstallationCheck &&

@@ -18,6 +18,7 @@
 #include "platform/host/resident_marker.h"
 #include "platform/host/shell_session.h"
 #include "platform/host/terminal_child.h"
+#include "platform/int_call.h"
 
 namespace ed {
 
@@ -132,9 +133,7 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
 
   // DOS's prompt waits for a key; the kernel pops up from its idle calls.
   while (!child.hasEnded() && !host.terminalGone()) {
-    Regs r;
-    r.ah() = kReadCharNoEcho;
-    pc.Int(0x21, r);
+    IntCall(pc, vec::kDos, {.ax = HighLow(kReadCharNoEcho, 0)});
   }
   int status;
   if (host.terminalGone()) {

@@ -15,14 +15,11 @@ namespace {
 // Places of the hooks' code bytes in the kernel's code area.
 enum CodeSlot { kCode2FStub = 8, kCodePopupIret, kCodePopup24 };
 constexpr uint16_t kRefusalHz[] = {1056, 1008, 960, 912, 864, 816, 768};
-constexpr uint32_t kPitHz = 1193180;
 constexpr uint8_t kRefusalLimit = 8;
 constexpr uint8_t kIdleTicksForPoll = 8;
 constexpr uint8_t kGraphicsTicks = 32;
 constexpr uint16_t kSwitchKey = 0x7000;
-constexpr uint32_t kBdaShift = 0x417;
-constexpr uint32_t kBdaModeControl = 0x465;
-constexpr uint32_t kBdaSavePointer = 0x4A8;
+namespace bda = bios::bda;
 
 // DOS functions in 0Dh..63h that are not marked as unsafe.
 constexpr uint8_t kUnmarked[] = {0x26, 0x2F, 0x31, 0x32, 0x33, 0x34, 0x35, 0x48, 0x49, 0x4A, 0x4B,
@@ -43,10 +40,7 @@ void RequestPopup(Kernel& k) {
 
 // The key the switch protocol types: straight into the BIOS ring.
 void TypeSwitchKey(Kernel& k) {
-  Regs r;
-  r.ax = 0x0500;
-  r.cx = kSwitchKey;
-  k.pc().Int(0x16, r);
+  IntCall(k.pc(), vec::kKeyboard, {.ax = 0x0500, .cx = kSwitchKey});
 }
 
 // ---- INT 08h, 13h, 1Ch ----
@@ -102,8 +96,8 @@ bool MatchHotkey(Kernel& k, uint8_t scan, uint8_t shift) {
 
 void Int09(Kernel& k, Regs& r) {
   Pc& pc = k.pc();
-  uint8_t scan = pc.in(0x60);
-  uint8_t shift = uint8_t(k.mem().rb(kBdaShift) & 0x0F);
+  uint8_t scan = pc.in(io::kKeyboardData);
+  uint8_t shift = uint8_t(k.mem().rb(bda::At(bda::kShiftFlags)) & bda::kShiftKeys);
   if (!k.flag(kHooksActive) || k.flag(kPoppedUp | kPopupRequested) || !MatchHotkey(k, scan, shift)) {
     Chain(k, kHook09, r);
     return;
@@ -114,25 +108,23 @@ void Int09(Kernel& k, Regs& r) {
     return;
   }
   // Swallowed: acknowledge the key to the controller and end the interrupt.
-  uint8_t port = pc.in(0x61);
-  pc.out(0x61, uint8_t(port | 0x80));
-  pc.out(0x61, port);
-  pc.out(0x20, 0x20);
+  uint8_t port = pc.in(io::kSystemControl);
+  pc.out(io::kSystemControl, uint8_t(port | io::kKeyboardAcknowledge));
+  pc.out(io::kSystemControl, port);
+  pc.out(io::kPicCommand, io::kEndOfInterrupt);
 }
 
 // ---- INT 16h ----
 
 // The previous handler's check; an idle moment gives INT 28h its turn every few ticks.
 Regs Poll(Kernel& k) {
-  Regs c;
-  c.ax = uint16_t((0x01 | k.s().extendedKeyboard) << 8);
+  Regs c{.ax = HighLow(uint8_t(0x01 | k.s().extendedKeyboard), 0)};
   Chain(k, kHook16, c);
   StateBlock& b = B(k);
   if (c.zf && k.flag(kHooksActive) && !(b.handlers & (kRunning28 | kRunning08 | kRunning1C)) &&
       CriticalErrorFlag(k) == 0 && b.busy == 0 &&
       (InDos(k) == 0 || (InDos(k) == 1 && k.flag(kPoppedUp))) && b.idleTick >= kIdleTicksForPoll) {
-    Regs idle;
-    k.pc().Int(0x28, idle);
+    IntCall(k.pc(), vec::kDosIdle, {});
   }
   return c;
 }
@@ -162,8 +154,7 @@ void Int16(Kernel& k, Regs& r) {
       Regs c = Poll(k);
       // Input that has ended: the BIOS gives its answer.
       if (!c.zf || !k.pc().idle()) {
-        Regs read;
-        read.ax = uint16_t(k.s().extendedKeyboard << 8);
+        Regs read{.ax = HighLow(k.s().extendedKeyboard, 0)};
         Chain(k, kHook16, read);
         r.ax = read.ax;
         r.zf = read.zf;
@@ -229,26 +220,26 @@ bool HerculesGraphics(Kernel& k) {
   Pc& pc = k.pc();
   if (s.hercules == 0) {
     // A Hercules card shows its retrace in bit 7 of the status port.
-    uint8_t first = uint8_t(pc.in(0x3BA) & 0x80);
+    uint8_t first = uint8_t(pc.in(io::kMonoStatus) & 0x80);
     int changes = 0;
     for (int i = 0; i < 32768 && changes < 10; ++i) {
-      if ((pc.in(0x3BA) & 0x80) != first) ++changes;
+      if ((pc.in(io::kMonoStatus) & 0x80) != first) ++changes;
     }
     s.hercules = changes >= 10 ? 1 : 2;
   }
   if (s.hercules != 1) return false;
-  return (k.mem().rb(kBdaModeControl) & 0x02) != 0;
+  return (k.mem().rb(bda::At(bda::kModeControl)) & bda::kModeGraphics) != 0;
 }
 
 void SavePointerIn(Kernel& k) {
   KernelState& s = k.s();
   Memory& m = k.mem();
   FarPtr ours = k.far(s.savePointerTable);
-  FarPtr now = m.rfar(kBdaSavePointer);
+  FarPtr now = m.rfar(bda::At(bda::kSavePointer));
   s.rememberedSavePointer = FarPtr();
   if (now == ours || now.isNull()) return;
   s.rememberedSavePointer = now;
-  m.wfar(kBdaSavePointer, ours);
+  m.wfar(bda::At(bda::kSavePointer), ours);
   FarPtr area = m.rfar(now.linear() + 4);
   if (!area.isNull()) m.read(area.linear(), s.saveArea, sizeof s.saveArea);
 }
@@ -257,7 +248,7 @@ void SavePointerOut(Kernel& k) {
   KernelState& s = k.s();
   Memory& m = k.mem();
   if (s.rememberedSavePointer.isNull()) return;
-  m.wfar(kBdaSavePointer, s.rememberedSavePointer);
+  m.wfar(bda::At(bda::kSavePointer), s.rememberedSavePointer);
   FarPtr area = m.rfar(s.rememberedSavePointer.linear() + 4);
   if (!area.isNull()) m.write(area.linear(), s.saveArea, sizeof s.saveArea);
   s.rememberedSavePointer = FarPtr();
@@ -265,11 +256,7 @@ void SavePointerOut(Kernel& k) {
 
 void MouseCall(Kernel& k, uint16_t ax) {
   FarPtr buffer = k.far(k.area().mouseState);
-  Regs r;
-  r.ax = ax;
-  r.es = buffer.seg;
-  r.dx = buffer.off;
-  k.pc().Int(0x33, r);
+  IntCall(k.pc(), vec::kMouse, {.ax = ax, .dx = buffer.off, .es = buffer.seg});
 }
 
 void RunEditingLoop(Kernel& k) {
@@ -278,10 +265,8 @@ void RunEditingLoop(Kernel& k) {
   uint16_t ss = pc.ss, sp = pc.sp;
   pc.ss = s.editorSS;
   pc.sp = s.editorSP;
-  Regs e;
-  e.ds = s.editorDS;
-  e.al() = s.popupCode;
-  pc.callFar(FarPtr(k.cs(), kEditingLoopEntry), e);
+  FarCall(pc, FarPtr(k.cs(), kEditingLoopEntry),
+          {.ax = HighLow(0, s.popupCode), .ds = s.editorDS});
   pc.ss = ss;
   pc.sp = sp;
 }
@@ -293,8 +278,8 @@ void PopupCore(Kernel& k) {
   // asks for the text to be kept.
   bool keepText = s.popupCode == kPopupKeepText && k.flag(kRequestedByProgram);
   if (s.popupCode != kPopupEditor && !keepText) return;
-  s.programMask = pc.in(0x21);
-  pc.out(0x21, s.editorMask);
+  s.programMask = pc.in(io::kPicMask);
+  pc.out(io::kPicMask, s.editorMask);
   SavePointerIn(k);
   if (s.mouseSaving) {
     MouseCall(k, 0x16);
@@ -317,31 +302,15 @@ void PopupCore(Kernel& k) {
   }
   if (k.s().mouseSaving) MouseCall(k, 0x17);
   SavePointerOut(k);
-  k.s().editorMask = pc.in(0x21);
-  pc.out(0x21, k.s().programMask);
-}
-
-Regs DosCall(Kernel& k, uint16_t ax, uint16_t dx = 0) {
-  Regs r;
-  r.ax = ax;
-  r.dx = dx;
-  return k.dos(r);
+  k.s().editorMask = pc.in(io::kPicMask);
+  pc.out(io::kPicMask, k.s().programMask);
 }
 
 void SetDta(Kernel& k, FarPtr dta) {
-  Regs r;
-  r.ax = 0x1A00;
-  r.ds = dta.seg;
-  r.dx = dta.off;
-  k.dos(r);
+  IntCall(k.pc(), vec::kDos, {.ax = 0x1A00, .dx = dta.off, .ds = dta.seg});
 }
 
-void SetPsp(Kernel& k, uint16_t psp) {
-  Regs r;
-  r.ax = 0x5000;
-  r.bx = psp;
-  k.dos(r);
-}
+void SetPsp(Kernel& k, uint16_t psp) { IntCall(k.pc(), vec::kDos, {.ax = 0x5000, .bx = psp}); }
 
 void PopupSequence(Kernel& k) {
   Pc& pc = k.pc();
@@ -355,13 +324,10 @@ void PopupSequence(Kernel& k) {
   bool removal = k.flag(kRemovalRequested);
   bool refused = false;
   if (!removal) {
-    Regs v;
-    v.ax = 0x0F00;
-    pc.Int(0x10, v);
-    uint8_t mode = uint8_t(v.al() & 0x7F);
-    if (mode == 7 && HerculesGraphics(k)) mode = 0xFF;
+    uint8_t mode = uint8_t(IntCall(pc, vec::kVideo, {.ax = 0x0F00}).al() & 0x7F);
+    if (mode == pcmap::kMonoTextMode && HerculesGraphics(k)) mode = 0xFF;
     KernelState& s = k.s();
-    if (k.flag(kGraphicsProtocol) && mode > 3 && mode != 7) {
+    if (k.flag(kGraphicsProtocol) && mode > 3 && mode != pcmap::kMonoTextMode) {
       refused = true;
       if (!s.graphicsAllowed) {
         RefusalBeep(k);
@@ -381,47 +347,43 @@ void PopupSequence(Kernel& k) {
   }
   if (!refused) {
     KernelState& s = k.s();
-    Regs r = DosCall(k, 0x2F00);
+    Regs r = IntCall(pc, vec::kDos, {.ax = 0x2F00});
     s.programDta = FarPtr(r.es, r.bx);
-    s.programPsp = DosCall(k, 0x5100).bx;
+    s.programPsp = IntCall(pc, vec::kDos, {.ax = 0x5100}).bx;
     SetPsp(k, s.kernelPsp);
     SetDta(k, s.kernelDta);
     if (s.block.dosMajor >= 3) {
-      Regs e = DosCall(k, 0x5900);
+      Regs e = IntCall(pc, vec::kDos, {.ax = 0x5900});
       s.programError[0] = e.ax;
       s.programError[1] = e.bx;
       s.programError[2] = e.cx;
     }
-    s.programBreak = DosCall(k, 0x3302, 0).dl();
-    s.programVerify = DosCall(k, 0x5400).al();
+    s.programBreak = IntCall(pc, vec::kDos, {.ax = 0x3302, .dx = 0}).dl();
+    s.programVerify = IntCall(pc, vec::kDos, {.ax = 0x5400}).al();
 
     if (removal) {
       RemoveFromMemory(k);
     } else {
       KernelState& st = k.s();
-      for (int i = 0; i < 3; ++i) st.programVectors[i] = pc.vector(uint8_t(i == 0 ? 0x1B : 0x22 + i));
+      for (int i = 0; i < 3; ++i) st.programVectors[i] = pc.vector(kPopupVectors[i]);
       InstallPopupHandlers(k);
       PopupCore(k);
       KernelState& after = k.s();
-      for (int i = 0; i < 3; ++i) pc.setVector(uint8_t(i == 0 ? 0x1B : 0x22 + i), after.programVectors[i]);
+      for (int i = 0; i < 3; ++i) pc.setVector(kPopupVectors[i], after.programVectors[i]);
     }
     KernelState& t = k.s();
     if (t.switchPending) {
       TypeSwitchKey(k);
       t.switchPending = 0;
     }
-    DosCall(k, uint16_t(0x2E00 | t.programVerify));
-    DosCall(k, 0x3301, t.programBreak);
+    IntCall(pc, vec::kDos, {.ax = HighLow(0x2E, t.programVerify)});
+    IntCall(pc, vec::kDos, {.ax = 0x3301, .dx = t.programBreak});
     if (t.block.dosMajor >= 3) {
       // Function 5D0Ah takes a list that begins with AX, BX and CX.
       std::memset(t.errorList, 0, sizeof t.errorList);
       std::memcpy(t.errorList, t.programError, sizeof t.programError);
       FarPtr at = k.far(t.errorList);
-      Regs e;
-      e.ax = 0x5D0A;
-      e.ds = at.seg;
-      e.dx = at.off;
-      k.dos(e);
+      IntCall(pc, vec::kDos, {.ax = 0x5D0A, .dx = at.off, .ds = at.seg});
     }
     SetDta(k, t.programDta);
     SetPsp(k, t.programPsp);
@@ -570,23 +532,23 @@ FarPtr IretStub(Kernel& k) {
 
 void InstallPopupHandlers(Kernel& k) {
   Pc& pc = k.pc();
-  pc.setVector(0x1B, CodeAt(k, kCodePopupIret));
-  pc.setVector(0x23, CodeAt(k, kCodePopupIret));
-  pc.setVector(0x24, CodeAt(k, kCodePopup24));
+  pc.setVector(vec::kCtrlBreak, CodeAt(k, kCodePopupIret));
+  pc.setVector(vec::kCtrlC, CodeAt(k, kCodePopupIret));
+  pc.setVector(vec::kCriticalError, CodeAt(k, kCodePopup24));
 }
 
 void RefusalBeep(Kernel& k) {
   Pc& pc = k.pc();
-  uint8_t port = pc.in(0x61);
+  uint8_t port = pc.in(io::kSystemControl);
   for (uint16_t hz : kRefusalHz) {
-    uint16_t divisor = uint16_t(kPitHz / hz);
-    pc.out(0x43, 0xB6);
-    pc.out(0x42, uint8_t(divisor));
-    pc.out(0x42, uint8_t(divisor >> 8));
-    pc.out(0x61, uint8_t(port | 3));
+    uint16_t divisor = uint16_t(io::kPitClockHz / hz);
+    pc.out(io::kPitControl, io::kPitSpeakerSquareWave);
+    pc.out(io::kPitSpeaker, uint8_t(divisor));
+    pc.out(io::kPitSpeaker, uint8_t(divisor >> 8));
+    pc.out(io::kSystemControl, uint8_t(port | io::kSpeakerOn));
     rt::UntilNextTick(pc);
   }
-  pc.out(0x61, uint8_t(port & ~3));
+  pc.out(io::kSystemControl, uint8_t(port & ~io::kSpeakerOn));
 }
 
 void UpdateTickWants(Kernel& k) {

@@ -14,10 +14,7 @@ namespace {
 
 constexpr uint16_t kVersion = 0x010A;
 constexpr uint8_t kLastFunction = 47;
-constexpr uint32_t kBdaSavePointer = 0x4A8;
-constexpr uint32_t kBdaVideoMode = 0x449;
-constexpr uint32_t kBdaKeyStart = 0x480;
-constexpr uint16_t kKeyRingStart = 0x1E, kKeyRingEnd = 0x3E;
+namespace bda = bios::bda;
 constexpr uint8_t kSkbi[] = {0x53, 0x4B, 0x42, 0x49};
 constexpr int kPatchSearchBytes = 100;
 
@@ -68,7 +65,7 @@ bool LocateCriticalErrorFlag(Kernel& k) {
 // Step 13: a timer handler of a known kind gets its jump made unconditional.
 void PatchTimerHandler(Kernel& k) {
   Memory& m = k.mem();
-  uint32_t entry = k.pc().vector(0x08).linear();
+  uint32_t entry = k.pc().vector(vec::kTimerIrq).linear();
   if (entry < 4) return;
   for (size_t i = 0; i < sizeof kSkbi; ++i) {
     if (m.rb(uint32_t(entry - 4 + i)) != kSkbi[i]) return;
@@ -87,42 +84,25 @@ void ReleaseHandles(Kernel& k) {
   uint32_t jft = FarPtr(k.s().psp, 0x18).linear();
   uint8_t kept[6];
   m.read(jft, kept, sizeof kept);
-  for (int h = 4; h >= 0; --h) {
-    Regs r;
-    r.ax = 0x3E00;
-    r.bx = uint16_t(h);
-    k.dos(r);
-  }
+  for (int h = 4; h >= 0; --h) IntCall(k.pc(), vec::kDos, {.ax = 0x3E00, .bx = uint16_t(h)});
   kept[0] = kept[1] = kept[2];
   m.write(jft, kept, sizeof kept);
 }
 
 bool Resize(Kernel& k, uint16_t paragraphs) {
-  Regs r;
-  r.ax = 0x4A00;
-  r.es = k.s().psp;
-  r.bx = paragraphs;
-  return !k.dos(r).cf;
+  return !IntCall(k.pc(), vec::kDos, {.ax = 0x4A00, .bx = paragraphs, .es = k.s().psp}).cf;
 }
 
 void RegisterHotkeyTable(Kernel& k) {
   KernelState& s = k.s();
   FarPtr table = k.far(&s.hotkey);
-  Regs r;
-  r.ax = kServiceAx;
-  r.bx = 5;
-  r.cx = s.identity.instance;
-  r.ds = table.seg;
-  r.si = table.off;
-  r.dl() = 1;
-  k.pc().Int(0x2F, r);
+  IntCall(k.pc(), vec::kMultiplex,
+          {.ax = kServiceAx, .bx = 5, .cx = s.identity.instance, .dx = HighLow(0, 1),
+           .si = table.off, .ds = table.seg});
 }
 
 bool FreeBlock(Kernel& k, uint16_t seg) {
-  Regs r;
-  r.ax = 0x4900;
-  r.es = seg;
-  return !k.dos(r).cf;
+  return !IntCall(k.pc(), vec::kDos, {.ax = 0x4900, .es = seg}).cf;
 }
 
 void PointAt(Regs& r, FarPtr at) {
@@ -143,9 +123,9 @@ void LoadKernelImage(Memory& m, uint16_t codeSeg) {
   m.fill(at.linear(), 0, sizeof(ResidentArea));
   KernelState& s = *m.as<KernelState>(at);
   s.options.typingPace = 2;
-  s.options.hotkeyShiftMask = 0x08;
-  s.options.hotkeyScanCode = 0x10;
-  s.hotkey = {0x10, 0x08, 1};
+  s.options.hotkeyShiftMask = bda::kAlt;
+  s.options.hotkeyScanCode = 0x10;  // Q
+  s.hotkey = {0x10, bda::kAlt, 1};
   s.block.one = 1;
   std::memcpy(s.identity.id, kId, sizeof s.identity.id);
   s.refusals = 8;
@@ -162,18 +142,13 @@ void SetEditorStack(const rt::Program& p, uint16_t ss, uint16_t sp) {
 uint16_t CheckResident(const rt::Program& p) {
   Kernel k = Of(p);
   Pc& pc = k.pc();
-  if (pc.vector(0x2F).isNull()) {
-    pc.setVector(0x2F, IretStub(k));
+  if (pc.vector(vec::kMultiplex).isNull()) {
+    pc.setVector(vec::kMultiplex, IretStub(k));
     k.s().int2fWasNull = 1;
   }
   FarPtr id = k.far(k.s().identity.id);
-  Regs r;
-  r.ax = kServiceAx;
-  r.bx = 0;
-  r.cx = 0;
-  r.ds = id.seg;
-  r.si = id.off;
-  pc.Int(0x2F, r);
+  Regs r = IntCall(pc, vec::kMultiplex,
+                   {.ax = kServiceAx, .bx = 0, .cx = 0, .si = id.off, .ds = id.seg});
   KernelState& s = k.s();
   s.identity.instance = r.cx;
   return r.ax == 0xFFFF ? 0xFFFF : 0;
@@ -219,31 +194,21 @@ void GoResident(const rt::Program& p, uint16_t total) {
   // EMS.
   {
     KernelState& s = k.s();
-    FarPtr ems = pc.vector(0x67);
+    FarPtr ems = pc.vector(vec::kEms);
     char name[8];
     m.read(FarPtr(ems.seg, 10).linear(), name, sizeof name);
     if (!ems.isNull() && std::memcmp(name, "EMMXXXX0", 8) == 0) {
-      Regs r;
-      r.ax = 0x4100;
-      pc.Int(0x67, r);
-      if (r.ah() == 0) s.emsFrame = r.bx;
-      Regs h;
-      h.ax = 0x4B00;
-      pc.Int(0x67, h);
-      s.emsOpenHandles = h.bx;
-      Regs v;
-      v.ax = 0x4600;
-      pc.Int(0x67, v);
-      s.emsMajor = uint8_t(v.al() >> 4);
+      Regs frame = IntCall(pc, vec::kEms, {.ax = 0x4100});
+      if (frame.ah() == 0) s.emsFrame = frame.bx;
+      s.emsOpenHandles = IntCall(pc, vec::kEms, {.ax = 0x4B00}).bx;
+      s.emsMajor = uint8_t(IntCall(pc, vec::kEms, {.ax = 0x4600}).al() >> 4);
     }
   }
   // Mouse.
   {
-    FarPtr mouse = pc.vector(0x33);
-    if (!mouse.isNull() && m.rb(mouse) != 0xCF) {
-      Regs r;
-      r.ax = 0x0015;
-      pc.Int(0x33, r);
+    FarPtr mouse = pc.vector(vec::kMouse);
+    if (!mouse.isNull() && m.rb(mouse) != kIretCode[0]) {
+      Regs r = IntCall(pc, vec::kMouse, {.ax = 0x0015});
       if (r.bx <= kMouseStateBytes) {
         k.s().mouseSaving = 1;
         k.s().mouseBytes = r.bx;
@@ -261,108 +226,85 @@ void GoResident(const rt::Program& p, uint16_t total) {
   // The kernel's copy of the video save-pointer table.
   {
     KernelState& s = k.s();
-    s.biosSavePointer = m.rfar(kBdaSavePointer);
+    s.biosSavePointer = m.rfar(bda::At(bda::kSavePointer));
     if (!s.biosSavePointer.isNull()) {
       m.read(s.biosSavePointer.linear(), s.savePointerTable, sizeof s.savePointerTable);
       FarPtr area = m.rfar(s.biosSavePointer.linear() + 4);
       if (!area.isNull()) m.read(area.linear(), s.saveArea, sizeof s.saveArea);
       m.wfar(k.far(s.savePointerTable).linear() + 4, k.far(s.saveArea));
-      m.wfar(kBdaSavePointer, k.far(s.savePointerTable));
+      m.wfar(bda::At(bda::kSavePointer), k.far(s.savePointerTable));
     }
-    s.videoSeg = m.rb(kBdaVideoMode) == 7 ? pcmap::kMonoVideoSeg : pcmap::kColourVideoSeg;
+    s.videoSeg = pcmap::TextVideoSeg(m.rb(bda::At(bda::kVideoMode)));
   }
   // The medium and the editor's first image.
   if (!ChooseMediumAndWrite(k)) {
     ReleaseMedium(k);
-    if (!k.s().biosSavePointer.isNull()) m.wfar(kBdaSavePointer, k.s().biosSavePointer);
+    if (!k.s().biosSavePointer.isNull()) m.wfar(bda::At(bda::kSavePointer), k.s().biosSavePointer);
     return;
   }
   if (k.s().medium == kMediumNone) k.s().residentParagraphs = total;
 
   // DOS.
   {
-    Regs v;
-    v.ax = 0x3000;
-    v = k.dos(v);
+    Regs v = IntCall(pc, vec::kDos, {.ax = 0x3000});
     KernelState& s = k.s();
     s.block.dosMajor = v.al() == 3 && v.ah() == 0 ? 2 : v.al();
-    Regs d;
-    d.ax = 0x3400;
-    d = k.dos(d);
+    Regs d = IntCall(pc, vec::kDos, {.ax = 0x3400});
     s.block.inDos = FarPtr(d.es, d.bx);
   }
   if (!LocateCriticalErrorFlag(k)) {
     ReleaseMedium(k);
-    if (!k.s().biosSavePointer.isNull()) m.wfar(kBdaSavePointer, k.s().biosSavePointer);
+    if (!k.s().biosSavePointer.isNull()) m.wfar(bda::At(bda::kSavePointer), k.s().biosSavePointer);
     return;
   }
   {
     KernelState& s = k.s();
     s.primaryScan = s.primaryShift = 0xFF;
     s.flags = 0;
-    Regs dta;
-    dta.ax = 0x2F00;
-    dta = k.dos(dta);
+    Regs dta = IntCall(pc, vec::kDos, {.ax = 0x2F00});
     s.kernelDta = FarPtr(dta.es, dta.bx);
-    Regs psp;
-    psp.ax = 0x5100;
-    s.kernelPsp = k.dos(psp).bx;
+    s.kernelPsp = IntCall(pc, vec::kDos, {.ax = 0x5100}).bx;
     s.flags = kGraphicsProtocol | kPopupsEnabled;
   }
   ReleaseHandles(k);
   PatchTimerHandler(k);
-  if (m.rw(kBdaKeyStart) == 0) {
+  if (m.rw(bda::At(bda::kKeyStart)) == 0) {
     pc.cli();
-    m.ww(kBdaKeyStart, kKeyRingStart);
-    m.ww(kBdaKeyStart + 2, kKeyRingEnd);
-    m.ww(0x41A, kKeyRingStart);
-    m.ww(0x41C, kKeyRingStart);
+    m.ww(bda::At(bda::kKeyStart), bda::kKeyRing);
+    m.ww(bda::At(bda::kKeyEnd), bda::kKeyRingEnd);
+    m.ww(bda::At(bda::kKeyHead), bda::kKeyRing);
+    m.ww(bda::At(bda::kKeyTail), bda::kKeyRing);
     pc.sti();
   }
   InstallHooks(k);
-  {
-    Regs r;
-    r.ax = kServiceAx;
-    r.bx = 16;
-    r.cx = k.s().identity.instance;
-    pc.Int(0x2F, r);
-  }
+  IntCall(pc, vec::kMultiplex, {.ax = kServiceAx, .bx = 16, .cx = k.s().identity.instance});
   Resize(k, k.s().residentParagraphs);
   // The editor's plan for child programs, kept until the first pop-up.
   FarPtr planEntry(k.cs(), kShellPlanEntry);
   if (pc.hasRoutine(planEntry)) {
-    Regs r;
-    r.ds = k.s().editorDS;
-    pc.callFar(planEntry, r);
+    Regs r = FarCall(pc, planEntry, {.ds = k.s().editorDS});
     m.read(FarPtr(r.dx, r.ax).linear(), k.s().shellPlan, kShellPlanBytes);
     k.s().shellPlanPending = 1;
   }
   {
     KernelState& s = k.s();
-    s.programMask = s.editorMask = pc.in(0x21);
-    FarPtr saved[3] = {pc.vector(0x1B), pc.vector(0x23), pc.vector(0x24)};
+    s.programMask = s.editorMask = pc.in(io::kPicMask);
+    FarPtr saved[3];
+    for (int i = 0; i < 3; ++i) saved[i] = pc.vector(kPopupVectors[i]);
     InstallPopupHandlers(k);
     SaveSlot(k, 0);
     SaveSlot(k, 2);
-    pc.setVector(0x1B, saved[0]);
-    pc.setVector(0x23, saved[1]);
-    pc.setVector(0x24, saved[2]);
+    for (int i = 0; i < 3; ++i) pc.setVector(kPopupVectors[i], saved[i]);
   }
   RegisterHotkeyTable(k);
-  Regs tsr;
-  tsr.ax = 0x3100;
-  tsr.dx = k.s().residentParagraphs;
-  k.dos(tsr);
+  IntCall(pc, vec::kDos, {.ax = 0x3100, .dx = k.s().residentParagraphs});
   pc.fault("the program went on after INT 21h AH=31h");
 }
 
 void RequestPurge(const rt::Program& p) {
   Kernel k = Of(p);
-  Regs r;
-  r.ax = kServiceAx;
-  r.bx = kRequestUninstall;
-  r.cx = k.s().identity.instance;
-  p.pc().Int(0x2F, r);
+  IntCall(p.pc(), vec::kMultiplex,
+          {.ax = kServiceAx, .bx = kRequestUninstall, .cx = k.s().identity.instance});
 }
 
 void SetStatusWord(const rt::Program& p, uint16_t word) { Of(p).s().statusWord = word; }
@@ -483,10 +425,10 @@ void RemoveFromMemory(Kernel& k) {
   KernelState& s = k.s();
   pc.ss = s.popupSS;
   pc.sp = s.popupSP;
-  if (!s.biosSavePointer.isNull()) k.mem().wfar(kBdaSavePointer, s.biosSavePointer);
+  if (!s.biosSavePointer.isNull()) k.mem().wfar(bda::At(bda::kSavePointer), s.biosSavePointer);
   ReleaseMedium(k);
   RestoreHookedVectors(k);
-  if (pc.vector(0x2F).seg == k.cs()) pc.setVector(0x2F, FarPtr());
+  if (pc.vector(vec::kMultiplex).seg == k.cs()) pc.setVector(vec::kMultiplex, FarPtr());
   k.s().flags = 0;
   UpdateTickWants(k);
 }

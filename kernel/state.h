@@ -9,6 +9,7 @@
 
 #include "kernel/service.h"
 #include "platform/far_ptr.h"
+#include "platform/int_call.h"
 #include "platform/little_endian.h"
 #include "platform/pc.h"
 #include "runtime/program.h"
@@ -46,10 +47,14 @@ inline constexpr uint8_t kMediumXms = 3;
 inline constexpr uint8_t kMediumNone = 4;
 
 // The eight permanent hooks, in the order of their saved vectors.
-inline constexpr uint8_t kHookedVectors[8] = {0x08, 0x09, 0x13, 0x16, 0x1C, 0x21, 0x28, 0x2F};
+inline constexpr uint8_t kHookedVectors[8] = {
+    vec::kTimerIrq, vec::kKeyboardIrq, vec::kDisk,    vec::kKeyboard,
+    vec::kUserTick, vec::kDos,         vec::kDosIdle, vec::kMultiplex};
 enum HookIndex { kHook08, kHook09, kHook13, kHook16, kHook1C, kHook21, kHook28, kHook2F };
 
-inline constexpr size_t kVectorTableBytes = 1024;
+// The vectors that the pop-up's own handlers take over while the editor runs.
+inline constexpr uint8_t kPopupVectors[3] = {vec::kCtrlBreak, vec::kCtrlC, vec::kCriticalError};
+
 inline constexpr size_t kShellPlanBytes = 100;
 inline constexpr size_t kMouseStateBytes = 600;
 inline constexpr size_t kBannerCells = 26;
@@ -125,7 +130,7 @@ struct KernelState {
   Le16 errorList[11];        // function 5D0Ah's list
   uint8_t programBreak, programVerify;
   uint8_t programMask, editorMask;
-  FarPtr programVectors[3];      // INT 1Bh, 23h, 24h
+  FarPtr programVectors[3];      // of kPopupVectors
   FarPtr kernelDta;
   Le16 kernelPsp;
   Le16 popupSS, popupSP, serviceSS, serviceSP;
@@ -167,7 +172,7 @@ inline constexpr size_t kStretchBytes = 1024;
 inline constexpr size_t kStackBytes = 200;
 inline constexpr size_t kTimerStackBytes = 194;
 inline constexpr size_t kHookCodeBytes = 64;
-inline constexpr size_t kMemorySlotsBytes = 3 * kVectorTableBytes;
+inline constexpr size_t kMemorySlotsBytes = 3 * pcmap::kVectorTableBytes;
 
 struct ResidentArea {
   KernelState state;
@@ -207,12 +212,6 @@ class Kernel {
   bool flag(uint16_t bits) const { return (s().flags & bits) != 0; }
   void setFlags(uint16_t bits) { s().flags = uint16_t(s().flags | bits); }
   void clearFlags(uint16_t bits) { s().flags = uint16_t(s().flags & ~bits); }
-
-  // INT 21h with the given registers.
-  Regs dos(Regs r) const {
-    pc_->Int(0x21, r);
-    return r;
-  }
 
  private:
   Pc* pc_;

@@ -23,59 +23,34 @@ constexpr uint32_t kEnoughDisk = 65536;    // free paragraphs that are always en
 
 int OpenFile(Kernel& k, char digit, uint8_t mode) {
   FarPtr name = SwapFile(k, digit);
-  Regs r;
-  r.ax = uint16_t(0x3D00 | mode);
-  r.ds = name.seg;
-  r.dx = name.off;
-  r = k.dos(r);
+  Regs r = IntCall(k.pc(), vec::kDos, {.ax = HighLow(0x3D, mode), .dx = name.off, .ds = name.seg});
   return r.cf ? -1 : r.ax;
 }
 
 int CreateFile(Kernel& k, char digit) {
   FarPtr name = SwapFile(k, digit);
-  Regs r;
-  r.ax = 0x3C00;
-  r.cx = 0;
-  r.ds = name.seg;
-  r.dx = name.off;
-  r = k.dos(r);
+  Regs r = IntCall(k.pc(), vec::kDos, {.ax = 0x3C00, .cx = 0, .dx = name.off, .ds = name.seg});
   return r.cf ? -1 : r.ax;
 }
 
 bool CloseFile(Kernel& k, uint16_t handle) {
-  Regs r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  return !k.dos(r).cf;
+  return !IntCall(k.pc(), vec::kDos, {.ax = 0x3E00, .bx = handle}).cf;
 }
 
 void DeleteFile(Kernel& k, char digit) {
   FarPtr name = SwapFile(k, digit);
-  Regs r;
-  r.ax = 0x4100;
-  r.ds = name.seg;
-  r.dx = name.off;
-  k.dos(r);
+  IntCall(k.pc(), vec::kDos, {.ax = 0x4100, .dx = name.off, .ds = name.seg});
 }
 
 bool Seek(Kernel& k, uint16_t handle, uint32_t offset) {
-  Regs r;
-  r.ax = 0x4200;
-  r.bx = handle;
-  r.cx = uint16_t(offset >> 16);
-  r.dx = uint16_t(offset);
-  return !k.dos(r).cf;
+  Regs in{.ax = 0x4200, .bx = handle, .cx = uint16_t(offset >> 16), .dx = uint16_t(offset)};
+  return !IntCall(k.pc(), vec::kDos, in).cf;
 }
 
 // Whole transfers only: a short write is a full disk.
 bool Transfer(Kernel& k, uint8_t ah, uint16_t handle, FarPtr at, uint16_t bytes) {
-  Regs r;
-  r.ax = uint16_t(ah << 8);
-  r.bx = handle;
-  r.cx = bytes;
-  r.ds = at.seg;
-  r.dx = at.off;
-  r = k.dos(r);
+  Regs r = IntCall(k.pc(), vec::kDos,
+                   {.ax = HighLow(ah, 0), .bx = handle, .cx = bytes, .dx = at.off, .ds = at.seg});
   return !r.cf && r.ax == bytes;
 }
 
@@ -88,14 +63,14 @@ uint8_t* Stretch(Kernel& k) { return k.area().stretch; }
 void SlotTransfer(Kernel& k, int slot, bool save) {
   KernelState& s = k.s();
   Memory& m = k.mem();
-  uint8_t* table = m.at(0, kVectorTableBytes);
+  uint8_t* table = m.at(pcmap::kVectorTable, pcmap::kVectorTableBytes);
   if (s.vectorsInMemory) {
-    uint8_t* kept = k.area().memorySlots + size_t(slot) * kVectorTableBytes;
+    uint8_t* kept = k.area().memorySlots + size_t(slot) * pcmap::kVectorTableBytes;
     k.pc().cli();
     if (save) {
-      std::memcpy(kept, table, kVectorTableBytes);
+      std::memcpy(kept, table, pcmap::kVectorTableBytes);
     } else {
-      std::memcpy(table, kept, kVectorTableBytes);
+      std::memcpy(table, kept, pcmap::kVectorTableBytes);
     }
     return;
   }
@@ -107,24 +82,24 @@ void SlotTransfer(Kernel& k, int slot, bool save) {
   }
   s.vectorHandle = int16_t(h);
   uint16_t handle = uint16_t(h);
-  bool ok = Seek(k, handle, kScratchSlot * kVectorTableBytes) &&
-            Transfer(k, 0x40, handle, stretch, kVectorTableBytes);
+  bool ok = Seek(k, handle, kScratchSlot * pcmap::kVectorTableBytes) &&
+            Transfer(k, 0x40, handle, stretch, pcmap::kVectorTableBytes);
   if (ok) {
     if (save) {
       k.pc().cli();
-      std::memcpy(Stretch(k), table, kVectorTableBytes);
-      ok = Seek(k, handle, uint32_t(slot) * kVectorTableBytes) &&
-           Transfer(k, 0x40, handle, stretch, kVectorTableBytes);
+      std::memcpy(Stretch(k), table, pcmap::kVectorTableBytes);
+      ok = Seek(k, handle, uint32_t(slot) * pcmap::kVectorTableBytes) &&
+           Transfer(k, 0x40, handle, stretch, pcmap::kVectorTableBytes);
     } else {
-      ok = Seek(k, handle, uint32_t(slot) * kVectorTableBytes) &&
-           Transfer(k, 0x3F, handle, stretch, kVectorTableBytes);
+      ok = Seek(k, handle, uint32_t(slot) * pcmap::kVectorTableBytes) &&
+           Transfer(k, 0x3F, handle, stretch, pcmap::kVectorTableBytes);
       if (ok) {
         k.pc().cli();
-        std::memcpy(table, Stretch(k), kVectorTableBytes);
+        std::memcpy(table, Stretch(k), pcmap::kVectorTableBytes);
       }
     }
-    bool back = Seek(k, handle, kScratchSlot * kVectorTableBytes) &&
-                Transfer(k, 0x3F, handle, stretch, kVectorTableBytes);
+    bool back = Seek(k, handle, kScratchSlot * pcmap::kVectorTableBytes) &&
+                Transfer(k, 0x3F, handle, stretch, pcmap::kVectorTableBytes);
     if (!back) RestoreStretchCode(k);
     ok = ok && back;
   }
@@ -148,10 +123,8 @@ bool DiskUsable(Kernel& k) {
   KernelState& s = k.s();
   DeleteFile(k, kEditorImageFile);
   DeleteFile(k, kProgramFile);
-  Regs r;
-  r.ax = 0x3600;
-  r.dx = uint8_t((s.swapName[0] & ~0x20) - 'A' + 1);
-  r = k.dos(r);
+  uint8_t drive = uint8_t((s.swapName[0] & ~0x20) - 'A' + 1);
+  Regs r = IntCall(k.pc(), vec::kDos, {.ax = 0x3600, .dx = drive});
   if (r.ax == 0xFFFF) return false;
   uint32_t free = uint32_t(r.ax) * r.cx / 16 * r.bx;
   return free >= kEnoughDisk || free / 2 > s.regionParagraphs;
@@ -170,8 +143,10 @@ bool ReadRegionFile(Kernel& k, char digit) {
 
 // ---- EMS ----
 
-bool EmsCall(Kernel& k, Regs& r) {
-  k.pc().Int(0x67, r);
+// An EMS call: false when it failed (AH other than 0); *out gets the registers it returned.
+bool EmsCall(Kernel& k, Regs in, Regs* out = nullptr) {
+  Regs r = IntCall(k.pc(), vec::kEms, in);
+  if (out) *out = r;
   return r.ah() == 0;
 }
 
@@ -179,18 +154,11 @@ bool TryEms(Kernel& k) {
   KernelState& s = k.s();
   if (s.emsFrame == 0) return false;
   Regs r;
-  r.ax = 0x4300;
-  r.bx = s.emsPages;
-  if (!EmsCall(k, r)) return false;
+  if (!EmsCall(k, {.ax = 0x4300, .bx = s.emsPages}, &r)) return false;
   s.emsHandle = r.dx;
   if (s.emsMajor >= 4) {
     FarPtr name = k.far(s.identity.id);
-    Regs n;
-    n.ax = 0x5301;
-    n.dx = s.emsHandle;
-    n.ds = name.seg;
-    n.si = name.off;
-    EmsCall(k, n);
+    EmsCall(k, {.ax = 0x5301, .dx = s.emsHandle, .si = name.off, .ds = name.seg});
   }
   return true;
 }
@@ -205,11 +173,9 @@ bool EmsTransfer(Kernel& k, bool exchange) {
     uint16_t chunk = uint16_t(std::min<uint32_t>(kEmsChunk, s.regionParagraphs - done));
     uint16_t pages = uint16_t((chunk + kEmsPageParagraphs - 1) / kEmsPageParagraphs);
     for (uint16_t i = 0; i < pages; ++i) {
-      Regs r;
-      r.ax = uint16_t(0x4400 | i);
-      r.bx = uint16_t(done / kEmsPageParagraphs + i);
-      r.dx = s.emsHandle;
-      if (!EmsCall(k, r)) return false;
+      Regs map{.ax = HighLow(0x44, uint8_t(i)), .bx = uint16_t(done / kEmsPageParagraphs + i),
+               .dx = s.emsHandle};
+      if (!EmsCall(k, map)) return false;
     }
     uint32_t region = uint32_t(s.regionSeg + done) * 16;
     uint32_t frame = uint32_t(s.emsFrame) * 16;
@@ -230,16 +196,15 @@ bool EmsTransfer(Kernel& k, bool exchange) {
 }
 
 bool EmsPageMap(Kernel& k, bool save) {
-  Regs r;
-  r.ax = save ? 0x4700 : 0x4800;
-  r.dx = k.s().emsHandle;
-  return EmsCall(k, r);
+  return EmsCall(k, {.ax = uint16_t(save ? 0x4700 : 0x4800), .dx = k.s().emsHandle});
 }
 
 // ---- XMS ----
 
-bool XmsCall(Kernel& k, Regs& r) {
-  k.pc().callFar(k.s().xmsEntry, r);
+// An XMS call: false when it failed (AX other than 1); *out gets the registers it returned.
+bool XmsCall(Kernel& k, Regs in, Regs* out = nullptr) {
+  Regs r = FarCall(k.pc(), k.s().xmsEntry, in);
+  if (out) *out = r;
   return r.ax == 1;
 }
 
@@ -247,29 +212,14 @@ uint16_t XmsBlockKb(const KernelState& s) { return uint16_t((s.emsPages + 1) * 1
 
 bool TryXms(Kernel& k) {
   KernelState& s = k.s();
-  Regs p;
-  p.ax = 0x4300;
-  k.pc().Int(0x2F, p);
-  if (p.al() != 0x80) return false;
-  Regs e;
-  e.ax = 0x4310;
-  k.pc().Int(0x2F, e);
+  if (IntCall(k.pc(), vec::kMultiplex, {.ax = 0x4300}).al() != 0x80) return false;
+  Regs e = IntCall(k.pc(), vec::kMultiplex, {.ax = 0x4310});
   s.xmsEntry = FarPtr(e.es, e.bx);
-  Regs q;
-  q.ax = 0x0800;
-  k.pc().callFar(s.xmsEntry, q);
-  if (q.ax < 2u * XmsBlockKb(s)) return false;
+  if (FarCall(k.pc(), s.xmsEntry, {.ax = 0x0800}).ax < 2u * XmsBlockKb(s)) return false;
   for (int i = 0; i < 2; ++i) {
     Regs a;
-    a.ax = 0x0900;
-    a.dx = XmsBlockKb(s);
-    if (!XmsCall(k, a)) {
-      if (i == 1) {
-        Regs f;
-        f.ax = 0x0A00;
-        f.dx = s.xmsHandles[0];
-        XmsCall(k, f);
-      }
+    if (!XmsCall(k, {.ax = 0x0900, .dx = XmsBlockKb(s)}, &a)) {
+      if (i == 1) XmsCall(k, {.ax = 0x0A00, .dx = s.xmsHandles[0]});
       return false;
     }
     s.xmsHandles[i] = a.dx;
@@ -287,11 +237,7 @@ bool XmsMoveRegion(Kernel& k, bool toXms, uint16_t handle) {
   s.move.destHandle = toXms ? handle : 0;
   s.move.destOffset = toXms ? 0 : conventional;
   FarPtr at = k.far(&s.move);
-  Regs r;
-  r.ax = 0x0B00;
-  r.ds = at.seg;
-  r.si = at.off;
-  return XmsCall(k, r);
+  return XmsCall(k, {.ax = 0x0B00, .si = at.off, .ds = at.seg});
 }
 
 }  // namespace
@@ -376,10 +322,7 @@ bool ChooseMediumAndWrite(Kernel& k) {
   ShowBanner(k);
   bool ok = true;
   if (s.medium == kMediumEms && !EmsTransfer(k, false)) {
-    Regs r;
-    r.ax = 0x4500;
-    r.dx = s.emsHandle;
-    EmsCall(k, r);
+    EmsCall(k, {.ax = 0x4500, .dx = s.emsHandle});
     s.medium = tryDisk() ? kMediumDisk : kMediumNone;
   }
   if (s.medium == kMediumDisk) {
@@ -490,20 +433,11 @@ void ReleaseMedium(Kernel& k) {
       DeleteFile(k, kEditorImageFile);
       DeleteFile(k, kProgramFile);
       break;
-    case kMediumEms: {
-      Regs r;
-      r.ax = 0x4500;
-      r.dx = s.emsHandle;
-      EmsCall(k, r);
+    case kMediumEms:
+      EmsCall(k, {.ax = 0x4500, .dx = s.emsHandle});
       break;
-    }
     case kMediumXms:
-      for (uint16_t h : s.xmsHandles) {
-        Regs r;
-        r.ax = 0x0A00;
-        r.dx = h;
-        XmsCall(k, r);
-      }
+      for (uint16_t h : s.xmsHandles) XmsCall(k, {.ax = 0x0A00, .dx = h});
       break;
   }
   if (!s.vectorsInMemory) DeleteFile(k, kVectorFile);
@@ -525,13 +459,8 @@ bool ReadRegion(Kernel& k, uint16_t handle, uint16_t seg, uint16_t paragraphs) {
   bool ok = true;
   while (paragraphs > 0) {
     uint16_t chunk = std::min(paragraphs, kMaxFileChunk);
-    Regs r;
-    r.ax = 0x3F00;
-    r.bx = handle;
-    r.cx = uint16_t(chunk * 16);
-    r.ds = seg;
-    r.dx = 0;
-    r = k.dos(r);
+    Regs r = IntCall(k.pc(), vec::kDos,
+                     {.ax = 0x3F00, .bx = handle, .cx = uint16_t(chunk * 16), .dx = 0, .ds = seg});
     if (r.cf) {
       ok = false;
       break;

@@ -7,6 +7,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/processes.h"
 #include "platform/ems/ems.h"
+#include "platform/int_call.h"
 #include "platform/settings.h"
 #include "platform/xms/xms.h"
 
@@ -53,18 +54,11 @@ int runProgram(Pc& pc, const std::string& dosName, const std::string& tail) {
   m.wfar(block + 6, at(kFcb1));
   m.wfar(block + 10, at(kFcb2));
 
-  Regs r;
-  r.ax = 0x4B00;
-  r.ds = at(kName).seg;
-  r.dx = at(kName).off;
-  r.es = at(kParameterBlock).seg;
-  r.bx = at(kParameterBlock).off;
-  pc.Int(0x21, r);
+  FarPtr name = at(kName), parameters = at(kParameterBlock);
+  Regs r = IntCall(pc, vec::kDos, {.ax = 0x4B00, .bx = parameters.off, .dx = name.off,
+                                   .ds = name.seg, .es = parameters.seg});
   if (r.cf) return refuse(dosName, "DOS error " + std::to_string(r.ax));
-  r = Regs();
-  r.ax = 0x4D00;
-  pc.Int(0x21, r);
-  return r.al();
+  return IntCall(pc, vec::kDos, {.ax = 0x4D00}).al();
 }
 
 void bootPc(Pc& pc, const PcSettings& settings) {

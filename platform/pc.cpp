@@ -17,9 +17,9 @@ Pc::Pc(Host& host) : host_(host) {
   clockStart_ = host_.monotonicMicros();
   // Interrupt controller.
   mapPort(
-      0x20, [this] { return pic.inService; },
+      io::kPicCommand, [this] { return pic.inService; },
       [this](uint8_t v) {
-        if (v == 0x20) {  // non-specific EOI: the highest priority line in service
+        if (v == io::kEndOfInterrupt) {  // the highest priority line in service
           for (int i = 0; i < 8; ++i) {
             if (pic.inService & (1u << i)) {
               pic.inService = uint8_t(pic.inService & ~(1u << i));
@@ -28,10 +28,11 @@ Pc::Pc(Host& host) : host_(host) {
           }
         }
       });
-  mapPort(0x21, [this] { return pic.mask; }, [this](uint8_t v) { pic.mask = v; });
+  mapPort(io::kPicMask, [this] { return pic.mask; }, [this](uint8_t v) { pic.mask = v; });
   // Keyboard controller data and status.
-  mapPort(0x60, [this] { return currentKey_.scan; }, [](uint8_t) {});
-  mapPort(0x64, [this] { return uint8_t(keyQueue_.empty() ? 0x14 : 0x15); }, [](uint8_t) {});
+  mapPort(io::kKeyboardData, [this] { return currentKey_.scan; }, [](uint8_t) {});
+  mapPort(io::kKeyboardStatus, [this] { return uint8_t(keyQueue_.empty() ? 0x14 : 0x15); },
+          [](uint8_t) {});
 }
 
 Pc::~Pc() = default;
@@ -162,7 +163,9 @@ void Pc::feedNextKey() {
   keyQueue_.pop_front();
   // The shift keys went down before the key they modify: the BIOS's shift byte shows them
   // when the keyboard interrupt sees this key, as it would after their own make codes.
-  if (!(currentKey_.scan & 0x80)) mem.wb(0x417, uint8_t(currentKey_.shifts));
+  if (!(currentKey_.scan & 0x80)) {
+    mem.wb(bios::bda::At(bios::bda::kShiftFlags), uint8_t(currentKey_.shifts));
+  }
   raiseIrq(1);
 }
 
@@ -183,7 +186,7 @@ void Pc::deliverHardwareInterrupts() {
     pic.pending = uint8_t(pic.pending & ~(1u << irq));
     pic.inService = uint8_t(pic.inService | (1u << irq));
     Regs r;
-    Int(uint8_t(0x08 + irq), r);
+    Int(uint8_t(vec::kFirstIrq + irq), r);
     if (irq == 1) feedNextKey();
   }
 }
@@ -212,7 +215,7 @@ void Pc::diskAccess(const std::function<void()>& work) {
   pendingDiskTransfer = work;
   Regs r;
   r.ax = 0x0200;  // read sectors: the hosted transfer stands in for it
-  Int(0x13, r);
+  Int(vec::kDisk, r);
   if (pendingDiskTransfer) {
     auto w = std::move(pendingDiskTransfer);
     pendingDiskTransfer = nullptr;

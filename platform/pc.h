@@ -12,6 +12,7 @@
 #include "platform/far_ptr.h"
 #include "platform/host.h"
 #include "platform/memory.h"
+#include "platform/pc_facts.h"
 #include "platform/regs.h"
 
 namespace bios { class Bios; }
@@ -31,20 +32,6 @@ struct CodeArea {
   uint16_t next = 0;  // offset of the next free byte
   uint16_t end = 0;   // offset behind the area
 };
-
-// Fixed places of the hosted PC's memory map.
-namespace pcmap {
-inline constexpr uint16_t kBiosDataSeg = 0x0040;
-inline constexpr uint16_t kDosSeg = 0x0070;          // DOS's data and code, up to kFirstMcbSeg
-inline constexpr uint16_t kFirstMcbSeg = 0x0200;
-inline constexpr uint16_t kConventionalTop = 0xA000; // 640 KiB
-inline constexpr uint16_t kMonoVideoSeg = 0xB000;
-inline constexpr uint16_t kColourVideoSeg = 0xB800;
-inline constexpr uint16_t kEmsDriverSeg = 0xC800;
-inline constexpr uint16_t kEmsFrameSeg = 0xD000;
-inline constexpr uint16_t kXmsDriverSeg = 0xC900;
-inline constexpr uint16_t kBiosSeg = 0xF000;
-}  // namespace pcmap
 
 // The 8259 interrupt controller: IRQ 0..7 on INT 08h..0Fh, ports 20h/21h.
 struct Pic {
@@ -66,8 +53,8 @@ class Pc {
   Host& host() { return host_; }
 
   // Interrupt vector table.
-  FarPtr vector(uint8_t n) const { return mem.rfar(uint32_t(n) * 4); }
-  void setVector(uint8_t n, FarPtr p) { mem.wfar(uint32_t(n) * 4, p); }
+  FarPtr vector(uint8_t n) const { return mem.rfar(pcmap::VectorAt(n)); }
+  void setVector(uint8_t n, FarPtr p) { mem.wfar(pcmap::VectorAt(n), p); }
 
   // The INT instruction: calls what vector n points at with the flags pushed and IF cleared;
   // the handler's regs.iflag becomes IF again on return, as IRET would have it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/int_call.h"
 #include "runtime/far_heap.h"
 #include "runtime/program.h"
 #include "runtime/search.h"
@@ -79,12 +80,7 @@ FarPtr field(rt::Program& p, const void* member) {
 }
 
 // Console output is DOS character output, CR LF after each line.
-void putChar(rt::Program& p, uint8_t c) {
-  Regs r;
-  r.ax = 0x0200;
-  r.dx = c;
-  p.pc().Int(0x21, r);
-}
+void putChar(rt::Program& p, uint8_t c) { IntCall(p.pc(), vec::kDos, {.ax = 0x0200, .dx = c}); }
 void put(rt::Program& p, const char* text) {
   while (*text) putChar(p, uint8_t(*text++));
 }
@@ -107,11 +103,7 @@ FarPtr ask(rt::Program& p, const char* prompt, uint8_t* buffer) {
   Memory& m = p.mem();
   m.wb(at, 65);  // 64 characters and the CR
   m.wb(at.linear() + 1, 0);
-  Regs r;
-  r.ax = 0x0A00;
-  r.ds = at.seg;
-  r.dx = at.off;
-  p.pc().Int(0x21, r);
+  IntCall(p.pc(), vec::kDos, {.ax = 0x0A00, .dx = at.off, .ds = at.seg});
   uint8_t count = m.rb(at.linear() + 1);
   if (count > 64) count = 64;
   m.wb(at.linear() + 2 + count, 0);
@@ -136,16 +128,8 @@ int report(rt::Program& p, Status status, FarPtr name) {
   return 2;
 }
 
-bool dosCall(rt::Program& p, Regs& r) {
-  p.pc().Int(0x21, r);
-  return !r.cf;
-}
-
 void close(rt::Program& p, uint16_t handle) {
-  Regs r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  dosCall(p, r);
+  IntCall(p.pc(), vec::kDos, {.ax = 0x3E00, .bx = handle});
 }
 
 uint16_t convertLengthPrefixed(Memory& m, FarPtr at, uint16_t size) {
@@ -172,19 +156,12 @@ void convertFields(Memory& m, FarPtr area) {
 Status findPatchArea(rt::Program& p, FarPtr name) {
   PupdateData& d = data(p);
   Memory& m = p.mem();
-  Regs r;
-  r.ax = 0x3D00;
-  r.ds = name.seg;
-  r.dx = name.off;
-  if (!dosCall(p, r)) return kOpenError;
+  Regs r = IntCall(p.pc(), vec::kDos, {.ax = 0x3D00, .dx = name.off, .ds = name.seg});
+  if (r.cf) return kOpenError;
   uint16_t handle = r.ax;
-  r = Regs();
-  r.ax = 0x3F00;
-  r.bx = handle;
-  r.cx = kFileBufferBytes;
-  r.ds = d.fileBuffer.seg;
-  r.dx = d.fileBuffer.off;
-  bool read = dosCall(p, r) && r.ax != 0;
+  r = IntCall(p.pc(), vec::kDos, {.ax = 0x3F00, .bx = handle, .cx = kFileBufferBytes,
+                                  .dx = d.fileBuffer.off, .ds = d.fileBuffer.seg});
+  bool read = !r.cf && r.ax != 0;
   uint16_t bytes = r.ax;
   close(p, handle);
   if (!read) return kReadError;
@@ -230,19 +207,12 @@ int transfer(rt::Program& p) {
   uint16_t n = std::min<uint16_t>(sourceLength, d.areaLength);
   rt::FarCopy(m, d.fileBuffer.advanced(d.areaStart), work, n);
 
-  Regs r;
-  r.ax = 0x3D02;
-  r.ds = d.destName.seg;
-  r.dx = d.destName.off;
-  if (!dosCall(p, r)) return report(p, kOpenError, d.destName);
+  Regs r = IntCall(p.pc(), vec::kDos, {.ax = 0x3D02, .dx = d.destName.off, .ds = d.destName.seg});
+  if (r.cf) return report(p, kOpenError, d.destName);
   uint16_t handle = r.ax;
-  r = Regs();
-  r.ax = 0x4000;
-  r.bx = handle;
-  r.cx = d.bytesRead;
-  r.ds = d.fileBuffer.seg;
-  r.dx = d.fileBuffer.off;
-  bool written = dosCall(p, r) && r.ax == d.bytesRead;
+  r = IntCall(p.pc(), vec::kDos, {.ax = 0x4000, .bx = handle, .cx = d.bytesRead,
+                                  .dx = d.fileBuffer.off, .ds = d.fileBuffer.seg});
+  bool written = !r.cf && r.ax == d.bytesRead;
   close(p, handle);
   if (!written) return report(p, kWriteError, d.destName);
   line(p, "Pelma Advanced updated successfully.");

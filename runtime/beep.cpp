@@ -1,5 +1,7 @@
 #include "runtime/beep.h"
 
+#include "platform/int_call.h"
+
 namespace rt {
 
 namespace {
@@ -7,16 +9,14 @@ namespace {
 constexpr int kMaxPolls = 9000;
 
 uint32_t ticks(Pc& pc) {
-  Regs r;
-  r.ax = 0x0000;
-  pc.Int(0x1A, r);
-  return uint32_t(r.cx) << 16 | r.dx;
+  Regs out = IntCall(pc, vec::kTimeOfDay, {.ax = 0x0000});
+  return uint32_t(out.cx) << 16 | out.dx;
 }
 
 void setDivisor(Pc& pc, uint16_t divisor) {
-  pc.out(0x43, 0xB6);
-  pc.out(0x42, uint8_t(divisor));
-  pc.out(0x42, uint8_t(divisor >> 8));
+  pc.out(io::kPitControl, io::kPitSpeakerSquareWave);
+  pc.out(io::kPitSpeaker, uint8_t(divisor));
+  pc.out(io::kPitSpeaker, uint8_t(divisor >> 8));
 }
 
 }  // namespace
@@ -35,12 +35,12 @@ void UntilNextTick(Pc& pc) {
 void Beep(const Program& p) {
   Pc& pc = p.pc();
   setDivisor(pc, 1331);
-  uint8_t port = pc.in(0x61);
-  pc.out(0x61, uint8_t(port | 3));
+  uint8_t port = pc.in(io::kSystemControl);
+  pc.out(io::kSystemControl, uint8_t(port | io::kSpeakerOn));
   UntilNextTick(pc);
   setDivisor(pc, 1587);
   UntilNextTick(pc);
-  pc.out(0x61, port);
+  pc.out(io::kSystemControl, port);
 }
 
 }  // namespace rt

@@ -2,31 +2,27 @@
 
 namespace rt {
 
-uint16_t DosCall(const Program& p, Regs& r) {
+Regs DosCall(const Program& p, Regs in) {
   Memory& m = p.mem();
   FarPtr record = p.code(kCriticalErrorRecord);
   m.ww(record, 0);
-  p.pc().Int(0x21, r);
+  Regs out = IntCall(p.pc(), vec::kDos, in);
   uint16_t critical = m.rw(record);
   if (critical != 0) {
-    r.cf = true;
-    r.ax = critical;
+    out.cf = true;
+    out.ax = critical;
   }
-  return r.cf ? r.ax : 0;
+  return out;
 }
 
 namespace {
 uint16_t transfer(const Program& p, uint8_t function, uint16_t handle, FarPtr buffer,
                   uint16_t count, uint16_t* done) {
-  Regs r;
-  r.ax = uint16_t(function << 8);
-  r.bx = handle;
-  r.cx = count;
-  r.ds = buffer.seg;
-  r.dx = buffer.off;
-  uint16_t error = DosCall(p, r);
+  Regs out = DosCall(p, {.ax = HighLow(function, 0), .bx = handle, .cx = count,
+                         .dx = buffer.off, .ds = buffer.seg});
+  uint16_t error = ErrorOf(out);
   if (error != 0) return error;
-  if (done) *done = r.ax;
+  if (done) *done = out.ax;
   return 0;
 }
 }  // namespace
@@ -41,18 +37,12 @@ uint16_t DosWrite(const Program& p, uint16_t handle, FarPtr buffer, uint16_t cou
 }
 
 FarPtr GetDta(const Program& p) {
-  Regs r;
-  r.ax = 0x2F00;
-  p.pc().Int(0x21, r);
-  return FarPtr(r.es, r.bx);
+  Regs out = IntCall(p.pc(), vec::kDos, {.ax = 0x2F00});
+  return FarPtr(out.es, out.bx);
 }
 
 void SetDta(const Program& p, FarPtr dta) {
-  Regs r;
-  r.ax = 0x1A00;
-  r.ds = dta.seg;
-  r.dx = dta.off;
-  p.pc().Int(0x21, r);
+  IntCall(p.pc(), vec::kDos, {.ax = 0x1A00, .dx = dta.off, .ds = dta.seg});
 }
 
 void UseOwnDta(const Program& p, FarPtr buffer) {

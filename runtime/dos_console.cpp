@@ -4,33 +4,20 @@
 
 namespace rt {
 
-void DosDirectOutput(const Program& p, uint8_t c) {
-  Regs r;
-  r.ax = 0x0600;
-  r.dx = c;
-  DosCall(p, r);
-}
+void DosDirectOutput(const Program& p, uint8_t c) { DosCall(p, {.ax = 0x0600, .dx = c}); }
 
 void DosPrintString(const Program& p, FarPtr text) {
-  Regs r;
-  r.ax = 0x0900;
-  r.ds = text.seg;
-  r.dx = text.off;
-  DosCall(p, r);
+  DosCall(p, {.ax = 0x0900, .dx = text.off, .ds = text.seg});
 }
 
 DosTime DosGetTime(const Program& p) {
-  Regs r;
-  r.ax = 0x2C00;
-  DosCall(p, r);
-  return DosTime{r.ch(), r.cl(), r.dh(), r.dl()};
+  Regs out = DosCall(p, {.ax = 0x2C00});
+  return DosTime{out.ch(), out.cl(), out.dh(), out.dl()};
 }
 
 DosDate DosGetDate(const Program& p) {
-  Regs r;
-  r.ax = 0x2A00;
-  DosCall(p, r);
-  return DosDate{r.cx, r.dh(), r.dl(), r.al()};
+  Regs out = DosCall(p, {.ax = 0x2A00});
+  return DosDate{out.cx, out.dh(), out.dl(), out.al()};
 }
 
 }  // namespace rt

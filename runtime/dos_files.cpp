@@ -6,71 +6,48 @@ namespace rt {
 
 namespace {
 
-// A request with DS:DX on a name.
-uint16_t NameRequest(const Program& p, Regs& r, uint16_t ax, FarPtr name) {
-  r.ax = ax;
-  r.ds = name.seg;
-  r.dx = name.off;
-  return DosCall(p, r);
+// A request with DS:DX on a name; in gives the other registers.
+Regs NameRequest(const Program& p, uint16_t ax, FarPtr name, Regs in = {}) {
+  in.ax = ax;
+  in.ds = name.seg;
+  in.dx = name.off;
+  return DosCall(p, in);
 }
 
 // Create and open: the handle in AX.
 uint16_t HandleRequest(const Program& p, uint16_t ax, uint16_t cx, FarPtr name, uint16_t* handle) {
-  Regs r;
-  r.cx = cx;
-  uint16_t error = NameRequest(p, r, ax, name);
-  if (error == 0) *handle = r.ax;
+  Regs out = NameRequest(p, ax, name, {.cx = cx});
+  uint16_t error = ErrorOf(out);
+  if (error == 0) *handle = out.ax;
   return error;
 }
 
 }  // namespace
 
-uint8_t DosCurrentDrive(const Program& p) {
-  Regs r;
-  r.ax = 0x1900;
-  DosCall(p, r);
-  return r.al();
-}
+uint8_t DosCurrentDrive(const Program& p) { return DosCall(p, {.ax = 0x1900}).al(); }
 
-void DosSelectDrive(const Program& p, uint8_t drive) {
-  Regs r;
-  r.ax = 0x0E00;
-  r.dx = drive;
-  DosCall(p, r);
-}
+void DosSelectDrive(const Program& p, uint8_t drive) { DosCall(p, {.ax = 0x0E00, .dx = drive}); }
 
 uint16_t DosCurrentDirectory(const Program& p, uint8_t drive, FarPtr out) {
-  Regs r;
-  r.ax = 0x4700;
-  r.dx = drive;
-  r.ds = out.seg;
-  r.si = out.off;
-  return DosCall(p, r);
+  return ErrorOf(DosCall(p, {.ax = 0x4700, .dx = drive, .si = out.off, .ds = out.seg}));
 }
 
 uint16_t DosChangeDirectory(const Program& p, FarPtr path) {
-  Regs r;
-  return NameRequest(p, r, 0x3B00, path);
+  return ErrorOf(NameRequest(p, 0x3B00, path));
 }
 
 uint16_t DosGetAttributes(const Program& p, FarPtr name, uint16_t* attributes) {
-  Regs r;
-  uint16_t error = NameRequest(p, r, 0x4300, name);
-  if (error == 0) *attributes = r.cx;
+  Regs out = NameRequest(p, 0x4300, name);
+  uint16_t error = ErrorOf(out);
+  if (error == 0) *attributes = out.cx;
   return error;
 }
 
 uint16_t DosFindFirst(const Program& p, FarPtr pattern, uint16_t attributes) {
-  Regs r;
-  r.cx = attributes;
-  return NameRequest(p, r, 0x4E00, pattern);
+  return ErrorOf(NameRequest(p, 0x4E00, pattern, {.cx = attributes}));
 }
 
-uint16_t DosFindNext(const Program& p) {
-  Regs r;
-  r.ax = 0x4F00;
-  return DosCall(p, r);
-}
+uint16_t DosFindNext(const Program& p) { return ErrorOf(DosCall(p, {.ax = 0x4F00})); }
 
 uint16_t DosCreate(const Program& p, FarPtr name, uint16_t attributes, uint16_t* handle) {
   return HandleRequest(p, 0x3C00, attributes, name, handle);
@@ -81,40 +58,25 @@ uint16_t DosCreateNew(const Program& p, FarPtr name, uint16_t attributes, uint16
 }
 
 uint16_t DosOpen(const Program& p, FarPtr name, uint8_t mode, uint16_t* handle) {
-  return HandleRequest(p, uint16_t(0x3D00 | mode), 0, name, handle);
+  return HandleRequest(p, HighLow(0x3D, mode), 0, name, handle);
 }
 
 uint16_t DosClose(const Program& p, uint16_t handle) {
-  Regs r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  return DosCall(p, r);
+  return ErrorOf(DosCall(p, {.ax = 0x3E00, .bx = handle}));
 }
 
-uint16_t DosDelete(const Program& p, FarPtr name) {
-  Regs r;
-  return NameRequest(p, r, 0x4100, name);
-}
+uint16_t DosDelete(const Program& p, FarPtr name) { return ErrorOf(NameRequest(p, 0x4100, name)); }
 
 uint16_t DosRename(const Program& p, FarPtr from, FarPtr to) {
-  Regs r;
-  r.es = to.seg;
-  r.di = to.off;
-  return NameRequest(p, r, 0x5600, from);
+  return ErrorOf(NameRequest(p, 0x5600, from, {.di = to.off, .es = to.seg}));
 }
 
 uint16_t DosSeekEnd(const Program& p, uint16_t handle) {
-  Regs r;
-  r.ax = 0x4202;
-  r.bx = handle;
-  return DosCall(p, r);
+  return ErrorOf(DosCall(p, {.ax = 0x4202, .bx = handle}));
 }
 
 uint16_t DosCommit(const Program& p, uint16_t handle) {
-  Regs r;
-  r.ax = 0x6800;
-  r.bx = handle;
-  return DosCall(p, r);
+  return ErrorOf(DosCall(p, {.ax = 0x6800, .bx = handle}));
 }
 
 }  // namespace rt

@@ -1,5 +1,7 @@
 #include "runtime/far_heap.h"
 
+#include "platform/int_call.h"
+
 namespace rt {
 
 namespace {
@@ -65,11 +67,7 @@ void refreshStatistics(const Program& p) {
 
 uint16_t FarHeapInit(const Program& p, uint16_t heapLimit, uint8_t swapMethod) {
   RuntimeData& rd = p.rt();
-  Regs r;
-  r.ax = 0x4A00;
-  r.es = rd.psp;
-  r.bx = 0xFFFF;
-  p.pc().Int(0x21, r);
+  Regs r = IntCall(p.pc(), vec::kDos, {.ax = 0x4A00, .bx = 0xFFFF, .es = rd.psp});
   uint16_t largest = r.cf ? r.bx : uint16_t(0xFFFF);
   if (r.cf && r.ax != dos::kErrInsufficientMemory) return r.ax;
   int32_t available = int32_t(largest) - rd.programSize;
@@ -80,21 +78,15 @@ uint16_t FarHeapInit(const Program& p, uint16_t heapLimit, uint8_t swapMethod) {
     if (heapLimit < kMinHeapParagraphs) heapLimit = kMinHeapParagraphs;
     if (heapLimit <= heap) heap = heapLimit;
   }
-  r = Regs();
-  r.ax = 0x4A00;
-  r.es = rd.psp;
-  r.bx = uint16_t(rd.programSize + heap);
-  p.pc().Int(0x21, r);
+  r = IntCall(p.pc(), vec::kDos,
+              {.ax = 0x4A00, .bx = uint16_t(rd.programSize + heap), .es = rd.psp});
   if (r.cf) return r.ax ? r.ax : uint16_t(dos::kErrInsufficientMemory);
   FarHeapFormat(p, uint16_t(rd.psp + rd.programSize), heap);
   return 0;
 }
 
 uint16_t FarHeapInit(const Program& p, uint16_t reserve) {
-  Regs r;
-  r.ax = 0x4800;
-  r.bx = 0xFFFF;
-  p.pc().Int(0x21, r);
+  Regs r = IntCall(p.pc(), vec::kDos, {.ax = 0x4800, .bx = 0xFFFF});
   if (!r.cf) {
     // A block of FFFFh paragraphs cannot exist; take it as it came.
     FarHeapFormat(p, r.ax, 0xFFFF);
@@ -105,10 +97,7 @@ uint16_t FarHeapInit(const Program& p, uint16_t reserve) {
   // An empty block has no room for the free-block header.
   if (size == 0) return dos::kErrInsufficientMemory;
   if (size > reserve && size - reserve > 0x1000) size = uint16_t(size - reserve);
-  r = Regs();
-  r.ax = 0x4800;
-  r.bx = size;
-  p.pc().Int(0x21, r);
+  r = IntCall(p.pc(), vec::kDos, {.ax = 0x4800, .bx = size});
   if (r.cf) return r.ax;
   FarHeapFormat(p, r.ax, size);
   return 0;

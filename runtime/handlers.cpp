@@ -1,39 +1,31 @@
 #include "runtime/handlers.h"
 
+#include "platform/int_call.h"
+
 namespace rt {
 
 namespace {
 
 FarPtr getVector(const Program& p, uint8_t n) {
-  Regs r;
-  r.ax = uint16_t(0x3500 | n);
-  p.pc().Int(0x21, r);
-  return FarPtr(r.es, r.bx);
+  Regs out = IntCall(p.pc(), vec::kDos, {.ax = HighLow(0x35, n)});
+  return FarPtr(out.es, out.bx);
 }
 
 void setVector(const Program& p, uint8_t n, FarPtr to) {
-  Regs r;
-  r.ax = uint16_t(0x2500 | n);
-  r.ds = to.seg;
-  r.dx = to.off;
-  p.pc().Int(0x21, r);
+  IntCall(p.pc(), vec::kDos, {.ax = HighLow(0x25, n), .dx = to.off, .ds = to.seg});
 }
 
 void breakState(const Program& p, uint8_t al, uint8_t& dl) {
-  Regs r;
-  r.ax = uint16_t(0x3300 | al);
-  r.dx = dl;
-  p.pc().Int(0x21, r);
-  dl = r.dl();
+  dl = IntCall(p.pc(), vec::kDos, {.ax = HighLow(0x33, al), .dx = dl}).dl();
 }
 
 }  // namespace
 
 void SaveVectors(const Program& p) {
   RuntimeData& rd = p.rt();
-  rd.savedInt23 = getVector(p, 0x23);
-  rd.savedInt24 = getVector(p, 0x24);
-  rd.savedInt1B = getVector(p, 0x1B);
+  rd.savedInt23 = getVector(p, vec::kCtrlC);
+  rd.savedInt24 = getVector(p, vec::kCriticalError);
+  rd.savedInt1B = getVector(p, vec::kCtrlBreak);
 }
 
 void InstallHandlers(const Program& p) {
@@ -50,16 +42,16 @@ void InstallHandlers(const Program& p) {
     pc.mem.ww(FarPtr(codeSeg, kCriticalErrorRecord), uint16_t(0x0100 | (r.di & 0xFF)));
     r.al() = 0;
   });
-  setVector(p, 0x23, ctrlC);
-  setVector(p, 0x24, critical);
-  setVector(p, 0x1B, ctrlBreak);
+  setVector(p, vec::kCtrlC, ctrlC);
+  setVector(p, vec::kCriticalError, critical);
+  setVector(p, vec::kCtrlBreak, ctrlBreak);
 }
 
 void RestoreVectors(const Program& p) {
   RuntimeData& rd = p.rt();
-  setVector(p, 0x23, rd.savedInt23);
-  setVector(p, 0x24, rd.savedInt24);
-  setVector(p, 0x1B, rd.savedInt1B);
+  setVector(p, vec::kCtrlC, rd.savedInt23);
+  setVector(p, vec::kCriticalError, rd.savedInt24);
+  setVector(p, vec::kCtrlBreak, rd.savedInt1B);
 }
 
 void SaveBreakState(const Program& p) {

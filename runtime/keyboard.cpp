@@ -1,29 +1,33 @@
 #include "runtime/keyboard.h"
 
+#include "platform/int_call.h"
+
 namespace rt {
 
 void KeyboardInit(const Program& p, bool enhancedWanted, uint8_t altKeypadScanCode) {
-  bool enhanced = (p.mem().rb(FarPtr(pcmap::kBiosDataSeg, 0x96)) & 0x10) != 0;
+  namespace bda = bios::bda;
+  bool enhanced = (p.mem().rb(bda::At(bda::kKeyboardFlags3)) & bda::kEnhancedKeyboard) != 0;
   RuntimeData& rd = p.rt();
   rd.keyBase = enhancedWanted && enhanced ? 0x10 : 0x00;
   rd.altKeypadScanCode = altKeypadScanCode;
 }
 
+namespace {
+// The key check (function 01h or 11h): ZF clear when a key waits, its key word in AX.
+Regs CheckKey(const Program& p) {
+  return IntCall(p.pc(), vec::kKeyboard, {.ax = HighLow(uint8_t(p.rt().keyBase + 1), 0)});
+}
+}  // namespace
+
 bool KeyReady(const Program& p) {
-  Regs r;
-  r.ax = uint16_t((p.rt().keyBase + 1) << 8);
-  p.pc().Int(0x16, r);
-  if (!r.zf) return true;
-  Regs idle;
-  p.pc().Int(0x28, idle);
+  if (!CheckKey(p).zf) return true;
+  IntCall(p.pc(), vec::kDosIdle, {});
   return false;
 }
 
 uint16_t PeekKey(const Program& p) {
-  Regs r;
-  r.ax = uint16_t((p.rt().keyBase + 1) << 8);
-  p.pc().Int(0x16, r);
-  return r.zf ? 0 : r.ax;
+  Regs out = CheckKey(p);
+  return out.zf ? 0 : out.ax;
 }
 
 uint16_t ReadKey(const Program& p) {
@@ -33,9 +37,7 @@ uint16_t ReadKey(const Program& p) {
     if (!p.pc().idle() && !KeyReady(p)) return 0;
   }
   RuntimeData& rd = p.rt();
-  Regs r;
-  r.ax = uint16_t(rd.keyBase << 8);
-  p.pc().Int(0x16, r);
+  Regs r = IntCall(p.pc(), vec::kKeyboard, {.ax = HighLow(rd.keyBase, 0)});
   if (rd.keyBase == 0x10 && r.al() == 0xE0 && r.ah() != rd.altKeypadScanCode) r.al() = 0;
   return r.ax;
 }

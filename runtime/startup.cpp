@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "platform/int_call.h"
 #include "runtime/program.h"
 
 namespace rt {
@@ -32,21 +33,14 @@ void startUp(const ProgramDescriptor& d, Pc& pc, Regs& entry) {
   uint16_t needed = uint16_t((uint32_t(d.dataBytes) + rd->stackSize) / 16 + 1);
   uint16_t top = m.rw(FarPtr(psp, 2));
   if (top < dataSeg || uint16_t(top - dataSeg) < needed) {
-    Regs r;
-    r.ax = 0x0900;
-    r.ds = dataSeg;
-    r.dx = uint16_t(offsetof(RuntimeData, abnormalText));
-    pc.Int(0x21, r);
+    IntCall(pc, vec::kDos,
+            {.ax = 0x0900, .dx = uint16_t(offsetof(RuntimeData, abnormalText)), .ds = dataSeg});
     Exit(p, 3);
   }
 
   // Keep only the program's paragraphs; the stack sits at the top of the data segment.
   rd->programSize = uint16_t(dataSeg - psp + needed);
-  Regs r;
-  r.ax = 0x4A00;
-  r.es = psp;
-  r.bx = rd->programSize;
-  pc.Int(0x21, r);
+  IntCall(pc, vec::kDos, {.ax = 0x4A00, .bx = rd->programSize, .es = psp});
   pc.ss = dataSeg;
   pc.sp = uint16_t(needed * 16);
 
@@ -78,9 +72,7 @@ dos::NativeProgram nativeProgram(const ProgramDescriptor& d) {
 }
 
 void Exit(const Program& p, uint8_t code) {
-  Regs r;
-  r.ax = uint16_t(0x4C00 | code);
-  p.pc().Int(0x21, r);
+  IntCall(p.pc(), vec::kDos, {.ax = HighLow(0x4C, code)});
   p.pc().fault("a program went on after INT 21h AH=4Ch");
 }
 

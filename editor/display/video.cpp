@@ -6,6 +6,7 @@
 #include "editor/display/segment.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
+#include "platform/int_call.h"
 #include "runtime/dos_call.h"
 #include "runtime/far_heap.h"
 
@@ -14,10 +15,9 @@ namespace {
 ScreenState& S() { return ed::Screen(); }
 const ConfigArea& C() { return ed::Cfg(); }
 
-constexpr uint16_t kStatusPort = 0x3DA;
 constexpr uint8_t kDisplayEnable = 0x01;
 constexpr uint8_t kVerticalRetrace = 0x08;
-constexpr uint16_t kBdaSeg = 0x0040;
+namespace bda = bios::bda;
 
 // top-left, top line, bottom line, top-right, bottom-left, bottom-right, left side, right side
 constexpr uint8_t kFrames[6][8] = {
@@ -30,14 +30,8 @@ constexpr uint8_t kFrames[6][8] = {
 };
 constexpr int kNoFrame = 6;
 
-uint8_t Bda(uint16_t off) { return ed::mem().rb(FarPtr(kBdaSeg, off)); }
-uint16_t BdaWord(uint16_t off) { return ed::mem().rw(FarPtr(kBdaSeg, off)); }
-
-Regs Video(uint16_t ax) {
-  Regs r;
-  r.ax = ax;
-  return r;
-}
+uint8_t Bda(uint16_t off) { return ed::mem().rb(bda::At(off)); }
+uint16_t BdaWord(uint16_t off) { return ed::mem().rw(bda::At(off)); }
 
 // The snow protocol of a CGA for one call: every cell access waits for the display to be
 // off, unless vertical retrace has been seen, after which the rest goes at once.
@@ -53,16 +47,16 @@ class SnowGuard {
       return;
     }
     Pc& pc = ed::pc();
-    uint8_t status = pc.in(kStatusPort);
+    uint8_t status = pc.in(io::kColourStatus);
     if (status & kVerticalRetrace) {
       waiting_ = false;
       access();
       return;
     }
-    while (status & kDisplayEnable) status = pc.in(kStatusPort);
+    while (status & kDisplayEnable) status = pc.in(io::kColourStatus);
     pc.cli();
     do {
-      status = pc.in(kStatusPort);
+      status = pc.in(io::kColourStatus);
     } while (!(status & (kDisplayEnable | kVerticalRetrace)));
     access();
     pc.sti();
@@ -103,29 +97,23 @@ int16_t AtLeast1(int16_t v) { return v < 1 ? 1 : v; }
 void DetectDisplay() {
   ScreenState& s = S();
   Pc& pc = ed::pc();
-  s.rows = std::max<uint16_t>(uint16_t(Bda(0x84) + 1), 25);
+  s.rows = std::max<uint16_t>(uint16_t(Bda(bda::kRowsMinus1) + 1), 25);
   s.snow = s.ega = s.vga = s.egaOrVga = 0;
   if (C().DetectEgaVga) {
-    Regs r = Video(0x1A00);
-    pc.Int(0x10, r);
+    Regs r = IntCall(pc, vec::kVideo, {.ax = 0x1A00});
     if (r.al() == 0x1A && r.bl() >= 7) {
       s.vga = 1;
     } else {
-      r = Video(0x1200);
-      r.bl() = 0x10;
-      pc.Int(0x10, r);
-      if (r.bl() != 0x10 && !(Bda(0x87) & 0x08)) s.ega = 1;
+      r = IntCall(pc, vec::kVideo, {.ax = 0x1200, .bx = HighLow(0, 0x10)});
+      if (r.bl() != 0x10 && !(Bda(bda::kEgaInfo) & bda::kEgaInactive)) s.ega = 1;
     }
     if (s.vga || s.ega) {
       s.egaOrVga = 1;
-      r = Video(0x1130);
-      r.bh() = 0;
-      pc.Int(0x10, r);
+      r = IntCall(pc, vec::kVideo, {.ax = 0x1130, .bx = 0});
       s.rows = uint16_t(r.dl() + 1);
     }
   }
-  Regs r = Video(0x0F00);
-  pc.Int(0x10, r);
+  Regs r = IntCall(pc, vec::kVideo, {.ax = 0x0F00});
   s.mode = r.al() & 0x7F;
   s.columns = r.ah();
   s.page = r.bh();
@@ -133,21 +121,14 @@ void DetectDisplay() {
     s.recordedRows = s.rows;
     s.recordedColumns = s.columns;
   }
-  s.videoBase = FarPtr(s.mode == 7 ? 0xB000 : 0xB800, uint16_t(s.page * 4096));
+  s.videoBase = FarPtr(pcmap::TextVideoSeg(s.mode), uint16_t(s.page * 4096));
   if (!s.ega && !s.vga) s.snow = C().SnowCheck ? 1 : 0;
   s.attribute = 0x07;
   // A set-date call with impossible values: a multitasker answers it, DOS refuses (AL = FFh).
-  r = Regs();
-  r.ax = 0x2B01;
-  r.cx = 0x4445;
-  r.dx = 0x5351;
-  rt::DosCall(ed::prog(), r);
+  r = rt::DosCall(ed::prog(), {.ax = 0x2B01, .cx = 0x4445, .dx = 0x5351});
   if (r.al() != 0xFF) s.snow = 0;
   // An environment that keeps a screen buffer for the program gives its address.
-  r = Video(0xFE00);
-  r.es = s.videoBase.seg;
-  r.di = s.videoBase.off;
-  pc.Int(0x10, r);
+  r = IntCall(pc, vec::kVideo, {.ax = 0xFE00, .di = s.videoBase.off, .es = s.videoBase.seg});
   s.videoBase = FarPtr(r.es, r.di);
 }
 
@@ -174,24 +155,18 @@ void GotoXY(int16_t column, int16_t row) {
 void PlaceCursor(int16_t column, int16_t row) {
   GotoXY(column, row);
   const ScreenState& s = S();
-  Regs r = Video(0x0200);
-  r.bh() = s.page;
-  r.dh() = uint8_t(s.top + s.row - 2);
-  r.dl() = uint8_t(s.left + s.column - 2);
-  ed::pc().Int(0x10, r);
+  IntCall(ed::pc(), vec::kVideo,
+          {.ax = 0x0200, .bx = HighLow(s.page, 0),
+           .dx = HighLow(uint8_t(s.top + s.row - 2), uint8_t(s.left + s.column - 2))});
 }
 
 uint16_t CursorRow() {
-  Regs r = Video(0x0300);
-  r.bh() = S().page;
-  ed::pc().Int(0x10, r);
+  Regs r = IntCall(ed::pc(), vec::kVideo, {.ax = 0x0300, .bx = HighLow(S().page, 0)});
   return uint16_t(r.dh() + 1);
 }
 
 uint16_t CursorColumn() {
-  Regs r = Video(0x0300);
-  r.bh() = S().page;
-  ed::pc().Int(0x10, r);
+  Regs r = IntCall(ed::pc(), vec::kVideo, {.ax = 0x0300, .bx = HighLow(S().page, 0)});
   return uint16_t(r.dl() + 1);
 }
 
@@ -272,10 +247,10 @@ void CopyArea(int direction, FarPtr buffer) {
 
 void SetCursorShape(int kind) {
   ScreenState& s = S();
-  int lines = s.mode == 7 ? 14 : 8;
+  int lines = s.mode == pcmap::kMonoTextMode ? 14 : 8;
   s.egaCursorPath = 0;
   if (s.rows > 25 && s.ega) {
-    uint16_t height = BdaWord(0x85);
+    uint16_t height = BdaWord(bda::kCharHeight);
     if (height <= 8) lines = height;
     s.egaCursorPath = 1;
   }
@@ -295,37 +270,34 @@ void SetCursorShape(int kind) {
     if (start < 0) start = 0;
     shape = uint16_t(start << 8 | end);
   }
-  Regs r = Video(0x0100);
-  r.cx = shape;
+  Regs r{.ax = 0x0100, .cx = shape};
   if (s.egaCursorPath) {
     // Cursor emulation off while the shape is set: the 8x8 cell takes the lines as they are.
     Memory& m = ed::mem();
-    FarPtr info(kBdaSeg, 0x87);
+    uint32_t info = bda::At(bda::kEgaInfo);
     uint8_t was = m.rb(info);
-    m.wb(info, uint8_t(was | 0x01));
-    ed::pc().Int(0x10, r);
+    m.wb(info, uint8_t(was | bda::kNoCursorEmulation));
+    IntCall(ed::pc(), vec::kVideo, r);
     m.wb(info, was);
   } else {
-    ed::pc().Int(0x10, r);
+    IntCall(ed::pc(), vec::kVideo, r);
   }
 }
 
 void SaveUserCursor() {
   ScreenState& s = S();
   Pc& pc = ed::pc();
-  Regs r = Video(0x0300);
-  r.bh() = 0;
-  pc.Int(0x10, r);
+  Regs r = IntCall(pc, vec::kVideo, {.ax = 0x0300, .bx = 0});
   s.userShape = r.cx;
-  if (s.mode == 7 && s.userShape == 0x0607) s.userShape = 0x0C0D;
+  if (s.mode == pcmap::kMonoTextMode && s.userShape == 0x0607) s.userShape = 0x0C0D;
   // The controller knows where the cursor really is, whatever the BIOS was last told.
-  uint16_t port = BdaWord(0x63);
+  uint16_t port = BdaWord(bda::kCrtcBase);
   pc.out(port, 0x0E);
   uint8_t high = pc.in(uint16_t(port + 1));
   pc.out(port, 0x0F);
   uint8_t low = pc.in(uint16_t(port + 1));
-  uint16_t location = uint16_t((high << 8 | low) - BdaWord(0x4E) / 2);
-  uint16_t columns = Bda(0x4A);
+  uint16_t location = uint16_t((high << 8 | low) - BdaWord(bda::kPageStart) / 2);
+  uint16_t columns = Bda(bda::kColumns);
   if (columns == 0) columns = 80;
   s.userRow = uint16_t(location / columns);
   s.userColumn = uint16_t(location % columns);
@@ -333,14 +305,10 @@ void SaveUserCursor() {
 
 void RestoreUserCursor() {
   const ScreenState& s = S();
-  Regs r = Video(0x0200);
-  r.bh() = s.page;
-  r.dh() = uint8_t(s.userRow);
-  r.dl() = uint8_t(s.userColumn);
-  ed::pc().Int(0x10, r);
-  r = Video(0x0100);
-  r.cx = s.userShape;
-  ed::pc().Int(0x10, r);
+  IntCall(ed::pc(), vec::kVideo,
+          {.ax = 0x0200, .bx = HighLow(s.page, 0),
+           .dx = HighLow(uint8_t(s.userRow), uint8_t(s.userColumn))});
+  IntCall(ed::pc(), vec::kVideo, {.ax = 0x0100, .cx = s.userShape});
 }
 
 int OpenBox(int16_t left, int16_t top, int16_t right, int16_t bottom, int style,
@@ -457,13 +425,8 @@ void WidenForStatus(bool widen) {
 
 int SetBiosLineMode(const void* lineMode) {
   const LineMode mode = *static_cast<const LineMode*>(lineMode);
-  Regs r = Video(0x0003);
-  ed::pc().Int(0x10, r);
-  if (mode == kLines43 && S().egaOrVga) {
-    r = Video(0x1112);
-    r.bl() = 0;
-    ed::pc().Int(0x10, r);
-  }
+  IntCall(ed::pc(), vec::kVideo, {.ax = 0x0003});
+  if (mode == kLines43 && S().egaOrVga) IntCall(ed::pc(), vec::kVideo, {.ax = 0x1112, .bx = 0});
   return 1;
 }
 

@@ -57,8 +57,8 @@ void Bios::fillDataArea() {
   setBdaWord(bda::kKeyHead, bda::kKeyRing);
   setBdaWord(bda::kKeyTail, bda::kKeyRing);
   setBdaWord(bda::kKeyStart, bda::kKeyRing);
-  setBdaWord(bda::kKeyEnd, bda::kKeyRing + 32);
-  if (config_.enhancedKeyboard) setBda(bda::kKeyboardFlags3, 0x10);
+  setBdaWord(bda::kKeyEnd, bda::kKeyRingEnd);
+  if (config_.enhancedKeyboard) setBda(bda::kKeyboardFlags3, bda::kEnhancedKeyboard);
 }
 
 uint16_t Bios::ringNext(uint16_t slot) const {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/bios/data_area.h"
 #include "platform/pc.h"
+#include "platform/pc_facts.h"
 
 namespace bios {
 
@@ -52,7 +52,7 @@ class Bios {
 
   // Adapter hardware state.
   uint8_t crtcRegister(uint8_t index) const { return index < crtc_.size() ? crtc_[index] : 0xFF; }
-  bool herculesGraphics() const { return (modeControl_ & 0x02) != 0; }
+  bool herculesGraphics() const { return (modeControl_ & bda::kModeGraphics) != 0; }
 
   // The keyboard ring: false when it is full.
   bool storeKey(uint16_t keyWord);

@@ -4,7 +4,7 @@
 namespace bios {
 
 void Bios::installDisk() {
-  hook(0x13, [this](Regs& r) {
+  hook(vec::kDisk, [this](Regs& r) {
     if (pc_.pendingDiskTransfer) {
       auto work = std::move(pc_.pendingDiskTransfer);
       pc_.pendingDiskTransfer = nullptr;

@@ -1,6 +1,6 @@
 #include "platform/bios/key_names.h"
 
-#include "platform/bios/data_area.h"
+#include "platform/pc_facts.h"
 #include "platform/bios/keyboard_table.h"
 
 namespace bios {

@@ -1,6 +1,7 @@
 // INT 09h (keys from the keyboard controller into the ring) and INT 16h (keys out of it).
 #include "platform/bios/bios.h"
 #include "platform/bios/keyboard_table.h"
+#include "platform/int_call.h"
 
 namespace bios {
 
@@ -31,14 +32,14 @@ std::optional<uint16_t> oldKeyWord(uint16_t word) {
 }  // namespace
 
 void Bios::installKeyboard() {
-  hook(0x09, [this](Regs& r) { int09(r); });
-  hook(0x16, [this](Regs& r) { int16(r); });
+  hook(vec::kKeyboardIrq, [this](Regs& r) { int09(r); });
+  hook(vec::kKeyboard, [this](Regs& r) { int16(r); });
   pc_.keyboardHasRoom = [this] { return !keyRingFull(); };
 }
 
 void Bios::int09(Regs&) {
   KeyEvent ev = pc_.currentKey();
-  ev.scan = pc_.in(0x60);
+  ev.scan = pc_.in(io::kKeyboardData);
   setBda(bda::kShiftFlags, uint8_t(ev.shifts));
   setBda(bda::kShiftFlags2, uint8_t(ev.shifts >> 8));
   uint8_t flags3 = uint8_t(bda(bda::kKeyboardFlags3) & ~0x0E);
@@ -48,7 +49,7 @@ void Bios::int09(Regs&) {
   setBda(bda::kKeyboardFlags3, flags3);
 
   uint8_t make = ev.scan & 0x7F;
-  auto eoi = [this] { pc_.out(0x20, 0x20); };
+  auto eoi = [this] { pc_.out(io::kPicCommand, io::kEndOfInterrupt); };
   if (ev.scan & 0x80) {
     // Releasing Alt ends a character typed on the keypad.
     if (make == 0x38 && bda(bda::kAltKeypad) != 0) {
@@ -64,8 +65,7 @@ void Bios::int09(Regs&) {
     setBda(bda::kBreakFlag, uint8_t(bda(bda::kBreakFlag) | 0x80));
     // The line is free before the handler runs: it may never come back.
     eoi();
-    Regs b;
-    pc_.Int(0x1B, b);
+    IntCall(pc_, vec::kCtrlBreak, {});
     return;
   }
   const KeyDef* key = keyOfMake(make, ev.extended);

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/bios/data_area.h"
+#include "platform/pc_facts.h"
 
 namespace bios {
 namespace {

@@ -11,13 +11,13 @@ constexpr uint8_t kConfigBytes[] = {0x08, 0x00, 0xFC, 0x01, 0x00, 0x60, 0x00, 0x
 
 void Bios::installMisc() {
   pc_.mem.write(FarPtr(pcmap::kBiosSeg, kConfigTable).linear(), kConfigBytes, sizeof kConfigBytes);
-  hook(0x11, [this](Regs& r) { r.ax = bdaWord(bda::kEquipment); });
-  hook(0x12, [this](Regs& r) { r.ax = bdaWord(bda::kMemorySize); });
-  hook(0x15, [this](Regs& r) { int15(r); });
+  hook(vec::kEquipment, [this](Regs& r) { r.ax = bdaWord(bda::kEquipment); });
+  hook(vec::kMemorySize, [this](Regs& r) { r.ax = bdaWord(bda::kMemorySize); });
+  hook(vec::kSystem, [this](Regs& r) { int15(r); });
   // Print screen, Ctrl-Break and the user tick: nothing until a program hooks them.
-  hook(0x05, [](Regs&) {});
-  hook(0x1B, [](Regs&) {});
-  hook(0x1C, [](Regs&) {});
+  hook(vec::kPrintScreen, [](Regs&) {});
+  hook(vec::kCtrlBreak, [](Regs&) {});
+  hook(vec::kUserTick, [](Regs&) {});
 }
 
 void Bios::int15(Regs& r) {

@@ -4,8 +4,6 @@
 namespace bios {
 
 namespace {
-constexpr uint64_t kPitHz = 1193182;
-
 uint8_t bcd(unsigned v) { return uint8_t((v / 10 % 10) << 4 | v % 10); }
 }  // namespace
 
@@ -13,18 +11,19 @@ void Bios::installTimer() {
   // The count starts at the host's time of day.
   DateTime now = pc_.host().localNow();
   uint64_t centis = ((uint64_t(now.hour) * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths;
-  uint64_t t = centis * kPitHz / (65536ull * 100);
+  uint64_t t = centis * io::kPitClockHz / (65536ull * 100);
   pc_.mem.wd(bda::kBase + bda::kTicks, uint32_t(t % bda::kTicksPerDay));
 
-  hook(0x08, [this](Regs& r) { int08(r); });
-  hook(0x1A, [this](Regs& r) { int1a(r); });
-  for (uint16_t port = 0x40; port <= 0x42; ++port) {
+  hook(vec::kTimerIrq, [this](Regs& r) { int08(r); });
+  hook(vec::kTimeOfDay, [this](Regs& r) { int1a(r); });
+  for (uint16_t port = io::kPitCounter0; port <= io::kPitSpeaker; ++port) {
     pc_.mapPort(
         port, [this, port] { return readPit(port); }, [this, port](uint8_t v) { writePit(port, v); });
   }
-  pc_.mapPort(0x43, [] { return uint8_t(0xFF); }, [this](uint8_t v) { writePit(0x43, v); });
+  pc_.mapPort(io::kPitControl, [] { return uint8_t(0xFF); },
+              [this](uint8_t v) { writePit(io::kPitControl, v); });
   pc_.mapPort(
-      0x61,
+      io::kSystemControl,
       [this] {
         // Bit 4 is the refresh toggle that delay loops watch.
         refreshToggle_ = !refreshToggle_;
@@ -44,8 +43,8 @@ void Bios::int08(Regs& r) {
   }
   pc_.mem.wd(bda::kBase + bda::kTicks, t);
   Regs user = r;
-  pc_.Int(0x1C, user);
-  pc_.out(0x20, 0x20);
+  pc_.Int(vec::kUserTick, user);
+  pc_.out(io::kPicCommand, io::kEndOfInterrupt);
 }
 
 void Bios::int1a(Regs& r) {
@@ -93,13 +92,13 @@ namespace {
 // The count a channel shows now, running down from its reload value with the host clock.
 uint16_t currentCount(uint16_t reload, uint64_t micros) {
   uint64_t period = reload ? reload : 65536;
-  uint64_t elapsed = micros * kPitHz / 1000000;
+  uint64_t elapsed = micros * io::kPitClockHz / 1000000;
   return uint16_t(period - elapsed % period);
 }
 }  // namespace
 
 void Bios::writePit(uint16_t port, uint8_t v) {
-  if (port == 0x43) {
+  if (port == io::kPitControl) {
     unsigned channel = v >> 6;
     if (channel > 2) return;  // read-back command: not needed
     PitChannel& c = pit_[channel];
@@ -115,7 +114,7 @@ void Bios::writePit(uint16_t port, uint8_t v) {
     c.readHighNext = false;
     return;
   }
-  PitChannel& c = pit_[port - 0x40];
+  PitChannel& c = pit_[port - io::kPitCounter0];
   bool complete = true;
   switch (c.access) {
     case 1:
@@ -135,11 +134,11 @@ void Bios::writePit(uint16_t port, uint8_t v) {
       }
       break;
   }
-  if (complete && port == 0x42) updateSpeaker();
+  if (complete && port == io::kPitSpeaker) updateSpeaker();
 }
 
 uint8_t Bios::readPit(uint16_t port) {
-  PitChannel& c = pit_[port - 0x40];
+  PitChannel& c = pit_[port - io::kPitCounter0];
   uint16_t value = c.latchValid ? c.latched : currentCount(c.reload, pc_.host().monotonicMicros());
   bool high;
   switch (c.access) {
@@ -160,9 +159,9 @@ uint8_t Bios::readPit(uint16_t port) {
 }
 
 void Bios::updateSpeaker() {
-  bool on = (port61_ & 3) == 3;
+  bool on = (port61_ & io::kSpeakerOn) == io::kSpeakerOn;
   uint32_t divisor = pit_[2].reload ? pit_[2].reload : 65536;
-  uint32_t hz = on ? uint32_t(kPitHz / divisor) : 0;
+  uint32_t hz = on ? uint32_t(io::kPitClockHz / divisor) : 0;
   if (on == speakerOn_ && hz == speakerHz_) return;
   speakerOn_ = on;
   speakerHz_ = hz;

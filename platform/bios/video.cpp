@@ -35,9 +35,7 @@ uint16_t pageBytes(uint16_t rows, uint16_t columns) {
 uint16_t Bios::rows() const { return std::max<uint16_t>(uint16_t(bda(bda::kRowsMinus1) + 1), 25); }
 uint16_t Bios::columns() const { return bdaWord(bda::kColumns); }
 uint8_t Bios::mode() const { return bda(bda::kVideoMode); }
-uint16_t Bios::videoSegment() const {
-  return mode() == 7 ? pcmap::kMonoVideoSeg : pcmap::kColourVideoSeg;
-}
+uint16_t Bios::videoSegment() const { return pcmap::TextVideoSeg(mode()); }
 uint8_t Bios::activePage() const { return bda(bda::kActivePage); }
 uint16_t Bios::pageStart() const { return bdaWord(bda::kPageStart); }
 uint8_t Bios::cursorRow() const { return bda(uint16_t(bda::kCursorPos + activePage() * 2 + 1)); }
@@ -83,7 +81,7 @@ uint8_t Bios::readStatus() {
 }
 
 void Bios::installVideo() {
-  uint16_t base = colour() ? 0x3D4 : 0x3B4;
+  uint16_t base = colour() ? io::kColourCrtc : io::kMonoCrtc;
   pc_.mapPort(base, [this] { return crtcIndex_; }, [this](uint8_t v) { crtcIndex_ = v; });
   pc_.mapPort(
       uint16_t(base + 1),
@@ -112,7 +110,7 @@ void Bios::installVideo() {
         0x3B8, [this, herc] { return herc ? modeControl_ : uint8_t(0xFF); },
         [this, herc](uint8_t v) {
           // Graphics and the second page only where the configuration switch allows them.
-          if (!herc || !(herculesConfig_ & 1)) v &= uint8_t(~0x02);
+          if (!herc || !(herculesConfig_ & 1)) v &= uint8_t(~bda::kModeGraphics);
           if (!herc || !(herculesConfig_ & 2)) v &= uint8_t(~0x80);
           modeControl_ = v;
         });
@@ -132,15 +130,15 @@ void Bios::installVideo() {
     pc_.mem.wfar(table.linear(), FarPtr(pcmap::kBiosSeg, kParameterTable));
     pc_.mem.wfar(bda::kBase + bda::kSavePointer, table);
   }
-  hook(0x10, [this](Regs& r) { int10(r); });
-  setMode(colour() ? 3 : 7);
+  hook(vec::kVideo, [this](Regs& r) { int10(r); });
+  setMode(colour() ? 3 : pcmap::kMonoTextMode);
 }
 
 // Mode and cursor.
 
 void Bios::setMode(uint8_t al) {
   uint8_t m = al & 0x7F;
-  if (colour() ? (m != 2 && m != 3) : m != 7) return;  // text modes only
+  if (colour() ? (m != 2 && m != 3) : m != pcmap::kMonoTextMode) return;  // text modes only
   bool keepMemory = (al & 0x80) && egaOrVga();
   setBda(bda::kVideoMode, m);
   setBdaWord(bda::kColumns, 80);
@@ -148,7 +146,7 @@ void Bios::setMode(uint8_t al) {
   setBdaWord(bda::kPageStart, 0);
   for (uint16_t i = 0; i < 16; ++i) setBda(uint16_t(bda::kCursorPos + i), 0);
   setBda(bda::kActivePage, 0);
-  setBdaWord(bda::kCrtcBase, colour() ? 0x3D4 : 0x3B4);
+  setBdaWord(bda::kCrtcBase, colour() ? io::kColourCrtc : io::kMonoCrtc);
   modeControl_ = m == 2 ? 0x2D : 0x29;
   setBda(bda::kModeControl, modeControl_);
   setBda(bda::kPalette, colour() ? 0x30 : 0x00);
@@ -182,8 +180,8 @@ void Bios::setCursorShape(uint16_t cx) {
   uint8_t end = uint8_t(cx);
   // Cursor emulation: a shape given in 8 lines is moved to the bottom of a taller cell.
   uint8_t h = charHeight();
-  if (egaOrVga() && !(bda(bda::kEgaInfo) & 0x01) && !(start & 0x20) && h > 8 && start < 8 &&
-      end < 8) {
+  bool emulation = !(bda(bda::kEgaInfo) & bda::kNoCursorEmulation);
+  if (egaOrVga() && emulation && !(start & 0x20) && h > 8 && start < 8 && end < 8) {
     uint8_t shift = uint8_t(h - 9);
     if (start >= 4) start = uint8_t(start + shift);
     end = uint8_t(end + shift);
@@ -316,8 +314,8 @@ void Bios::characterGenerator(Regs& r) {
   switch (r.al()) {
     case 0x30: {
       FarPtr font;
-      if (r.bh() == 0) font = pc_.vector(0x1F);
-      else if (r.bh() == 1) font = pc_.vector(0x43);
+      if (r.bh() == 0) font = pc_.vector(vec::kGraphicsFont);
+      else if (r.bh() == 1) font = pc_.vector(vec::kVideoFont);
       else font = FarPtr(pcmap::kBiosSeg, kRomFonts);
       r.es = font.seg;
       r.bp = font.off;

@@ -4,6 +4,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/processes.h"
+#include "platform/int_call.h"
 
 namespace dos {
 
@@ -47,8 +48,7 @@ class Console {
   bool waitForInput() {
     Pc& pc = dos_.pc();
     while (!device().inputReady()) {
-      Regs idle;
-      pc.Int(0x28, idle);
+      IntCall(pc, vec::kDosIdle, {});
       if (device().inputReady()) break;
       if (!pc.idle()) return device().inputReady();
     }
@@ -66,7 +66,7 @@ class Console {
     r.cf = false;
     {
       ByteOverride inDos(mem(), dos_.inDosAddress(), 0);
-      dos_.pc().Int(0x23, r);
+      dos_.pc().Int(vec::kCtrlC, r);
     }
     if (r.cf) dos_.processes().terminateCurrent(0, 1);
   }

@@ -4,6 +4,7 @@
 
 #include "platform/dos/file_system.h"
 #include "platform/dos/processes.h"
+#include "platform/int_call.h"
 
 namespace dos {
 
@@ -103,16 +104,16 @@ void Dos::install() {
   m.write(address(kFlagTest), flagTest, sizeof flagTest);
   code_ = CodeArea{pcmap::kDosSeg, kCodeAreaStart, kCodeAreaEnd};
 
-  pc_.setVector(0x21, pc_.defineRoutine(code_, kIretCode, [this](Regs& r) { int21(r); }));
-  pc_.setVector(0x20, pc_.defineRoutine(code_, kIretCode, [this](Regs& r) {
+  pc_.setVector(vec::kDos, pc_.defineRoutine(code_, kIretCode, [this](Regs& r) { int21(r); }));
+  pc_.setVector(vec::kDosTerminate, pc_.defineRoutine(code_, kIretCode, [this](Regs& r) {
     Regs t = r;
     t.ax = 0x4C00;
     int21(t);
   }));
   // Ctrl-C: the default handler ends the program, as DOS's own does.
-  pc_.setVector(0x23, pc_.defineRoutine(code_, kIretCode, [](Regs& r) { r.cf = true; }));
+  pc_.setVector(vec::kCtrlC, pc_.defineRoutine(code_, kIretCode, [](Regs& r) { r.cf = true; }));
   // DOS's own critical-error handler: says what failed and fails the call.
-  pc_.setVector(0x24, pc_.defineRoutine(code_, kIretCode, [this](Regs& r) {
+  pc_.setVector(vec::kCriticalError, pc_.defineRoutine(code_, kIretCode, [this](Regs& r) {
     std::string text = std::string("\r\n") + criticalText(uint8_t(r.di)) +
                        ((r.ah() & 1) ? " writing drive " : " reading drive ") +
                        char('A' + r.al()) + "\r\n";
@@ -120,8 +121,8 @@ void Dos::install() {
     r.al() = 3;
   }));
   // Idle and multiplex: nobody home.
-  pc_.setVector(0x28, pc_.defineRoutine(code_, kIretCode, [](Regs&) {}));
-  pc_.setVector(0x2F, pc_.defineRoutine(code_, kIretCode, [](Regs&) {}));
+  pc_.setVector(vec::kDosIdle, pc_.defineRoutine(code_, kIretCode, [](Regs&) {}));
+  pc_.setVector(vec::kMultiplex, pc_.defineRoutine(code_, kIretCode, [](Regs&) {}));
 
   setDta(FarPtr(0, 0x80));
   files_->install();
@@ -214,16 +215,13 @@ uint8_t Dos::criticalError(uint8_t ahFlags, uint8_t drive, uint8_t driverError) 
   ErrorInfo info = infoFor(code);
   extendedError = ExtendedError{code, info.errClass, info.action, info.locus};
 
-  Regs r;
-  r.ax = uint16_t(ahFlags << 8 | drive);
-  r.di = driverError;
-  r.bp = pcmap::kDosSeg;
-  r.si = kDeviceHeader;
+  Regs out;
   {
     CriticalErrorMode mode(pc_.mem, criticalErrorAddress(), inDosAddress());
-    pc_.Int(0x24, r);
+    out = IntCall(pc_, vec::kCriticalError, {.ax = HighLow(ahFlags, drive), .si = kDeviceHeader,
+                                             .di = driverError, .bp = pcmap::kDosSeg});
   }
-  uint8_t action = r.al();
+  uint8_t action = out.al();
   if (v3) {
     if ((action == 0 && !(ahFlags & kIgnoreAllowed)) || (action == 1 && !(ahFlags & kRetryAllowed))) {
       action = 3;

@@ -553,7 +553,7 @@ void FileSystem::trueName(Regs& r) {
 
 void FileSystem::onDisk(const std::function<void()>& work) {
   Pc& pc = dos_.pc();
-  if (pc.hasRoutine(pc.vector(0x13))) {
+  if (pc.hasRoutine(pc.vector(vec::kDisk))) {
     pc.diskAccess(work);
   } else {
     work();

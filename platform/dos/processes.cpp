@@ -121,7 +121,7 @@ void Processes::install() {
     dos_.int21(t);
     r = t;
   });
-  pc.setVector(0x22, returnRoutine_);
+  pc.setVector(vec::kTerminateAddress, returnRoutine_);
 
   // The root command processor: its block, then its environment.
   arena_.reset();
@@ -175,9 +175,9 @@ void Processes::install() {
     Pc& p = dos_.pc();
     p.mem.move(uint32_t(r.dx) * 16, uint32_t(dos_.currentPsp()) * 16, sizeof(Psp));
     Psp* psp = p.mem.as<Psp>(FarPtr(r.dx, 0));
-    psp->terminateVector = p.vector(0x22);
-    psp->breakVector = p.vector(0x23);
-    psp->criticalVector = p.vector(0x24);
+    psp->terminateVector = p.vector(vec::kTerminateAddress);
+    psp->breakVector = p.vector(vec::kCtrlC);
+    psp->criticalVector = p.vector(vec::kCriticalError);
   });
 }
 
@@ -271,13 +271,13 @@ void Processes::buildPsp(uint16_t seg, uint16_t blockParagraphs, uint16_t parent
   pc.mem.fill(uint32_t(seg) * 16, 0, sizeof(Psp));
   Psp* p = pc.mem.as<Psp>(FarPtr(seg, 0));
   p->int20[0] = 0xCD;
-  p->int20[1] = 0x20;
+  p->int20[1] = vec::kDosTerminate;
   p->memoryTop = uint16_t(seg + blockParagraphs);
   p->callDos = 0x9A;
   p->callDosTarget = cpmEntry_;
-  p->terminateVector = pc.vector(0x22);
-  p->breakVector = pc.vector(0x23);
-  p->criticalVector = pc.vector(0x24);
+  p->terminateVector = pc.vector(vec::kTerminateAddress);
+  p->breakVector = pc.vector(vec::kCtrlC);
+  p->criticalVector = pc.vector(vec::kCriticalError);
   p->parent = parent;
   std::memset(p->jft, 0xFF, sizeof p->jft);
   p->environment = env;
@@ -286,7 +286,7 @@ void Processes::buildPsp(uint16_t seg, uint16_t blockParagraphs, uint16_t parent
   p->previousPsp = FarPtr(0xFFFF, 0xFFFF);
   p->version = uint16_t(dos_.config().versionMajor | dos_.config().versionMinor << 8);
   p->dosCall[0] = 0xCD;
-  p->dosCall[1] = 0x21;
+  p->dosCall[1] = vec::kDos;
   p->dosCall[2] = 0xCB;
   std::memset(p->fcb1 + 1, ' ', 11);
   std::memset(p->fcb2 + 1, ' ', 11);
@@ -347,7 +347,7 @@ void Processes::exec(Regs& r) {
 
   // The load image starts clean; the program's start-up writes its initialised data.
   m.fill(uint32_t(psp + 0x10) * 16, 0, size_t(program->loadParagraphs) * 16);
-  pc.setVector(0x22, returnRoutine_);
+  pc.setVector(vec::kTerminateAddress, returnRoutine_);
   buildPsp(psp, size, parent, env);
   Psp* p = m.as<Psp>(FarPtr(psp, 0));
   // Inherited handles: the child's entries share the parent's open files, except those
@@ -416,9 +416,9 @@ void Processes::finish(uint16_t psp, uint8_t code, uint8_t type) {
   Pc& pc = dos_.pc();
   Memory& m = pc.mem;
   Psp* p = m.as<Psp>(FarPtr(psp, 0));
-  pc.setVector(0x22, p->terminateVector);
-  pc.setVector(0x23, p->breakVector);
-  pc.setVector(0x24, p->criticalVector);
+  pc.setVector(vec::kTerminateAddress, p->terminateVector);
+  pc.setVector(vec::kCtrlC, p->breakVector);
+  pc.setVector(vec::kCriticalError, p->criticalVector);
   uint16_t parent = p->parent;
   if (type != 3) {
     uint32_t jft = p->jftPointer.isNull() ? FarPtr(psp, 0x18).linear() : p->jftPointer.linear();

@@ -27,7 +27,7 @@ void install(Pc& pc, uint32_t sizeKb) {
                                            pcmap::kEmsFrameSeg);
   FarPtr handler(pcmap::kEmsDriverSeg, kHandlerOffset);
   pc.defineRoutineAt(handler, kIretCode, [manager](Regs& r) { manager->call(r); });
-  pc.setVector(0x67, handler);
+  pc.setVector(vec::kEms, handler);
 }
 
 }  // namespace ems

@@ -1,14 +1,11 @@
 #include "platform/host/dos_console.h"
 
-#include "platform/pc.h"
+#include "platform/int_call.h"
 
 bool KeyboardConsole::inputReady() {
   if (scanNext_ >= 0) return true;
   if (!pc_) return false;
-  Regs r;
-  r.ax = 0x1100;
-  pc_->Int(0x16, r);
-  return !r.zf;
+  return !IntCall(*pc_, vec::kKeyboard, {.ax = 0x1100}).zf;
 }
 
 int KeyboardConsole::readByte() {
@@ -18,9 +15,7 @@ int KeyboardConsole::readByte() {
     return c;
   }
   if (!pc_) return -1;
-  Regs r;
-  r.ax = 0x1000;
-  pc_->Int(0x16, r);
+  Regs r = IntCall(*pc_, vec::kKeyboard, {.ax = 0x1000});
   if (r.ax == 0 && r.zf) return -1;  // the keyboard has ended
   uint8_t ch = r.al(), scan = r.ah();
   if (ch == 0 || (ch == 0xE0 && scan != 0)) {

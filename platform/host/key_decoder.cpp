@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/bios/data_area.h"
+#include "platform/pc_facts.h"
 #include "platform/bios/keyboard_table.h"
 #include "platform/host/cp437.h"
 

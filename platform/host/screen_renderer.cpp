@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "platform/host/cp437.h"
+#include "platform/pc_facts.h"
 
 namespace {
 
 // PC colour numbers (blue = 1, red = 4) to ANSI ones (red = 1, blue = 4).
 constexpr uint8_t kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr uint32_t kBda = 0x400;
+namespace bda = bios::bda;
 
 void appendNumber(std::string& out, int n) {
   char buf[12];
@@ -321,13 +322,13 @@ void ScreenRenderer::paintRow(int r, const uint32_t* keys, int visCols, std::str
 }
 
 void ScreenRenderer::render(const Memory& mem, std::string& out) {
-  uint8_t mode = mem.rb(kBda + 0x49) & 0x7F;
-  int cols = mem.rw(kBda + 0x4A);
+  uint8_t mode = mem.rb(bda::At(bda::kVideoMode)) & 0x7F;
+  int cols = mem.rw(bda::At(bda::kColumns));
   if (cols <= 0 || cols > 255) cols = 80;
-  int rows = std::max(mem.rb(kBda + 0x84) + 1, 25);
-  bool blink = (mem.rb(kBda + 0x65) & 0x20) != 0;
-  uint8_t page = mem.rb(kBda + 0x62) & 7;
-  uint32_t base = uint32_t(mode == 7 ? 0xB000 : 0xB800) * 16 + mem.rw(kBda + 0x4E);
+  int rows = std::max(mem.rb(bda::At(bda::kRowsMinus1)) + 1, 25);
+  bool blink = (mem.rb(bda::At(bda::kModeControl)) & bda::kModeBlink) != 0;
+  uint8_t page = mem.rb(bda::At(bda::kActivePage)) & 7;
+  uint32_t base = uint32_t(pcmap::TextVideoSeg(mode)) * 16 + mem.rw(bda::At(bda::kPageStart));
 
   if (mode != mode_ || rows != rows_ || cols != cols_ || blink != blink_) {
     mode_ = mode;
@@ -358,7 +359,7 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
       uint32_t off = uint32_t(r * cols + c) * 2;
       uint8_t ch = video ? video[off] : mem.rb(base + off);
       uint8_t at = video ? video[off + 1] : mem.rb(base + off + 1);
-      if (mode == 7 && (at & 0x77) == 0) {
+      if (mode == pcmap::kMonoTextMode && (at & 0x77) == 0) {
         ch = ' ';  // invisible: looks like any blank
         at = 0x07;
       }
@@ -368,9 +369,10 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
   // The terminal moves the rows when a line came or went above a long run of them.
   if (visCols == termCols_ && visRows == termRows_) shiftRows(screen.data(), out);
   // The cursor, where the frame leaves it.
-  uint16_t pos = mem.rw(kBda + 0x50 + page * 2);
+  uint16_t pos = mem.rw(bda::At(uint16_t(bda::kCursorPos + page * 2)));
   int crow = pos >> 8, ccol = pos & 0xFF;
-  uint8_t start = mem.rb(kBda + 0x61), end = mem.rb(kBda + 0x60) & 0x1F;
+  uint8_t start = mem.rb(bda::At(bda::kCursorStartLine)),
+          end = mem.rb(bda::At(bda::kCursorEndLine)) & 0x1F;
   bool visible = !(start & 0x20) && (start & 0x1F) <= end && crow < visRows && ccol < visCols;
 
   auto keysOf = [&](int r) { return &screen[size_t(r) * size_t(visCols)]; };
@@ -408,8 +410,8 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
 
   if (visible) {
     moveTo(crow, ccol, out);
-    int height = mode == 7 ? 14 : 8;
-    if (end >= height) height = std::max<int>(end + 1, mem.rw(kBda + 0x85));
+    int height = mode == pcmap::kMonoTextMode ? 14 : 8;
+    if (end >= height) height = std::max<int>(end + 1, mem.rw(bda::At(bda::kCharHeight)));
     int lines = end - (start & 0x1F) + 1;
     int style = lines * 2 >= height ? 1 : 3;  // blinking block or blinking underline
     if (style != cursorStyle_) {

@@ -4,8 +4,7 @@
 
 #include "platform/bios/bios.h"
 #include "platform/host/screen_shadow.h"
-#include "platform/pc.h"
-#include "platform/regs.h"
+#include "platform/int_call.h"
 
 void showShadowOnPc(ScreenShadow& shadow, Pc& pc) {
   bios::Bios& bios = *pc.bios();
@@ -21,19 +20,13 @@ void showShadowOnPc(ScreenShadow& shadow, Pc& pc) {
     }
   }
   ScreenShadow::Cursor cursor = shadow.cursor();
-  Regs r;
-  r.ah() = 0x02;
-  r.bh() = bios.activePage();
-  r.dh() = uint8_t(cursor.row < rows ? cursor.row : rows - 1);
-  r.dl() = uint8_t(cursor.column < columns ? cursor.column : columns - 1);
-  pc.Int(0x10, r);
+  uint8_t row = uint8_t(cursor.row < rows ? cursor.row : rows - 1);
+  uint8_t column = uint8_t(cursor.column < columns ? cursor.column : columns - 1);
+  IntCall(pc, vec::kVideo,
+          {.ax = 0x0200, .bx = HighLow(bios.activePage(), 0), .dx = HighLow(row, column)});
   // The BIOS defaults: lines 6-7 of a colour cell, 11-12 of a monochrome one.
-  bool mono = bios.mode() == 7;
+  bool mono = bios.mode() == pcmap::kMonoTextMode;
   uint8_t end = mono ? 12 : 7;
   uint8_t start = cursor.shape == 1 ? 0 : uint8_t(end - 1);
-  Regs s;
-  s.ah() = 0x01;
-  s.ch() = uint8_t(cursor.visible ? start : 0x20);
-  s.cl() = end;
-  pc.Int(0x10, s);
+  IntCall(pc, vec::kVideo, {.ax = 0x0100, .cx = HighLow(cursor.visible ? start : 0x20, end)});
 }

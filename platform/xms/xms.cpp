@@ -18,7 +18,7 @@ void install(Pc& pc, uint32_t sizeKb) {
   auto driver = std::make_shared<Driver>(pc, sizeKb);
   CodeArea code{pcmap::kXmsDriverSeg, 0, 0x100};
   FarPtr entry = pc.defineRoutine(code, kEntryCode, [driver](Regs& r) { driver->call(r); });
-  FarPtr previous = pc.vector(0x2F);
+  FarPtr previous = pc.vector(vec::kMultiplex);
   FarPtr multiplex = pc.defineRoutine(code, kIretCode, [&pc, entry, previous](Regs& r) {
     if (r.ax == kInstalled) {
       r.al() = 0x80;
@@ -29,7 +29,7 @@ void install(Pc& pc, uint32_t sizeKb) {
       pc.callFar(previous, r);
     }
   });
-  pc.setVector(0x2F, multiplex);
+  pc.setVector(vec::kMultiplex, multiplex);
 }
 
 }  // namespace xms

@@ -199,7 +199,7 @@ TEST_F(FileRing, NamesAreWrittenDownAsCompleteLowerCase83Paths) {
   std::strcpy(D().text.files.dosName, "c:\\sub");
   r.ds = ed::Near(D().text.files.dosName).seg;
   r.dx = ed::Near(D().text.files.dosName).off;
-  ASSERT_EQ(rt::DosCall(ed::prog(), r), 0);
+  ASSERT_EQ(ErrorOf(rt::DosCall(ed::prog(), r)), 0);
   std::string longPath = "c:";
   for (int i = 0; i < 10; ++i) longPath += "\\abcdefgh";  // 92 characters
   struct Case {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bios/data_area.h"
 #include "platform/host/screen_shadow.h"
+#include "platform/pc_facts.h"
 #include "tests/platform/bios_fixture.h"
 
 namespace {

@@ -55,11 +55,12 @@ TEST_F(DosCallTest, CriticalErrorsBecomeErrorReturns) {
       }
       // A record left over from before does not count.
       p.mem().ww(p.code(rt::kCriticalErrorRecord), 0x0155);
-      result.error = rt::DosCall(p, r);
-      result.carry = r.cf;
+      Regs out = rt::DosCall(p, r);
+      result.error = ErrorOf(out);
+      result.carry = out.cf;
       result.record = p.mem().rw(p.code(rt::kCriticalErrorRecord));
       if (result.error) {
-        EXPECT_EQ(r.ax, result.error);
+        EXPECT_EQ(out.ax, result.error);
       }
       if (c.editorHandlers) rt::RestoreVectors(p);
       return 0;
@@ -83,13 +84,14 @@ TEST_F(DosCallTest, ReadAndWriteReportTheCount) {
     r.ax = 0x3C00;
     r.ds = p.dataSeg();
     r.dx = 0x100;
-    EXPECT_EQ(rt::DosCall(p, r), 0);
+    r = rt::DosCall(p, r);
+    EXPECT_EQ(ErrorOf(r), 0);
     uint16_t h = r.ax;
     EXPECT_EQ(rt::DosWrite(p, h, p.data(0x120), 12, &written), 0);
     r = Regs();
     r.ax = 0x4200;
     r.bx = h;
-    EXPECT_EQ(rt::DosCall(p, r), 0);
+    EXPECT_EQ(ErrorOf(rt::DosCall(p, r)), 0);
     EXPECT_EQ(rt::DosRead(p, h, p.data(0x140), 100, &read), 0);
     back = m.readString(p.data(0x140).linear(), read);
     r = Regs();
