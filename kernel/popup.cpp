@@ -537,6 +537,13 @@ void InstallPopupHandlers(Kernel& k) {
   pc.setVector(vec::kCriticalError, CodeAt(k, kCodePopup24));
 }
 
+QuietCriticalErrors::QuietCriticalErrors(Kernel& k) : k_(k), previous_(k.pc().vector(vec::kCriticalError)) {
+  k.pc().defineRoutineAt(CodeAt(k, kCodePopup24), kIretCode, Routine<Int24>(k));
+  k.pc().setVector(vec::kCriticalError, CodeAt(k, kCodePopup24));
+}
+
+QuietCriticalErrors::~QuietCriticalErrors() { k_.pc().setVector(vec::kCriticalError, previous_); }
+
 void RefusalBeep(Kernel& k) {
   Pc& pc = k.pc();
   uint8_t port = pc.in(io::kSystemControl);

@@ -24,6 +24,21 @@ FarPtr IretStub(Kernel& k);
 // Puts the kernel's INT 1Bh, 23h and 24h handlers into the vector table.
 void InstallPopupHandlers(Kernel& k);
 
+// While it lives, a critical error of DOS fails the call without a word (the kernel's own
+// handler, as during a pop-up); the handler before comes back at its end. The kernel's own
+// files on a drive that takes none are a refusal to handle, not a message for the user.
+class QuietCriticalErrors {
+ public:
+  explicit QuietCriticalErrors(Kernel& k);
+  ~QuietCriticalErrors();
+  QuietCriticalErrors(const QuietCriticalErrors&) = delete;
+  QuietCriticalErrors& operator=(const QuietCriticalErrors&) = delete;
+
+ private:
+  Kernel& k_;
+  FarPtr previous_;
+};
+
 // Seven falling tones, each held until the next timer tick.
 void RefusalBeep(Kernel& k);
 

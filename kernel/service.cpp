@@ -189,7 +189,10 @@ void GoResident(const rt::Program& p, uint16_t total) {
 
   // The swap files' directory.
   if (!BuildSwapName(k)) return;
-  PrepareSwapFiles(k);
+  {
+    QuietCriticalErrors quiet(k);
+    PrepareSwapFiles(k);
+  }
 
   // EMS.
   {
@@ -237,7 +240,12 @@ void GoResident(const rt::Program& p, uint16_t total) {
     s.videoSeg = pcmap::TextVideoSeg(m.rb(bda::At(bda::kVideoMode)));
   }
   // The medium and the editor's first image.
-  if (!ChooseMediumAndWrite(k)) {
+  bool written;
+  {
+    QuietCriticalErrors quiet(k);
+    written = ChooseMediumAndWrite(k);
+  }
+  if (!written) {
     ReleaseMedium(k);
     if (!k.s().biosSavePointer.isNull()) m.wfar(bda::At(bda::kSavePointer), k.s().biosSavePointer);
     return;

@@ -3,6 +3,7 @@
 // queue, and the macro being played or recorded.
 #include <cstdint>
 
+#include "editor/base/repaint.h"
 #include "platform/far_ptr.h"
 
 struct KeyRecord {
@@ -43,3 +44,9 @@ struct KeyState {
 namespace ed {
 KeyState& Keys();  // in the data segment
 }  // namespace ed
+
+// A recording ends, for whatever reason: the status line loses its recording mark.
+inline void StopRecording(MacroState& m) {
+  m.recording = 0;
+  RequestRepaint(Repaint::Status);
+}

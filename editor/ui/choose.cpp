@@ -53,21 +53,22 @@ void DrawItem(const ChoiceList& list, int i, int16_t row, uint8_t attribute) {
 
 }  // namespace
 
-uint16_t ChooseFromList(ChoiceList& list) {
+uint16_t ChooseFromList(ChoiceList& list, int16_t rightEdge) {
   const ScreenState& s = ed::Screen();
   const ConfigArea& c = ed::Cfg();
   const char* title = NearText(list.title);
   const char* hot = NearText(list.hotLetters);
   int count = list.count;
-  // Geometry: the box moves left to stay inside the area.
+  // Geometry: the box moves left to stay inside the area (or left of the edge given).
   int top = list.top;
   int bottom = std::min(top + count + 1, int(s.rows));
   int w = std::max(int(list.width), title ? int(std::strlen(title)) : 0);
   int left = list.left;
   int right = left + w + 4;
-  if (right > int(s.right)) {
-    left -= right - int(s.right);
-    right = s.right;
+  const int edge = rightEdge > 0 ? rightEdge : int(s.right);
+  if (right > edge) {
+    left -= right - edge;
+    right = edge;
   }
   uint8_t kept = Attribute();
   if (!OpenBox(int16_t(left), int16_t(top), int16_t(right), int16_t(bottom), title ? 2 : 5, title)) {

@@ -161,7 +161,7 @@ uint16_t ReadCommand(ReadMode mode) {
     if (m.recording && !m.paused && !m.playing && !m.justEnded && command != cmd::MacroPlay) {
       if (!Record(command, CharOf(r.keyWord))) {
         // The command is dropped with the recording's end.
-        m.recording = 0;
+        StopRecording(m);
         ReportError(msg::kMacroTooLong);
         continue;
       }
@@ -170,7 +170,7 @@ uint16_t ReadCommand(ReadMode mode) {
       RequestRepaint(Repaint::Status);
       m.paused = 0;
       if (command == cmd::Escape) {
-        m.recording = 0;
+        StopRecording(m);
         m.playing = 0;
       }
       continue;

@@ -45,7 +45,7 @@ uint16_t PlayMacroOfKey(uint16_t code) {
   if (m.recording) {
     // The recording holds what was played, not the key that played it.
     if (m.scrapLength + length >= kScrapMacroSize) {
-      m.recording = 0;
+      StopRecording(m);
       ShowError(msg::kMacroTooLong);
       return 0;
     }
@@ -73,7 +73,7 @@ uint16_t PlayScrapMacro() {
 uint16_t EndMacroRecording() {
   MacroState& m = M();
   if (!m.recording) return 0;
-  m.recording = 0;
+  StopRecording(m);
   if (m.paused) {
     // The command that ends it came during the pause and was not recorded; the pause ends
     // with the recording, so that it takes no later Return or Escape.
@@ -81,7 +81,6 @@ uint16_t EndMacroRecording() {
   } else if (m.scrapLength > 0) {
     --m.scrapLength;
   }
-  RequestRepaint(Repaint::Status);
   // A recording for the scrap stays there only.
   if (m.recordKey == kScrapKey) return 1;
   return StoreMacro(m.recordKey, m.scrapMacro, m.scrapLength);

@@ -44,16 +44,15 @@ int FindMacroEntry(const uint8_t* table, size_t size, uint16_t code) {
   return -1;
 }
 
-bool MacroEntriesFill(const uint8_t* table, size_t used) {
+int MacroEntriesLength(const uint8_t* table, size_t used) {
   size_t at = 0;
-  while (at < used) {
-    if (used - at < kMacroEntryHead) return false;
+  while (used - at >= kMacroEntryHead) {
     uint16_t length = WordAt(table + at);
-    if (length & 0x8000) return false;
-    if (length > used - at - kMacroEntryHead) return false;
+    if (length & 0x8000) return -1;
+    if (length > used - at - kMacroEntryHead) return -1;
     at += kMacroEntryHead + size_t(length);
   }
-  return true;
+  return int(at);
 }
 
 uint8_t* RunTimeMacroTable() {

@@ -16,9 +16,10 @@ int FindMacroEntry(const uint8_t* table, size_t size, uint16_t code);
 // The body of the macro bound to the key: the run-time table first, then the configuration
 // area's; null when there is none. *length gets the body's length.
 FarPtr FindMacro(uint16_t code, uint16_t* length);
-// The used bytes are whole entries, one after another to the last byte: no length is
-// negative and no body reaches past them.
-bool MacroEntriesFill(const uint8_t* table, size_t used);
+// The bytes of the used ones that whole entries fill, one after another from the first; fewer
+// than kMacroEntryHead bytes behind the last entry are no entry and are left out. -1 when a
+// length is negative or a body reaches past the used bytes.
+int MacroEntriesLength(const uint8_t* table, size_t used);
 // The run-time table emptied (FFh throughout, every byte free; a macro playing from it ends),
 // allocated when there is none yet; false when no far memory could be had for it.
 bool ClearMacroTable();

@@ -266,7 +266,8 @@ uint16_t MainMenu() {
     ChoiceList& list = s.lists[current - 1];
     // A pull-down that cannot open reports it; the Escape that closes the report closes it.
     list.lastCommand = cmd::Escape;
-    const uint16_t item = ChooseFromList(list);
+    // A pull-down hangs from the bar but stays inside the screen, not inside the bar's frame.
+    const uint16_t item = ChooseFromList(list, int16_t(ed::Screen().columns));
     if (item != 0) {
       chosen = kItems[kMenus[current - 1].first + item - 1].command;
       break;

@@ -54,5 +54,6 @@ int PromptNumber(const char* prompt, uint16_t size, int shown);
 uint16_t PromptBoxTop(uint16_t height);
 int AskYesNo(const char* question);  // 0 Yes, 1 No, 2 Escape
 // The list in a box: the chosen item (1-based), or 0 when left without a choice. The list's
-// selection and last command are updated.
-uint16_t ChooseFromList(ChoiceList& list);
+// selection and last command are updated. A box that would pass the output area's right edge,
+// or rightEdge when one is given, moves left by as much.
+uint16_t ChooseFromList(ChoiceList& list, int16_t rightEdge = 0);

@@ -225,6 +225,7 @@ TEST_F(KeyReader, RecordingOverflowStopsWithMacroTooLong) {
     SCOPED_TRACE(std::to_string(c.recorded) + c.key);
     Macro().recording = 1;
     Macro().scrapLength = c.recorded;
+    D().base.repaint.statusRepaint = 0;
     std::string box;
     Keys(c.key);
     AtIdle([&] {
@@ -246,6 +247,7 @@ TEST_F(KeyReader, RecordingOverflowStopsWithMacroTooLong) {
     EXPECT_EQ(Macro().scrapLength, c.recorded);
     EXPECT_FALSE(Macro().recording);
     EXPECT_NE(box.find("Macro too long - Press <Esc>"), std::string::npos) << box;
+    EXPECT_EQ(D().base.repaint.statusRepaint, 1) << "the recording mark stays on the status line";
   }
 }
 

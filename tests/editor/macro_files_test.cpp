@@ -121,7 +121,7 @@ TEST_F(MacroFiles, ARefusedFileLeavesNoMacrosAndNoKeyChanged) {
   const std::string hi = MacroEntry(kAltT, kHi);
   const BadFileCase cases[] = {
       {"empty", "", ""},
-      {"cut in the head", hi.substr(0, 3), "Invalid macro filesize."},
+      {"fewer bytes than an entry's head", hi.substr(0, 3), ""},
       {"a body past the end", MacroEntry(kAltT, kHi + "xy").substr(0, 8),
        "Invalid macro filesize."},
       {"a whole entry, then a cut one", hi + hi.substr(0, 6), "Invalid macro filesize."},
@@ -147,6 +147,33 @@ TEST_F(MacroFiles, ARefusedFileLeavesNoMacrosAndNoKeyChanged) {
     });
     atIdle([&] { EXPECT_EQ(lines(), std::vector<std::string>{"one"}); });
     EXPECT_EQ(run("-Lgood.mac -Lbad.mac a.txt"), 0);
+  }
+}
+
+// Whole entries followed by fewer bytes than an entry's head: the entries are bound, the stray
+// bytes are no entry and the table keeps them free.
+TEST_F(MacroFiles, StrayBytesBehindTheLastEntryAreLeftOut) {
+  const std::string entry("\x07\x00\x71\x00\x28\x61\x28\x62\x28\x63\x2C", 11);  // Alt-F10
+  writeFile("stray.mac", entry + "\x28");
+  for (const char* how : {"-L", "MacroRead"}) {
+    SCOPED_TRACE(how);
+    writeFile("a.txt", "one\r\n");
+    std::string tail = "a.txt";
+    if (std::string(how) == "-L") {
+      tail = "-Lstray.mac a.txt";
+    } else {
+      atIdle([&] { type("<Esc> m r"); });
+      answer("Macro file to read:", "stray.mac");
+    }
+    atIdle([&] {
+      EXPECT_FALSE(onScreen("Invalid macro filesize.")) << screenText();
+      EXPECT_EQ(macroTable(), entry);
+      EXPECT_EQ(D().base.loop.macroFree, 2048 - 11);
+      EXPECT_EQ(commandOf(0x71), cmd::MacroPlay);
+      type("<Alt-F10>");
+    });
+    atIdle([&] { EXPECT_EQ(lines(), (std::vector<std::string>{"abc", "one"})); });
+    EXPECT_EQ(run(tail), 0);
   }
 }
 

@@ -64,6 +64,40 @@ TEST_F(Startup, SwapDriveStarIsTheCurrentDrive) {
   EXPECT_EQ(run(), 0);
 }
 
+// A swap drive that takes no file (the read-only system drive): the vectors stay in memory and
+// the image goes to no swap file (here, without EMS or XMS, it stays where it is); no
+// critical-error text of DOS reaches the user.
+struct NoFileSwapCase {
+  const char* what;
+  uint8_t swapMethod;
+};
+
+void PrintTo(const NoFileSwapCase& c, std::ostream* os) { *os << c.what; }
+
+class NoFileSwapDrive : public Startup, public ::testing::WithParamInterface<NoFileSwapCase> {};
+
+TEST_P(NoFileSwapDrive, GoesResidentWithoutAWord) {
+  const NoFileSwapCase& c = GetParam();
+  registerWithConfig([&](ConfigArea& a) {
+    a.SwapDrive = 'Z';
+    a.SwapMethod = c.swapMethod;
+  });
+  atIdle([&] {
+    const kernel::KernelState& k = kernel::Kernel(pc, ed::prog().codeSeg()).s();
+    EXPECT_EQ(k.vectorsInMemory, 1);
+    EXPECT_EQ(k.medium, kernel::kMediumNone);
+    type("<Esc>");
+  });
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(console(), StartupLines());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, NoFileSwapDrive,
+    ::testing::Values(NoFileSwapCase{"any medium", kernel::kMediumAuto},
+                      NoFileSwapCase{"the disk only", kernel::kMediumDisk}),
+    [](const auto& info) { return caseName(info.param.what, info.index); });
+
 // A copy already resident (the pt whose shell this one runs in) refuses this one before it
 // reads its files: a bad name would otherwise show its error box first.
 TEST_F(Startup, AnotherCopyResidentRefusesBeforeAnyFileIsRead) {

@@ -23,7 +23,7 @@ const Title kTitles[] = {{"File", 3},   {"Window", 10}, {"Block", 19},
 
 struct PullDown {
   const char* key;  // its hot letter in the bar
-  int left, right;  // of the box, kept inside the bar
+  int left, right;  // of the box; one that would pass the screen's right edge is moved left
   std::vector<std::string> items;
 };
 const PullDown kPullDowns[] = {
@@ -37,10 +37,10 @@ const PullDown kPullDowns[] = {
                    "set print Page length", "set print Top margin", "set print bOttom margin"}},
     {"m", 43, 59, {"Macro record", "Read macro", "Write macro"}},
     {"e", 51, 65, {"Addline", "Deleteline", "Insertline", "Joinline", "Splitline"}},
-    {"o", 53, 79, {"set Autoindent off", "set Insert off", "set Wordwrap off", "set Ptabwidth",
+    {"o", 54, 80, {"set Autoindent off", "set Insert off", "set Wordwrap off", "set Ptabwidth",
                    "set Ctabwidth", "set Right margin", "set Backups off",
                    "set Enter matching off"}},
-    {"q", 57, 79, {"Goback", "Quit all files", "Exit all files", "Purge from memory"}},
+    {"q", 58, 80, {"Goback", "Quit all files", "Exit all files", "Purge from memory"}},
 };
 
 class Menus : public Scenario {

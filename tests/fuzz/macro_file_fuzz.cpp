@@ -1,7 +1,7 @@
 // Reading a macro file, as MacroRead and -L do, and a start-up macro, as -E does. Whatever the
 // bytes: a file refused leaves the run-time table empty and every key as it was; a file read
-// is the used part of the table byte for byte, with at least the two bytes of the end marker
-// free behind it, each key it changed finds its macro there with the whole body inside, and
+// is the used part of the table byte for byte (but for fewer stray bytes than an entry's head
+// behind its last entry), with at least the two bytes of the end marker free behind it, each key it changed finds its macro there with the whole body inside, and
 // writing the table out gives back the same bytes. A start-up macro never holds more than the
 // file gave it.
 #include <cstdint>
@@ -91,8 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(used == 0);
     FUZZ_CHECK(std::memcmp(keysBefore, d.base.config.OneKeyTable, sizeof keysBefore) == 0);
   } else {
-    FUZZ_CHECK(used == size && used + 2 <= kMacroTableBytes);
-    FUZZ_CHECK(std::memcmp(table, data, size) == 0);
+    // Whole entries; fewer bytes than an entry's head behind them are no entry and stay free.
+    FUZZ_CHECK(used <= size && size - used < kMacroEntryHead && used + 2 <= kMacroTableBytes);
+    FUZZ_CHECK(std::memcmp(table, data, used) == 0);
   }
   for (size_t i = used; i < kMacroTableBytes; ++i) FUZZ_CHECK(table[i] == 0xFF);
   const uint32_t first = d.base.loop.macroTable.linear();
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (result == 1) {
     FUZZ_CHECK(WriteMacroFile(DosName("c:\\again.mac")) == MacroWriteResult::Written);
-    FUZZ_CHECK(ReadHostFile(dir + "/again.mac") == bytes);
+    FUZZ_CHECK(ReadHostFile(dir + "/again.mac") == bytes.substr(0, used));
   }
 
   // The same bytes as a start-up macro.

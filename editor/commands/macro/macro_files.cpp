@@ -1,6 +1,7 @@
 #include "editor/commands/macro/macro_files.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "editor/commands/segment.h"
 #include "editor/base/message_texts.h"
@@ -70,13 +71,14 @@ uint16_t ReadMacroFile(const char* name) {
   rt::DosClose(P(), handle);
   if (error != 0) return Refuse(msg::kErrorReading);
   if (got == 0) return 0;
-  // Room for the end marker, and entries that end where the file does.
-  const uint8_t* table = RunTimeMacroTable();
-  if (kMacroTableBytes - got < kEndMarkerBytes || !MacroEntriesFill(table, got)) {
-    return Refuse(kBadSize);
-  }
-  loop.macroFree = uint16_t(kMacroTableBytes - got);
-  BindMacroKeys(table, got);
+  // Whole entries, the file leaving room for the end marker (a longer one was not read whole);
+  // a few stray bytes behind the last entry are no entry and become free again.
+  uint8_t* table = RunTimeMacroTable();
+  int entries = MacroEntriesLength(table, got);
+  if (entries < 0 || kMacroTableBytes - got < kEndMarkerBytes) return Refuse(kBadSize);
+  std::memset(table + entries, 0xFF, got - size_t(entries));
+  loop.macroFree = uint16_t(kMacroTableBytes - entries);
+  BindMacroKeys(table, size_t(entries));
   return 1;
 }
 
