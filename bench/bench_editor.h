@@ -14,6 +14,7 @@
 #include "editor/base/editor.h"
 #include "editor/app/editor_data.h"
 #include "editor/model/edit_state.h"
+#include "editor/model/file_ring.h"
 #include "platform/boot.h"
 #include "platform/dos/file_system.h"
 #include "platform/host/headless_host.h"
@@ -85,7 +86,7 @@ struct BenchEditor {
   }
   // A command as the editing loop runs it, with the character of its key, then its frame.
   size_t key(uint16_t command, uint8_t ch = 0) {
-    Dispatch({.command = command, .key = {.keyWord = ch, .command = command}});
+    Dispatch({.command = command, .key = {.keyWord = ch, .command = command, .code = 0}});
     PaintWindow();
     return frame();
   }
