@@ -86,8 +86,7 @@ struct BenchEditor {
   }
   // A command as the editing loop runs it, with the character of its key, then its frame.
   size_t key(uint16_t command, uint8_t ch = 0) {
-    ed::D().base.keys.current.keyWord = ch;
-    Dispatch(command);
+    Dispatch({.command = command, .key = {.keyWord = ch, .command = command, .code = 0}});
     RefreshWindow();
     return frame();
   }

@@ -33,7 +33,7 @@ void Run(benchmark::State& state, uint8_t type, int lines, int16_t begin, int16_
     state.PauseTiming();
     Mark(type, lines, begin, end);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(Dispatch(command));
+    benchmark::DoNotOptimize(Dispatch({.command = command}));
   }
 }
 
@@ -47,7 +47,7 @@ void BM_SortColumnBlock(benchmark::State& state) {
     Mark(kColumnBlock, kLines, second ? 7 : 1, second ? 12 : 6);
     second = !second;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(Dispatch(cmd::Sort));
+    benchmark::DoNotOptimize(Dispatch({.command = cmd::Sort}));
   }
 }
 BENCHMARK(BM_SortColumnBlock)->Unit(benchmark::kMillisecond);

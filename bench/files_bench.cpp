@@ -54,7 +54,7 @@ void BM_Save(benchmark::State& state) {
   LoadedFile file(bytes);
   if (file.reload() != 0) state.SkipWithError("not loaded whole");
   for (auto _ : state) {
-    if (SaveFile() != 1) state.SkipWithError("not saved");
+    if (SaveFile({}) != 1) state.SkipWithError("not saved");
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }

@@ -3,7 +3,8 @@
 // editing loop dispatches through this table.
 #include <cstdint>
 
-using CommandHandler = uint16_t (*)();
+#include "editor/base/command_call.h"
 
-uint16_t Dispatch(uint16_t command);
+// The handler of the call's command runs with the call.
+uint16_t Dispatch(const CommandCall& call);
 CommandHandler HandlerOf(uint16_t command);

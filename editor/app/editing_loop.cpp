@@ -10,6 +10,7 @@
 #include "editor/base/editor.h"
 #include "editor/ui/key_reader.h"
 #include "editor/commands/files/edit_files.h"
+#include "editor/commands/files/file_commands.h"
 #include "editor/model/file_ring.h"
 #include "editor/display/painter.h"
 #include "editor/display/video.h"
@@ -64,7 +65,7 @@ void QuitToPromptBanner() {
   WriteField(reinterpret_cast<const uint8_t*>(cfg.Notice), n, n);
   SetAttribute(attribute);
   WidenForStatus(true);
-  EditFile();
+  EditFile(kInnerCall);
 }
 
 // One command: paint, read, dispatch with its repetitions. True when the loop is to return
@@ -96,12 +97,22 @@ bool CommandCycle() {
   } else if (loop.command != cmd::RepeatCmd) {
     keys.repeat = keys.current;
   }
-  // RepeatCmd may change the command and the count while it runs.
+  CommandCall call;
+  call.command = loop.command;
+  call.key = keys.current;
+  call.previous = keys.repeat;
+  // RepeatCmd sets the count; the command before it then runs that many times, with its key.
   for (;;) {
-    loop.lastResult = Dispatch(loop.command);
+    call.lastResult = loop.lastResult;
+    loop.lastResult = Dispatch(call);
     if (loop.lastResult == 0) break;
     if (loop.repeatCount-- == 0) break;
     if (FileCount() == 0 || rd.breakFlag) break;
+    if (call.command == cmd::RepeatCmd) {
+      call.command = call.previous.command;
+      call.key = call.previous;
+      loop.command = call.command;
+    }
   }
   // Ctrl-Break ends a repeated or playing macro.
   if (rd.breakFlag && (loop.macroRepeatCount != 0 || keys.macro.playing)) {
@@ -117,8 +128,7 @@ bool CommandCycle() {
       keys.macro.playing = 0;
     } else if (!keys.macro.playing) {
       --loop.macroRepeatCount;
-      keys.current = keys.repeat;
-      keys.reissue = 1;
+      Reissue(keys.repeat);
     }
   }
   if (loop.leave) {
@@ -181,12 +191,13 @@ void EditingLoop() {
   TakePopupDirectory();
   // A start-up macro plays before the first key.
   if (loop.startupMacro) {
-    ed::Keys().reissue = 1;
-    ed::Keys().current.command = cmd::MacroPlayScrap;
+    KeyRecord play = ed::Keys().current;
+    play.command = cmd::MacroPlayScrap;
+    Reissue(play);
   }
   SetCursorShape(1);
   if (FileCount() == 0) {
-    EditFile();
+    EditFile(kInnerCall);
     RequestRepaint(Repaint::Status);
     RequestRepaint(Repaint::Window);
   } else {
@@ -207,14 +218,19 @@ void EditingLoop() {
   RemovePopupHandlers();
 }
 
-uint16_t LeaveEditor() {
-  LoopState& loop = ed::Loop();
-  if (loop.leave) return 1;
-  if (loop.command == cmd::GoBack && ed::Cfg().AskSaveOnGoBack) {
+uint16_t GoBack(const CommandCall&) {
+  if (!ed::Loop().leave && ed::Cfg().AskSaveOnGoBack) {
     int answer = AskYesNo(kSaveChanged);
     if (answer == 2) return 0;
-    if (answer == 0 && Dispatch(cmd::GlobalSave) == 0) return 0;
+    if (answer == 0 && GlobalSave(kInnerCall) == 0) return 0;
   }
+  LeaveEditor();
+  return 1;
+}
+
+void LeaveEditor() {
+  LoopState& loop = ed::Loop();
+  if (loop.leave) return;
   // The kernel tells the command processor whether text would be lost, an edit of the cursor
   // line that could not be written back included.
   bool pending = FileCount() != 0 && !CommitLine();
@@ -236,12 +252,11 @@ uint16_t LeaveEditor() {
   WidenForStatus(false);
   LeaveScreen();
   loop.leave = 1;
-  return 1;
 }
 
-uint16_t PurgeFromMemory() {
+uint16_t PurgeFromMemory(const CommandCall&) {
   LoopState& loop = L();
-  Dispatch(cmd::GlobalExit);
+  GlobalExit(kInnerCall);
   if (FileCount() != 0) return 0;
   loop.quitToPrompt = 0;
   ed::Files().fileCount = 0;
@@ -249,7 +264,7 @@ uint16_t PurgeFromMemory() {
   return 1;
 }
 
-uint16_t PasteUserScreen() {
+uint16_t PasteUserScreen(const CommandCall&) {
   if (!CommitLine()) return 0;  // the lines go in below it
   ClearBlockMarks();
   // The interrupted program's screen is the image of the bottom box.

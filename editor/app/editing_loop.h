@@ -3,18 +3,20 @@
 // program goes resident.
 #include <cstdint>
 
+#include "editor/base/command_call.h"
 #include "editor/base/loop_state.h"
 
 // The program entry's main routine (start-up): runs once, ends by going resident.
 int ProgramMain();
 // The editing loop: called by the kernel for each pop-up.
 void EditingLoop();
-// Restores the interrupted program's screen, drive and directory; also GoBack's handler.
-// 1 when the editor is to be left, 0 when the user cancelled.
-uint16_t LeaveEditor();
+// Restores the interrupted program's screen, drive and directory: the editor is left.
+void LeaveEditor();
 // The pop-up drive and directory, taken from DOS (start-up and every pop-up).
 void TakePopupDirectory();
 
-// Commands of the loop.
-uint16_t PurgeFromMemory();
-uint16_t PasteUserScreen();
+// Commands of the loop. GoBack leaves the editor, once the changed files are saved when the
+// configuration asks for that: 0 when the user cancelled or the save failed.
+uint16_t GoBack(const CommandCall&);
+uint16_t PurgeFromMemory(const CommandCall&);
+uint16_t PasteUserScreen(const CommandCall&);

@@ -6,9 +6,10 @@
 // Every action of the editor is a numbered command: key tables and macros hold the number in a
 // byte, menus and the command table use it as an index.
 //
-// X(number, name) for each command; ALIAS(number, enumerator, name) for a further number that
-// runs the same command under the same name.
-#define PT_COMMAND_LIST(X, ALIAS) \
+// X(number, name) for each command, run by the handler `name`; ALIAS(number, enumerator, name)
+// for a further number that runs the same command under the same name; UNHANDLED(number, name)
+// for a command without a handler: dispatching it changes nothing and fails.
+#define PT_COMMAND_LIST(X, ALIAS, UNHANDLED) \
   X(0, BegFile) \
   X(1, BegLine) \
   X(2, BegScreen) \
@@ -51,7 +52,7 @@
   X(40, TypeChar) \
   X(41, InsertLine) \
   X(42, JoinLine) \
-  X(43, Literal) \
+  UNHANDLED(43, Literal) /* the key reader makes it TypeChar */ \
   X(44, Return) \
   X(45, SplitLine) \
   X(46, UnKill) \
@@ -120,7 +121,7 @@
   X(112, ToggleIndent) \
   X(113, ToggleInsert) \
   X(114, ToggleWordwrap) \
-  X(115, ExecuteCommand) \
+  UNHANDLED(115, ExecuteCommand) /* not part of the program yet */ \
   X(116, ToggleBoxDraw) \
   X(117, ToggleBoxType) \
   X(118, Escape) \
@@ -128,7 +129,7 @@
   X(121, MatchPairs) \
   X(122, Help) \
   X(123, SetRightMargin) \
-  X(124, DosShell) \
+  UNHANDLED(124, DosShell) /* not part of the program yet */ \
   X(125, UndoCursorline) \
   X(126, WrapPara) \
   X(129, ShowUserScreen) \
@@ -173,7 +174,7 @@ namespace cmd {
 enum Command : uint8_t {
 #define PT_COMMAND_ENUM(n, name) name = n,
 #define PT_COMMAND_ALIAS_ENUM(n, id, name) id = n,
-  PT_COMMAND_LIST(PT_COMMAND_ENUM, PT_COMMAND_ALIAS_ENUM)
+  PT_COMMAND_LIST(PT_COMMAND_ENUM, PT_COMMAND_ALIAS_ENUM, PT_COMMAND_ENUM)
 #undef PT_COMMAND_ENUM
 #undef PT_COMMAND_ALIAS_ENUM
   // Not commands: a prefix key in the one-key table, and no command at all.
@@ -189,7 +190,7 @@ inline constexpr std::array<std::string_view, kCount> kNames = [] {
   std::array<std::string_view, kCount> names{};
 #define PT_COMMAND_NAME(n, name) names[n] = #name;
 #define PT_COMMAND_ALIAS_NAME(n, id, name) names[n] = #name;
-  PT_COMMAND_LIST(PT_COMMAND_NAME, PT_COMMAND_ALIAS_NAME)
+  PT_COMMAND_LIST(PT_COMMAND_NAME, PT_COMMAND_ALIAS_NAME, PT_COMMAND_NAME)
 #undef PT_COMMAND_NAME
 #undef PT_COMMAND_ALIAS_NAME
   return names;

@@ -137,7 +137,7 @@ uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
   return out.failed ? 0 : 1;
 }
 
-uint16_t SaveFile() {
+uint16_t SaveFile(const CommandCall&) {
   FileRingState& ring = ed::Files();
   FileRecord& f = ring.current;
   if (f.partial) {

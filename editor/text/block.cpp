@@ -122,7 +122,7 @@ void BlockFollowText(const TextEvent& e) {
   }
 }
 
-uint16_t UnmarkBlock() {
+uint16_t UnmarkBlock(const CommandCall&) {
   RemoveBlock();
   return 1;
 }

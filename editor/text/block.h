@@ -3,6 +3,7 @@
 // commands ask it through these; its marks follow the lines the text store inserts and deletes.
 #include <cstdint>
 
+#include "editor/base/command_call.h"
 #include "editor/text/text_events.h"
 #include "platform/far_ptr.h"
 
@@ -53,7 +54,7 @@ void ClearBlockMarks();
 // ClearBlockMarks and a window repaint: a block that is gone from the screen.
 void RemoveBlock();
 // The UnmarkBlock command: RemoveBlock, result 1.
-uint16_t UnmarkBlock();
+uint16_t UnmarkBlock(const CommandCall&);
 // Before the current file changes: marking stops; an empty block of this file goes.
 void LeaveFileBlock();
 // While marking: the block stretches between the anchor and the cursor.

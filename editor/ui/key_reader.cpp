@@ -80,6 +80,12 @@ uint16_t KeyCode(uint16_t keyWord) {
   return key::kPlainChar;
 }
 
+void Reissue(const KeyRecord& record) {
+  KeyState& k = K();
+  k.current = record;
+  k.reissue = 1;
+}
+
 void QueueLiteralText(const uint8_t* text, uint16_t count) {
   KeyState& k = K();
   uint16_t n = count < kLiteralQueueSize ? count : kLiteralQueueSize;

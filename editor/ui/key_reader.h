@@ -13,6 +13,9 @@ enum ReadMode : uint16_t { kEditMode = 0, kPromptMode = 1, kBoxMode = 2, kHelpMo
 uint16_t ReadCommand(ReadMode mode);
 // The internal key code of a BIOS key word.
 uint16_t KeyCode(uint16_t keyWord);
+// The record goes back to the reader: the next ReadCommand returns its command, the record the
+// current one again, recorded into a recording macro like a command read.
+void Reissue(const KeyRecord& record);
 // Text typed as if keyed: min(count, 100) characters replace the queue.
 void QueueLiteralText(const uint8_t* text, uint16_t count);
 

@@ -23,24 +23,24 @@ void EndByJump() {
 
 }  // namespace
 
-void StartMacro(FarPtr body, uint16_t length) {
+void StartMacro(FarPtr body, uint16_t length, const KeyRecord& started) {
   if (length == 0) return;
   KeyState& k = ed::Keys();
-  k.macroEnd = k.current;
+  k.macroEnd = started;
   k.macro.next = body;
   k.macro.startOffset = body.off;
   k.macro.endOffset = uint16_t(body.off + length - 1);
   k.macro.playing = 1;
 }
 
-uint16_t PlayMacroOfKey(uint16_t code) {
+uint16_t PlayMacroOfKey(const KeyRecord& key) {
   MacroState& m = M();
   if (m.playing) {
     ShowError(kAlreadyActive);
     return 0;
   }
   uint16_t length = 0;
-  FarPtr body = FindMacro(code, &length);
+  FarPtr body = FindMacro(key.code, &length);
   if (body.isNull() || length == 0) return 0;
   if (m.recording) {
     // The recording holds what was played, not the key that played it.
@@ -52,11 +52,11 @@ uint16_t PlayMacroOfKey(uint16_t code) {
     ed::mem().read(body.linear(), m.scrapMacro + m.scrapLength, length);
     m.scrapLength = uint16_t(m.scrapLength + length);
   }
-  StartMacro(body, length);
+  StartMacro(body, length, key);
   return 1;
 }
 
-uint16_t PlayScrapMacro() {
+uint16_t PlayScrapMacro(const KeyRecord& key) {
   KeyState& k = ed::Keys();
   MacroState& m = k.macro;
   if (m.recording || m.playing) {
@@ -64,7 +64,7 @@ uint16_t PlayScrapMacro() {
     return 0;
   }
   if (m.scrapLength == 0 || m.scrapLength > kScrapMacroSize) return 0;
-  StartMacro(ed::Near(m.scrapMacro), m.scrapLength);
+  StartMacro(ed::Near(m.scrapMacro), m.scrapLength, key);
   // RepeatCmd repeats the scrap macro.
   k.macroEnd.command = cmd::MacroPlayScrap;
   return 1;

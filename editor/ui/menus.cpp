@@ -204,9 +204,9 @@ int MenuOfHotLetter(uint8_t ch) {
   return 0;
 }
 
-}  // namespace
-
-uint16_t MainMenu() {
+// The bar and its pull-downs until a choice or Escape: MainMenu's work, and Escape's when the
+// option says so.
+uint16_t RunMenus() {
   MacroState& macro = ed::Keys().macro;
   const uint8_t kept = Attribute();
   // The bar's box saves what it covers; without room for it there is no menu.
@@ -289,14 +289,19 @@ uint16_t MainMenu() {
   s.current = uint8_t(current);
   SetCursorShape(1);
   if (chosen != cmd::NoCommand) {
-    ed::Keys().current.command = chosen;
-    ed::Keys().reissue = 1;
+    KeyRecord choice = ed::Keys().current;
+    choice.command = chosen;
+    Reissue(choice);
   }
   macro.recording = recording;
   return chosen;
 }
 
-uint16_t Escape() { return ed::Cfg().EscapeMenus ? MainMenu() : 1; }
+}  // namespace
+
+uint16_t MainMenu(const CommandCall&) { return RunMenus(); }
+
+uint16_t Escape(const CommandCall&) { return ed::Cfg().EscapeMenus ? RunMenus() : 1; }
 
 namespace ed {
 MenuState& Menus() { return seg::Ui().menus; }

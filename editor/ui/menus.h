@@ -2,6 +2,7 @@
 // The pull-down menus: a bar of nine titles, each with its list of commands.
 #include <cstdint>
 
+#include "editor/base/command_call.h"
 #include "editor/ui/messages.h"
 
 inline constexpr int kMenuCount = 9;
@@ -20,7 +21,8 @@ namespace ed {
 MenuState& Menus();  // in the data segment
 }  // namespace ed
 
-// Commands. MainMenu hands the chosen command to the editing loop as if its key had been
-// pressed and returns its number, or 128 when nothing was chosen.
-uint16_t MainMenu();
-uint16_t Escape();  // MainMenu when the EscapeMenus option is on
+// Commands. MainMenu reissues the chosen command (the key reader returns it next, so the loop
+// runs, repeats and records it like one read) and returns its number, or 128 when nothing was
+// chosen.
+uint16_t MainMenu(const CommandCall&);
+uint16_t Escape(const CommandCall&);  // MainMenu when the EscapeMenus option is on

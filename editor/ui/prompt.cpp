@@ -130,7 +130,7 @@ int16_t PromptLine(const char* prompt, char* buffer, char* savedAnswer, uint16_t
         RequestRepaint(Repaint::Status);
         break;
       case cmd::Paste: PasteScrapLine(); counts = false; break;
-      case cmd::MacroPlay: PlayMacroOfKey(ed::Keys().current.code); counts = false; break;
+      case cmd::MacroPlay: PlayMacroOfKey(ed::Keys().current); counts = false; break;
       case cmd::MacroRecord: EndMacroRecording(); counts = false; break;
       case cmd::InsertFilename: TypeFileName(); counts = false; break;
       case cmd::MacroPause: PauseMacro(); counts = false; break;

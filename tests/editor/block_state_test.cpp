@@ -193,7 +193,7 @@ TEST_F(Block, ClaimingTakesTheBlockIntoTheCurrentFile) {
   D().text.block = BlockState{id, 1, kColumnBlock, 2, 3, 4, 6, 2, 3, 0};
   ClaimBlock();
   EXPECT_EQ(D().text.block.beginLine, 2);
-  EXPECT_EQ(UnmarkBlock(), 1);
+  EXPECT_EQ(UnmarkBlock({}), 1);
   EXPECT_EQ(D().text.block.fileId, 0);
   EXPECT_TRUE(D().base.repaint.windowRepaint);
 }

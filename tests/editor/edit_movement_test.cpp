@@ -74,7 +74,7 @@ TEST_F(Movement, GotoLineAndPreviousPosition) {
 }
 
 TEST_F(Movement, Words) {
-  auto filenames = [this](ConfigArea&, FileRecord&) { SetFilenameWordChars(); };
+  auto filenames = [this](ConfigArea&, FileRecord&) { SetFilenameWordChars({}); };
   runCases({
       {"to the next word", {"foo bar"}, {1, 1}, "<Ctrl-Right>", {}, {1, 5}, 1},
       {"from inside the last word behind it", {"foo bar"}, {1, 6}, "<Ctrl-Right>", {}, {1, 8}, 1},

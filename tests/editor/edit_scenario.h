@@ -156,7 +156,7 @@ class EditScenario : public Scenario {
       const EditCase& c = cases[next++];
       D().base.config = delivered;
       D().text.files.current.cLike = 0;
-      SetNormalWordChars();
+      SetNormalWordChars({});
       setText(c.text, c.at);
       if (c.setup) c.setup(D().base.config, D().text.files.current);
       type(c.keys);

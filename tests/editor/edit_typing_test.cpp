@@ -1,6 +1,7 @@
 // Typing and deleting characters as the user meets it: keys typed into a running editor, the
 // line store and the cursor checked.
 #include "editor/base/commands.h"
+#include "editor/commands/edit/typing.h"
 #include "tests/editor/edit_scenario.h"
 
 namespace {
@@ -43,7 +44,25 @@ TEST_F(Typing, InsertAndOverwrite) {
          c.WordWrap = 1;
          c.RightMargin = 12;
        }},
+      {"repeated, with its key", {""}, {1, 1}, "x <Ctrl-Q> q 2 <Enter>", {"xxx"}, {1, 4}, 1},
   });
+}
+
+// TypeChar types the character of its call's key, whatever the key reader read last.
+TEST_F(Typing, TheCharacterIsTheCallsKey) {
+  writeFile("t.txt", "\r\n");
+  atIdle([&] {
+    setText({"ab"}, {1, 2});
+    D().base.keys.current.keyWord = 'z';
+    CommandCall call;
+    call.command = cmd::TypeChar;
+    call.key.keyWord = uint16_t(0x1000 | 'q');
+    call.key.command = cmd::TypeChar;
+    EXPECT_EQ(TypeChar(call), 1);
+    EXPECT_EQ(text(), std::vector<std::string>{"aqb"});
+    expectAt({1, 3});
+  });
+  EXPECT_EQ(run("t.txt"), 0);
 }
 
 TEST_F(Typing, Deletions) {
@@ -95,6 +114,11 @@ TEST_F(Typing, CharacterAboveDateTimeAndName) {
       {"the time, also in overwrite mode", {"xyz"}, {1, 1}, "<Shift-F10>", {"09:05:07 xyz"},
        {1, 10}, 1, Overwrite},
       {"the file name", {""}, {1, 1}, "<Ctrl-F5>", {"c:\\t.txt"}, {1, 9}, 1},
+      {"the character above, repeated", {"abcdef", "xy"}, {2, 3}, "<Ctrl--> <Ctrl-Q> q 2 <Enter>",
+       {"abcdef", "xycde"}, {2, 6}, 1},
+      // One command: RepeatCmd types the whole name again.
+      {"the file name, repeated", {""}, {1, 1}, "<Ctrl-F5> <Ctrl-Q> q 1 <Enter>",
+       {"c:\\t.txtc:\\t.txt"}, {1, 17}, 1},
   });
 }
 

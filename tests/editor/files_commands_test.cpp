@@ -335,7 +335,7 @@ TEST_F(Quitting, AnEditOfTheCursorLineIsAChangeToAsk) {
   D().text.line.dirty = 1;
   ASSERT_EQ(file().modified, 0);
   for (const KeyEvent& k : bios::keysFromScript("n")) host.queueKey(k);
-  EXPECT_EQ(QuitFile(), 0);
+  EXPECT_EQ(QuitFile({}), 0);
   EXPECT_EQ(D().text.files.fileCount, 2);
   EXPECT_EQ(file().fileNumber, b);
   EXPECT_EQ(file().modified, 1);
@@ -357,11 +357,11 @@ class QuittingTheOnlyFile : public Quitting, public ::testing::WithParamInterfac
 TEST_P(QuittingTheOnlyFile, LeavesOneWindowAndMayAskForAnother) {
   const OnlyFileCase& c = GetParam();
   cfg().CloseWindowsOnQuit = 0;
-  ASSERT_EQ(SplitWindow(), 1);
+  ASSERT_EQ(SplitWindow({}), 1);
   QuitFileRecord(a);
   ASSERT_EQ(D().display.windows.count, 2);
   ASSERT_EQ(file().fileNumber, b);
-  ASSERT_EQ(ZoomWindow(), 1);
+  ASSERT_EQ(ZoomWindow({}), 1);
   cfg().QuitToPrompt = c.option;
   D().base.loop.quittingAll = c.global;
   QuitFileRecord(b);

@@ -16,21 +16,39 @@ class CommandTable : public EditorFixture {
   }
 };
 
+// The gaps, 127, 128 and the commands without a handler (Literal, ExecuteCommand, DosShell).
 TEST_F(CommandTable, NumbersWithoutACommandChangeNothingAndFail) {
-  for (unsigned n : {20u, 43u, 54u, 65u, 81u, 119u, 127u, 128u, 162u}) {
-    EXPECT_EQ(Dispatch(uint16_t(n)), 0) << n;
+  for (unsigned n : {20u, 43u, 54u, 65u, 81u, 115u, 119u, 124u, 127u, 128u, 162u}) {
+    EXPECT_EQ(Dispatch({.command = uint16_t(n)}), 0) << n;
     EXPECT_EQ(D().text.block.fileId, 3) << n;
     EXPECT_EQ(D().base.keys.macro.paused, 0) << n;
   }
 }
 
+TEST_F(CommandTable, EveryOtherCommandHasAHandler) {
+  const CommandHandler none = HandlerOf(cmd::NoCommand);
+  EXPECT_EQ(HandlerOf(20), none);
+  EXPECT_EQ(HandlerOf(999), none);
+  for (unsigned n = 0; n < cmd::kCount; ++n) {
+    const bool unhandled = n == cmd::Literal || n == cmd::ExecuteCommand || n == cmd::DosShell;
+    if (!cmd::IsCommand(n) || unhandled) {
+      EXPECT_EQ(HandlerOf(uint16_t(n)), none) << n;
+    } else {
+      EXPECT_NE(HandlerOf(uint16_t(n)), none) << cmd::Name(n);
+    }
+  }
+  // The further numbers of ResizeWindow run its handler.
+  EXPECT_EQ(HandlerOf(cmd::ResizeWindowAlt), HandlerOf(cmd::ResizeWindow));
+  EXPECT_EQ(HandlerOf(cmd::ResizeWindowMenu), HandlerOf(cmd::ResizeWindow));
+}
+
 TEST_F(CommandTable, UnmarkBlockAndMacroPauseReachTheirHandlers) {
-  EXPECT_EQ(Dispatch(cmd::UnmarkBlock), 1);
+  EXPECT_EQ(Dispatch({.command = cmd::UnmarkBlock}), 1);
   EXPECT_EQ(D().text.block.fileId, 0);
   EXPECT_EQ(D().text.block.type, kNoBlock);
-  EXPECT_EQ(Dispatch(cmd::MacroPause), 1);
+  EXPECT_EQ(Dispatch({.command = cmd::MacroPause}), 1);
   EXPECT_EQ(D().base.keys.macro.paused, 1);
-  EXPECT_EQ(Dispatch(cmd::MacroPause), 0);  // one pause at a time
+  EXPECT_EQ(Dispatch({.command = cmd::MacroPause}), 0);  // one pause at a time
 }
 
 }  // namespace

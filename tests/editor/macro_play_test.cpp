@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/base/commands.h"
+#include "editor/commands/macro/macro_commands.h"
 #include "tests/editor/macro_scenario.h"
 
 namespace {
@@ -148,6 +149,34 @@ TEST_F(MacroPlaying, JumpsBranchOnTheLastResult) {
     });
     EXPECT_EQ(run("-n" + std::to_string(c.start) + " a.txt"), 0);
   }
+}
+
+// MacroPlay plays the macro of its call's key and keeps that key for RepeatCmd; a jump tests
+// and returns its call's last result: neither reads the key reader's record or the loop.
+TEST_F(MacroPlaying, TheHandlersWorkFromTheirCall) {
+  bindAltT(std::string({char(cmd::TypeChar), 'x'}));
+  writeFile("a.txt", "1\r\n");
+  atIdle([&] {
+    D().base.keys.current = KeyRecord{0x3B00, cmd::MacroPlay, 0x3B};  // F1: no macro
+    CommandCall play;
+    play.command = cmd::MacroPlay;
+    play.key = KeyRecord{0x1400, cmd::MacroPlay, kAltT};
+    EXPECT_EQ(MacroPlay(play), 1);
+    EXPECT_TRUE(D().base.keys.macro.playing);
+    EXPECT_EQ(D().base.keys.macroEnd.code, kAltT);
+    EXPECT_EQ(D().base.keys.macroEnd.keyWord, 0x1400);
+    D().base.keys.macro.playing = 0;
+    for (uint16_t result : {0, 1}) {
+      D().base.loop.lastResult = uint16_t(1 - result);
+      CommandCall jump;
+      jump.command = cmd::MacroJumpIfTrue;
+      jump.lastResult = result;
+      EXPECT_EQ(MacroJumpIfTrue(jump), result);
+      EXPECT_EQ(MacroJumpIfFalse(jump), result);
+      EXPECT_EQ(MacroJump(jump), result);
+    }
+  });
+  EXPECT_EQ(run("a.txt"), 0);
 }
 
 TEST_F(MacroPlaying, AMacroThatEndsWithAJumpIsWhatRepeatCmdRepeats) {

@@ -15,13 +15,16 @@ namespace {
 
 using KeyReader = UiFixture;
 
+// The MacroPlay key of the internal code.
+KeyRecord MacroKey(uint16_t code) { return {.keyWord = 0, .command = cmd::MacroPlay, .code = code}; }
+
 // A macro body in far memory, playing.
 class MacroPlayer : public KeyReader {
  protected:
   void Play(const std::vector<uint8_t>& body) {
     FarPtr p = rt::FarAlloc(ed::prog(), uint32_t(body.size()));
     pc.mem.write(p.linear(), body.data(), body.size());
-    StartMacro(p, uint16_t(body.size()));
+    StartMacro(p, uint16_t(body.size()), {});
   }
 };
 
@@ -49,7 +52,7 @@ TEST_F(MacroPlayer, ACharacterCutOffByTheEndIsNotTyped) {
   FarPtr p = rt::FarAlloc(ed::prog(), 2);
   const uint8_t bytes[] = {cmd::TypeChar, 'x'};
   pc.mem.write(p.linear(), bytes, sizeof bytes);
-  StartMacro(p, 1);
+  StartMacro(p, 1, {});
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
   EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'k');
   EXPECT_FALSE(Macro().playing);
@@ -109,11 +112,11 @@ TEST_F(MacroPlayer, ARecordingEndedDuringItsPauseKeepsItsLastCommand) {
 
 TEST_F(MacroPlayer, PlayingTheMacroOfAKey) {
   // Alt-= finds the word under the cursor: 58, 48, 107, 60, 44, 44.
-  EXPECT_EQ(PlayMacroOfKey(key::Alt('=')), 1);
+  EXPECT_EQ(PlayMacroOfKey(MacroKey(key::Alt('='))), 1);
   const uint8_t expected[] = {58, 48, 107, 60, 44, 44};
   for (uint8_t b : expected) EXPECT_EQ(ReadCommand(kEditMode), b);
   EXPECT_TRUE(Macro().justEnded);
-  EXPECT_EQ(PlayMacroOfKey(key::F(1)), 0);  // no macro
+  EXPECT_EQ(PlayMacroOfKey(MacroKey(key::F(1))), 0);  // no macro
 }
 
 TEST_F(MacroPlayer, RunTimeTableComesFirstAndRecordingsAreStored) {
@@ -131,7 +134,7 @@ TEST_F(MacroPlayer, RunTimeTableComesFirstAndRecordingsAreStored) {
   EXPECT_EQ(D().base.loop.macroFree, kMacroTableBytes - 8);
   const uint8_t entry[] = {4, 0, 0x83, 0, 40, 'a', 40, 'b', 0xFF, 0xFF};
   EXPECT_EQ(std::memcmp(pc.mem.at(table.linear(), sizeof entry), entry, sizeof entry), 0);
-  EXPECT_EQ(PlayMacroOfKey(key::Alt('=')), 1);
+  EXPECT_EQ(PlayMacroOfKey(MacroKey(key::Alt('='))), 1);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
   EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'a');
   // A second recording for the same key replaces the first.
@@ -156,7 +159,7 @@ TEST_F(MacroPlayer, AMacroWhoseBytesMoveInTheTableEndsThere) {
   D().base.loop.macroTable = table;
   D().base.loop.macroFree = uint16_t(kMacroTableBytes - sizeof entries);
   Keys("k");
-  ASSERT_EQ(PlayMacroOfKey(0x14), 1);
+  ASSERT_EQ(PlayMacroOfKey(MacroKey(0x14)), 1);
   EXPECT_EQ(ReadCommand(kEditMode), cmd::TypeChar);
   EXPECT_EQ(D().base.keys.current.keyWord & 0xFF, 'x');
   // A recording for Alt-= ends while Alt-T plays (a macro may hold MacroRecord): Alt-='s old
@@ -175,7 +178,7 @@ TEST_F(MacroPlayer, AMacroWhoseBytesMoveInTheTableEndsThere) {
 TEST_F(MacroPlayer, PlayingDuringARecordingCopiesTheBody) {
   Macro().recording = 1;
   Macro().scrapLength = 2;
-  EXPECT_EQ(PlayMacroOfKey(key::Alt('F')), 1);  // 120, 40 "f"
+  EXPECT_EQ(PlayMacroOfKey(MacroKey(key::Alt('F'))), 1);  // 120, 40 "f"
   const uint8_t expected[] = {120, 40, 'f'};
   ASSERT_EQ(Macro().scrapLength, 5);
   EXPECT_EQ(std::memcmp(Macro().scrapMacro + 2, expected, 3), 0);
@@ -186,7 +189,7 @@ TEST_F(MacroPlayer, PlayingDuringARecordingCopiesTheBody) {
     box = rowText(2);
     Keys("<Esc>");
   });
-  EXPECT_EQ(PlayMacroOfKey(key::Alt('F')), 0);
+  EXPECT_EQ(PlayMacroOfKey(MacroKey(key::Alt('F'))), 0);
   EXPECT_NE(box.find("Macro recording on or macro already active"), std::string::npos);
 }
 
@@ -194,7 +197,7 @@ TEST_F(MacroPlayer, PlayingIntoAFullRecordingStopsIt) {
   Macro().recording = 1;
   Macro().scrapLength = 497;  // 3 more bytes would make 500
   AtIdle([&] { Keys("<Esc>"); });
-  EXPECT_EQ(PlayMacroOfKey(key::Alt('F')), 0);
+  EXPECT_EQ(PlayMacroOfKey(MacroKey(key::Alt('F'))), 0);
   EXPECT_FALSE(Macro().recording);
   EXPECT_FALSE(Macro().playing);
   EXPECT_EQ(Macro().scrapLength, 497);

@@ -196,7 +196,7 @@ TEST_F(Painter, StatusTextIsCutToNarrowWindowsAndPaddedInWideOnes) {
     if (c.right < c.columns) {
       EXPECT_EQ(attr(c.right + 1, 1), kSentinel);
     }
-    OneWindow();
+    OneWindow({});
     D().display.screen.columns = 80;
     FullScreenArea();
     LeaveScreen();
@@ -297,7 +297,7 @@ TEST_F(Painter, TheEndOfFileMarkerFollowsTheLastLine) {
       EXPECT_EQ(text(row), std::string(80, ' '));
       EXPECT_EQ(attr(40, row), textColour());
     }
-    OneWindow();
+    OneWindow({});
     LeaveScreen();
     D().display.windows = WindowState{};
   }

@@ -205,7 +205,7 @@ TEST_F(OnEga, CursorInTheSmallCellGoesPastTheEmulation) {
   addFile("c:\\a.txt", {"x"});
   ASSERT_EQ(PopUpScreen(), 1);
   ASSERT_EQ(CreateWindow(1, 1, 80, 25), 1);
-  ASSERT_EQ(SetLineMode43(), 1);
+  ASSERT_EQ(SetLineMode43({}), 1);
   ASSERT_EQ(D().display.screen.rows, 43);
   uint8_t info = pc.mem.rb(FarPtr(0x40, 0x87));
   for (const Case& c : cases) {
@@ -490,9 +490,9 @@ TEST_P(LineModes, ToggleSwitchesRowsAndResetsTheWindowsOnANewSize) {
   const LineModeCase& c = GetParam();
   addFile("c:\\a.txt", {"one", "two"});
   popUpWithWindow();
-  ASSERT_EQ(SplitWindow(), 1);
+  ASSERT_EQ(SplitWindow({}), 1);
   ASSERT_EQ(D().display.windows.count, 2);
-  EXPECT_EQ(ToggleLineMode(), 1);
+  EXPECT_EQ(ToggleLineMode({}), 1);
   EXPECT_EQ(D().display.screen.rows, c.rows);
   EXPECT_EQ(D().display.screen.height, c.rows);
   bool changed = c.rows != 25;
@@ -501,11 +501,11 @@ TEST_P(LineModes, ToggleSwitchesRowsAndResetsTheWindowsOnANewSize) {
     EXPECT_EQ(bands(), (std::vector<Band>{{2, c.rows, 1}}));
     EXPECT_EQ(text(2, 1, 3), "one");
     EXPECT_EQ(text(1, 1, 3), "L 1");
-    EXPECT_EQ(ToggleLineMode(), 1);
+    EXPECT_EQ(ToggleLineMode({}), 1);
     EXPECT_EQ(D().display.screen.rows, 25);
     EXPECT_EQ(bands(), (std::vector<Band>{{2, 25, 1}}));
   }
-  EXPECT_EQ(SetLineMode25(), 1);
+  EXPECT_EQ(SetLineMode25({}), 1);
   EXPECT_EQ(D().display.screen.rows, 25);
 }
 

@@ -62,7 +62,7 @@ TEST_F(SearchFind, LinesAndDirections) {
 TEST_F(SearchFind, CaseAndWholeWords) {
   auto filenameWords = [](ConfigArea& c, FileRecord&) {
     c.FindOptions[0] = 0;
-    SetFilenameWordChars();
+    SetFilenameWordChars({});
   };
   runCases({
       {"ignoring case by default", {"xx ABC aBc"}, {1, 1}, "<Ctrl-Q> f abc <Enter> <Enter>", {}, {1, 4}, 1},

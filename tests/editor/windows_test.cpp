@@ -19,16 +19,16 @@ class Windows : public ScreenFixture {
   // Three windows over rows 1..12, 13..18 and 19..24, the bottom one current.
   void threeWindows() {
     start();
-    ASSERT_EQ(SplitWindow(), 1);
-    ASSERT_EQ(SplitWindow(), 1);
+    ASSERT_EQ(SplitWindow({}), 1);
+    ASSERT_EQ(SplitWindow({}), 1);
   }
   void goToWindow(uint16_t id) {
-    for (int i = 0; i < 4 && window().id != id; ++i) NextWindow();
+    for (int i = 0; i < 4 && window().id != id; ++i) NextWindow({});
     ASSERT_EQ(window().id, id);
   }
   // The ring from the top window on.
   Bands fromTop() {
-    for (int i = 0; i < 8 && windowAt(window().prev).top < window().top; ++i) NextWindow();
+    for (int i = 0; i < 8 && windowAt(window().prev).top < window().top; ++i) NextWindow({});
     return bands();
   }
   std::vector<uint16_t> fileIds() {
@@ -56,13 +56,13 @@ TEST_F(Windows, SplittingGivesTwoHalvesEachWithItsStatusRow) {
     cfg().StatusLinePosition = c.position;
     start();
     uint16_t upper = window().id;
-    ASSERT_EQ(SplitWindow(), 1);
+    ASSERT_EQ(SplitWindow({}), 1);
     EXPECT_EQ(bands(), c.lowerThenUpper);
     EXPECT_NE(window().id, upper);
     EXPECT_EQ(windowAt(window().next).id, upper);
     EXPECT_EQ(window().totalHeight, 12);
     EXPECT_EQ(windowAt(window().next).totalHeight, 12);
-    OneWindow();
+    OneWindow({});
     LeaveScreen();
     D().display.windows = WindowState{};
   }
@@ -78,9 +78,9 @@ TEST_F(Windows, AWindowOfFiveRowsCannotBeSplitOneOfSixCan) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows);
     start(c.rows);
-    EXPECT_EQ(SplitWindow(), c.result);
+    EXPECT_EQ(SplitWindow({}), c.result);
     EXPECT_EQ(bands(), c.after);
-    OneWindow();
+    OneWindow({});
     LeaveScreen();
     D().display.windows = WindowState{};
   }
@@ -103,15 +103,15 @@ TEST_F(Windows, ClosingTheTopGivesItsRowsBelowAnyOtherGivesThemAbove) {
     threeWindows();
     ASSERT_EQ(fromTop(), (Bands{{2, 12, 1}, {14, 18, 13}, {20, 24, 19}}));
     goToWindow(c.closed);
-    EXPECT_EQ(CloseWindow(), 1);
+    EXPECT_EQ(CloseWindow({}), 1);
     EXPECT_EQ(D().display.windows.count, 2);
     EXPECT_EQ(window().id, c.current);
     EXPECT_EQ(fromTop(), c.fromTop);
-    EXPECT_EQ(CloseWindow(), 1);
+    EXPECT_EQ(CloseWindow({}), 1);
     EXPECT_EQ(bands(), (Bands{{2, 24, 1}}));
     EXPECT_EQ(window().next, D().display.windows.currentRecord);
     EXPECT_EQ(window().prev, D().display.windows.currentRecord);
-    EXPECT_EQ(CloseWindow(), 0);
+    EXPECT_EQ(CloseWindow({}), 0);
     LeaveScreen();
   }
 }
@@ -119,10 +119,10 @@ TEST_F(Windows, ClosingTheTopGivesItsRowsBelowAnyOtherGivesThemAbove) {
 TEST_F(Windows, OneWindowFreesTheOthers) {
   start();
   uint32_t free = rt::FarTotal(ed::prog());
-  SplitWindow();
-  SplitWindow();
+  SplitWindow({});
+  SplitWindow({});
   EXPECT_LT(rt::FarTotal(ed::prog()), free);
-  EXPECT_EQ(OneWindow(), 1);
+  EXPECT_EQ(OneWindow({}), 1);
   EXPECT_EQ(bands(), (Bands{{2, 24, 1}}));
   EXPECT_EQ(D().display.windows.count, 1);
   EXPECT_EQ(rt::FarTotal(ed::prog()), free);
@@ -144,8 +144,8 @@ TEST_F(Windows, ResizingNeverLeavesAWindowBelowThreeRows) {
     SCOPED_TRACE(c.what);
     D().display.windows = WindowState{};
     start();
-    SplitWindow();
-    if (c.onTop) NextWindow();
+    SplitWindow({});
+    if (c.onTop) NextWindow({});
     uint16_t id = window().id;
     int steps = 0;
     while (steps < 30 && ResizeStep(c.up)) ++steps;
@@ -164,13 +164,13 @@ TEST_F(Windows, ResizingNeverLeavesAWindowBelowThreeRows) {
 
 TEST_F(Windows, ResizeWindowTakesArrowsUntilEscape) {
   start();
-  EXPECT_EQ(ResizeWindow(), 0);  // one window
-  SplitWindow();
-  ZoomWindow();
-  EXPECT_EQ(ResizeWindow(), 0);  // zoomed
-  ZoomWindow();
+  EXPECT_EQ(ResizeWindow({}), 0);  // one window
+  SplitWindow({});
+  ZoomWindow({});
+  EXPECT_EQ(ResizeWindow({}), 0);  // zoomed
+  ZoomWindow({});
   for (const auto& k : bios::keysFromScript("<Up> <Up> <Down> <F11> <Up> <Esc>")) host.queueKey(k);
-  EXPECT_EQ(ResizeWindow(), 1);
+  EXPECT_EQ(ResizeWindow({}), 1);
   EXPECT_EQ(window().totalHeight, 14);
   EXPECT_EQ(window().statusRow, 11);
   EXPECT_EQ(D().base.repaint.statusRepaint, 1);
@@ -178,15 +178,15 @@ TEST_F(Windows, ResizeWindowTakesArrowsUntilEscape) {
 
 TEST_F(Windows, ZoomingThenNextWindowRestoresTheLayoutFirst) {
   start();
-  EXPECT_EQ(ZoomWindow(), 0);
-  SplitWindow();
+  EXPECT_EQ(ZoomWindow({}), 0);
+  SplitWindow({});
   uint16_t lower = window().id;
-  EXPECT_EQ(ZoomWindow(), 1);
+  EXPECT_EQ(ZoomWindow({}), 1);
   EXPECT_EQ(bands().front(), (Band{2, 24, 1}));
   EXPECT_EQ(D().display.windows.zoomed, 1);
   PaintWindow();
   EXPECT_EQ(text(1, 1, 4), "L 1 ");
-  EXPECT_EQ(NextWindow(), 1);
+  EXPECT_EQ(NextWindow({}), 1);
   EXPECT_EQ(D().display.windows.zoomed, 0);
   EXPECT_NE(window().id, lower);
   EXPECT_EQ(bands(), (Bands{{2, 12, 1}, {14, 24, 13}}));
@@ -194,24 +194,24 @@ TEST_F(Windows, ZoomingThenNextWindowRestoresTheLayoutFirst) {
   EXPECT_EQ(text(13, 1, 4), "L 1 ");
   EXPECT_EQ(text(14, 1, 3), "a1 ");
   // Zooming twice gives the layout back as well.
-  ZoomWindow();
-  EXPECT_EQ(ZoomWindow(), 1);
+  ZoomWindow({});
+  EXPECT_EQ(ZoomWindow({}), 1);
   EXPECT_EQ(bands(), (Bands{{2, 12, 1}, {14, 24, 13}}));
 }
 
 TEST_F(Windows, EachWindowKeepsItsPositionAndTheRingWraps) {
   start();
-  SplitWindow();
+  SplitWindow({});
   uint16_t lower = window().id;
   MoveToLine(30);
   file().rowInWindow = 5;
   file().columnInLine = file().columnOnScreen = 7;
-  EXPECT_EQ(NextWindow(), 1);  // from the bottom to the top
+  EXPECT_EQ(NextWindow({}), 1);  // from the bottom to the top
   EXPECT_NE(window().id, lower);
   EXPECT_EQ(file().lineNumber, 1);
   MoveToLine(3);
   file().rowInWindow = 3;
-  EXPECT_EQ(PrevWindow(), 1);  // from the top to the bottom
+  EXPECT_EQ(PrevWindow({}), 1);  // from the top to the bottom
   EXPECT_EQ(window().id, lower);
   EXPECT_EQ(file().lineNumber, 30);
   EXPECT_EQ(file().rowInWindow, 5);
@@ -221,7 +221,7 @@ TEST_F(Windows, EachWindowKeepsItsPositionAndTheRingWraps) {
   EXPECT_EQ(text(14, 1, 4), "a26 ");
   EXPECT_EQ(CursorRow(), 18);
   EXPECT_EQ(CursorColumn(), 7);
-  PrevWindow();
+  PrevWindow({});
   EXPECT_EQ(file().lineNumber, 3);
   EXPECT_EQ(D().base.repaint.windowRepaint, 1);
   EXPECT_EQ(D().base.repaint.statusRepaint, 1);
@@ -246,7 +246,7 @@ TEST_P(QuitFile, ItsWindowsCloseOrTakeThePreviousFile) {
   cfg().CloseWindowsOnQuit = c.closeOnQuit;
   start();
   uint16_t a = file().fileNumber;
-  SplitWindow();
+  SplitWindow({});
   uint16_t bottom = window().id;
   uint16_t b = addFile("c:\\b.txt", {"b1", "b2"});
   ASSERT_EQ(fileIds(), (std::vector<uint16_t>{b, a}));

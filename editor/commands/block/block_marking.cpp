@@ -62,12 +62,12 @@ void CornerAtCursor() {
 
 }  // namespace
 
-uint16_t MarkCharacter() { return Mark(kCharBlock); }
-uint16_t MarkStream() { return Mark(kCharBlock1); }
-uint16_t MarkLine() { return Mark(kLineBlock); }
-uint16_t MarkColumn() { return Mark(kColumnBlock); }
+uint16_t MarkCharacter(const CommandCall&) { return Mark(kCharBlock); }
+uint16_t MarkStream(const CommandCall&) { return Mark(kCharBlock1); }
+uint16_t MarkLine(const CommandCall&) { return Mark(kLineBlock); }
+uint16_t MarkColumn(const CommandCall&) { return Mark(kColumnBlock); }
 
-uint16_t MarkBlockBegin() {
+uint16_t MarkBlockBegin(const CommandCall&) {
   CornerAtCursor();
   SetBeginAtCursor();
   K().marked = BlockNonEmpty();
@@ -76,27 +76,27 @@ uint16_t MarkBlockBegin() {
   return 1;
 }
 
-uint16_t MarkBlockEnd() {
+uint16_t MarkBlockEnd(const CommandCall&) {
   CornerAtCursor();
   SetEndAtCursor();
   K().marked = BlockNonEmpty();
   return 1;
 }
 
-uint16_t MarkWord() {
+uint16_t MarkWord(const CommandCall&) {
   if (!IsWordCharAtCursor()) return 0;
   int16_t column = X();
-  UnmarkBlock();
+  UnmarkBlock(kInnerCall);
   while (StepLeft()) {
     if (!IsWordCharAtCursor()) {
       StepRight();
       break;
     }
   }
-  MarkStream();
+  MarkStream(kInnerCall);
   while (StepRight() && IsWordCharAtCursor()) {
   }
-  MarkStream();
+  MarkStream(kInnerCall);
   MoveToColumn(column);
   return 1;
 }

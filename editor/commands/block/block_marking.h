@@ -3,10 +3,12 @@
 // corners set one at a time, a word marked.
 #include <cstdint>
 
-uint16_t MarkCharacter();
-uint16_t MarkStream();
-uint16_t MarkLine();
-uint16_t MarkColumn();
-uint16_t MarkBlockBegin();
-uint16_t MarkBlockEnd();
-uint16_t MarkWord();
+#include "editor/base/command_call.h"
+
+uint16_t MarkCharacter(const CommandCall&);
+uint16_t MarkStream(const CommandCall&);
+uint16_t MarkLine(const CommandCall&);
+uint16_t MarkColumn(const CommandCall&);
+uint16_t MarkBlockBegin(const CommandCall&);
+uint16_t MarkBlockEnd(const CommandCall&);
+uint16_t MarkWord(const CommandCall&);

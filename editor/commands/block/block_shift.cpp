@@ -47,7 +47,7 @@ uint16_t Shift(void (*shiftLine)(bool, const BlockState&)) {
     MoveToLine(k.beginLine);
   }
   for (int16_t i = 0; i < n; ++i) {
-    BegLine();
+    BegLine(kInnerCall);
     shiftLine(columnMode, k);
     if (!CommitLine()) break;
     if (!LineDown()) break;
@@ -60,5 +60,5 @@ uint16_t Shift(void (*shiftLine)(bool, const BlockState&)) {
 
 }  // namespace
 
-uint16_t ShiftBlockLeft() { return Shift(ShiftLineLeft); }
-uint16_t ShiftBlockRight() { return Shift(ShiftLineRight); }
+uint16_t ShiftBlockLeft(const CommandCall&) { return Shift(ShiftLineLeft); }
+uint16_t ShiftBlockRight(const CommandCall&) { return Shift(ShiftLineRight); }

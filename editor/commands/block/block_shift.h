@@ -3,5 +3,7 @@
 // right of the block stays where it is.
 #include <cstdint>
 
-uint16_t ShiftBlockLeft();
-uint16_t ShiftBlockRight();
+#include "editor/base/command_call.h"
+
+uint16_t ShiftBlockLeft(const CommandCall&);
+uint16_t ShiftBlockRight(const CommandCall&);

@@ -38,7 +38,7 @@ bool KeyLess(const Key& a, const Key& b, uint16_t width) {
 
 }  // namespace
 
-uint16_t Sort() {
+uint16_t Sort(const CommandCall&) {
   const BlockState& k = ed::Block();
   if (ed::Windows().count != 1 || !BlockInCurrentFile() || k.type != kColumnBlock) return 0;
   if (!CommitLine()) return 0;  // the sort goes over the block's lines, away from this one

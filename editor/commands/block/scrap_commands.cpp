@@ -38,19 +38,19 @@ uint16_t StoreInto(const char* prompt, uint16_t flags) {
 
 }  // namespace
 
-uint16_t Copy() { return TakeBlock(kScrap, 0); }
-uint16_t Cut() { return TakeBlock(kScrap, kTakeCut); }
-uint16_t Paste() { return PutBuffer(kScrap, kPutInsert | kPutKeepMarked); }
-uint16_t PasteOver() { return PutBuffer(kScrap, kPutKeepMarked); }
-uint16_t CopyBlock() { return Duplicate(0, kPutInsert); }
-uint16_t MoveBlock() { return Duplicate(kTakeCut | kTakeLeaveCursor, kPutInsert); }
+uint16_t Copy(const CommandCall&) { return TakeBlock(kScrap, 0); }
+uint16_t Cut(const CommandCall&) { return TakeBlock(kScrap, kTakeCut); }
+uint16_t Paste(const CommandCall&) { return PutBuffer(kScrap, kPutInsert | kPutKeepMarked); }
+uint16_t PasteOver(const CommandCall&) { return PutBuffer(kScrap, kPutKeepMarked); }
+uint16_t CopyBlock(const CommandCall&) { return Duplicate(0, kPutInsert); }
+uint16_t MoveBlock(const CommandCall&) { return Duplicate(kTakeCut | kTakeLeaveCursor, kPutInsert); }
 
-uint16_t OverlayBlock() {
+uint16_t OverlayBlock(const CommandCall&) {
   if (!BlockNonEmpty() || ed::Block().type != kColumnBlock) return 0;
   return Duplicate(0, 0);
 }
 
-uint16_t DeleteBlock() {
+uint16_t DeleteBlock(const CommandCall&) {
   if (!BlockNonEmpty()) return 0;
   const FileRecord& f = ed::CurrentFile();
   if (f.companion.isNull()) return 0;
@@ -60,10 +60,10 @@ uint16_t DeleteBlock() {
   return TakeBlock(name, kTakeCut | kTakeAppend);
 }
 
-uint16_t StoreBuffer() { return StoreInto("Store to buff:", kTakeKeepMarked); }
-uint16_t AppendBuffer() { return StoreInto("Append to buff:", kTakeAppend | kTakeKeepMarked); }
+uint16_t StoreBuffer(const CommandCall&) { return StoreInto("Store to buff:", kTakeKeepMarked); }
+uint16_t AppendBuffer(const CommandCall&) { return StoreInto("Append to buff:", kTakeAppend | kTakeKeepMarked); }
 
-uint16_t GetBuffer() {
+uint16_t GetBuffer(const CommandCall&) {
   const char* name = AskBufferName("Get from buff:");
   return name ? PutBuffer(name, kPutInsert | kPutKeepMarked) : 0;
 }

@@ -3,14 +3,16 @@
 // ("++sys2++"), deletion into the UnKill buffer, and the named buffers.
 #include <cstdint>
 
-uint16_t Copy();
-uint16_t Cut();
-uint16_t Paste();
-uint16_t PasteOver();
-uint16_t CopyBlock();
-uint16_t MoveBlock();
-uint16_t OverlayBlock();
-uint16_t DeleteBlock();
-uint16_t StoreBuffer();
-uint16_t AppendBuffer();
-uint16_t GetBuffer();
+#include "editor/base/command_call.h"
+
+uint16_t Copy(const CommandCall&);
+uint16_t Cut(const CommandCall&);
+uint16_t Paste(const CommandCall&);
+uint16_t PasteOver(const CommandCall&);
+uint16_t CopyBlock(const CommandCall&);
+uint16_t MoveBlock(const CommandCall&);
+uint16_t OverlayBlock(const CommandCall&);
+uint16_t DeleteBlock(const CommandCall&);
+uint16_t StoreBuffer(const CommandCall&);
+uint16_t AppendBuffer(const CommandCall&);
+uint16_t GetBuffer(const CommandCall&);

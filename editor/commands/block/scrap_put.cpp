@@ -61,8 +61,8 @@ bool PutColumnLine(const uint8_t* text, uint16_t length, int16_t column, uint16_
 }
 
 void JoinAtEnd() {
-  EndLine();
-  JoinLine();
+  EndLine(kInnerCall);
+  JoinLine(kInnerCall);
 }
 
 }  // namespace
@@ -94,9 +94,9 @@ uint16_t PutBuffer(const char* name, uint16_t flags) {
     if (IsCharBlock(uint8_t(s.kind))) {
       PadToCursor();
     } else {
-      BegLine();
+      BegLine(kInnerCall);
     }
-    uint16_t split = SplitLine();
+    uint16_t split = SplitLine(kInnerCall);
     c.StripTrailingBlanks = strip;
     if (split == 0) return 0;
   }

@@ -181,8 +181,8 @@ uint16_t TakeBlock(const char* name, uint16_t flags) {
   bool cut = flags & kTakeCut;
   if (!BlockNonEmpty()) {
     if (!Cfg().CopyLineWithoutBlock) return 0;
-    MarkLine();
-    MarkLine();
+    MarkLine(kInnerCall);
+    MarkLine(kInnerCall);
   }
   uint16_t home = Cur().fileNumber;
   if (FindOrAddRecord(name, kScrapKind) == 0) return 0;

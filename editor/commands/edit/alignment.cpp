@@ -15,7 +15,7 @@ namespace {
 // too little indentation to go left, or too little room to go right, moves as far as it can.
 void CenterBetween(int16_t left, int16_t right) {
   int16_t first = FirstNonBlank(), last = TrimmedLength();
-  BegLine();
+  BegLine(kInnerCall);
   int16_t shift = int16_t((first + last) / 2 - (left + right) / 2);
   if (shift > 0) DeleteChars(std::min<int16_t>(shift, int16_t(first - 1)));
   if (shift < 0) InsertBlanksInRoom(int16_t(-shift));
@@ -24,14 +24,14 @@ void CenterBetween(int16_t left, int16_t right) {
 // Moves the cursor line's indentation from column a to column b, or towards it as far as
 // the line has room.
 void Reindent(int16_t a, int16_t b) {
-  BegLine();
+  BegLine(kInnerCall);
   if (b > a) InsertBlanksInRoom(int16_t(b - a));
   if (b < a) DeleteChars(int16_t(a - b));
 }
 
 }  // namespace
 
-uint16_t CenterLine() {
+uint16_t CenterLine(const CommandCall&) {
   if (!CommitLine()) return 0;  // the lines of a block are reached by moving away from this one
   int16_t line = Cur().lineNumber;
   SavedView view;
@@ -59,7 +59,7 @@ uint16_t CenterLine() {
   return 1;
 }
 
-uint16_t AlignIndent() {
+uint16_t AlignIndent(const CommandCall&) {
   int16_t a = FirstNonBlank();
   int16_t line = Cur().lineNumber, column = X();
   if (a > 0 && LineUp()) {

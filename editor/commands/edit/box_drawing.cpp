@@ -182,7 +182,7 @@ void MoveCursor(BoxDirection d) {
     case BoxDirection::Up: StepUp(); break;
     case BoxDirection::Right: StepRight(); break;
     case BoxDirection::Down:
-      if (!StepDown()) AddLine();
+      if (!StepDown()) AddLine(kInnerCall);
       break;
   }
 }
@@ -214,13 +214,13 @@ void InitBoxDrawing() {
 
 bool BoxDrawingOn() { return ed::Paint().boxDrawing != 0; }
 
-uint16_t ToggleBoxDraw() {
+uint16_t ToggleBoxDraw(const CommandCall&) {
   ed::Paint().boxDrawing = !ed::Paint().boxDrawing;
   RepaintStatus();
   return 1;
 }
 
-uint16_t ToggleBoxType() {
+uint16_t ToggleBoxType(const CommandCall&) {
   BoxDrawState& s = ed::BoxDraw();
   s.styles.top = PromptBoxTop(5);
   uint16_t chosen = ChooseFromList(s.styles);

@@ -4,6 +4,7 @@
 // meets. The mode flag itself is the painter's (it shows "B" on the status line).
 #include <cstdint>
 
+#include "editor/base/command_call.h"
 #include "editor/ui/messages.h"
 #include "platform/little_endian.h"
 
@@ -33,8 +34,8 @@ BoxDrawState& BoxDraw();  // in the data segment
 void InitBoxDrawing();
 bool BoxDrawingOn();
 
-uint16_t ToggleBoxDraw();
-uint16_t ToggleBoxType();
+uint16_t ToggleBoxDraw(const CommandCall&);
+uint16_t ToggleBoxType(const CommandCall&);
 // One step of drawing: the cell under the cursor gets the line that leaves it towards the
 // direction and joins the lines its neighbours point at it, then the cursor moves that way
 // (down past the last line a line is added). 1.

@@ -61,11 +61,11 @@ uint16_t ApplyToBlock(CaseOperation op) {
 
 }  // namespace
 
-uint16_t Upper() { return ApplyToBlock(rt::ToUpper); }
-uint16_t Lower() { return ApplyToBlock(rt::ToLower); }
-uint16_t Flip() { return ApplyToBlock(SwapCase); }
+uint16_t Upper(const CommandCall&) { return ApplyToBlock(rt::ToUpper); }
+uint16_t Lower(const CommandCall&) { return ApplyToBlock(rt::ToLower); }
+uint16_t Flip(const CommandCall&) { return ApplyToBlock(SwapCase); }
 
-uint16_t FillBlock() {
+uint16_t FillBlock(const CommandCall&) {
   if (!BlockInCurrentFile()) return 0;
   char answer[2] = {};
   if (PromptLine(kFillPrompt, answer, ed::Fill().answer, sizeof answer, false) != 1) return 0;

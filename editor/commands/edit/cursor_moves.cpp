@@ -21,71 +21,71 @@ int16_t Rows() { return std::max<int16_t>(int16_t(Win().height), 1); }
 }  // namespace
 
 // In box drawing mode the cursor keys draw.
-uint16_t CursorDown() { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Down) : StepDown(); }
-uint16_t CursorUp() { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Up) : StepUp(); }
-uint16_t CursorLeft() { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Left) : StepLeft(); }
-uint16_t CursorRight() { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Right) : StepRight(); }
+uint16_t CursorDown(const CommandCall&) { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Down) : StepDown(); }
+uint16_t CursorUp(const CommandCall&) { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Up) : StepUp(); }
+uint16_t CursorLeft(const CommandCall&) { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Left) : StepLeft(); }
+uint16_t CursorRight(const CommandCall&) { return BoxDrawingOn() ? DrawBoxStep(BoxDirection::Right) : StepRight(); }
 
-uint16_t BegScreen() {
+uint16_t BegScreen(const CommandCall&) {
   while (Cur().rowInWindow > 1 && StepUp()) {
   }
   return 1;
 }
 
-uint16_t EndScreen() {
+uint16_t EndScreen(const CommandCall&) {
   while (Cur().rowInWindow < Rows() && StepDown()) {
   }
   return 1;
 }
 
-uint16_t PageDown() { return DownKeepingRow(int16_t(Rows() - 1)); }
-uint16_t PageUp() { return UpKeepingRow(int16_t(Rows() - 1)); }
-uint16_t HalfPgDn() { return DownKeepingRow(int16_t(Rows() / 2)); }
-uint16_t HalfPgUp() { return UpKeepingRow(int16_t(Rows() / 2)); }
+uint16_t PageDown(const CommandCall&) { return DownKeepingRow(int16_t(Rows() - 1)); }
+uint16_t PageUp(const CommandCall&) { return UpKeepingRow(int16_t(Rows() - 1)); }
+uint16_t HalfPgDn(const CommandCall&) { return DownKeepingRow(int16_t(Rows() / 2)); }
+uint16_t HalfPgUp(const CommandCall&) { return UpKeepingRow(int16_t(Rows() / 2)); }
 
-uint16_t MakeTop() { return SetScreenRow(1); }
-uint16_t MakeCenter() { return SetScreenRow(int16_t(Rows() / 2)); }
-uint16_t MakeBottom() { return SetScreenRow(Rows()); }
+uint16_t MakeTop(const CommandCall&) { return SetScreenRow(1); }
+uint16_t MakeCenter(const CommandCall&) { return SetScreenRow(int16_t(Rows() / 2)); }
+uint16_t MakeBottom(const CommandCall&) { return SetScreenRow(Rows()); }
 
-uint16_t BegFile() {
+uint16_t BegFile(const CommandCall&) {
   if (MoveToLine(1)) RepaintWindow();
   MoveToColumn(1);
   SetScreenRow(1);
   return 1;
 }
 
-uint16_t EndFile() {
+uint16_t EndFile(const CommandCall&) {
   if (MoveToLine(Cur().lineCount)) RepaintWindow();
   SetScreenRow(int16_t(Rows() - 1));  // a row stays free below the last line
-  EndLine();
+  EndLine(kInnerCall);
   return 1;
 }
 
-uint16_t BegLine() { return MoveToColumn(1); }
+uint16_t BegLine(const CommandCall&) { return MoveToColumn(1); }
 
-uint16_t EndLine() {
+uint16_t EndLine(const CommandCall&) {
   int16_t length = Cfg().StripTrailingBlanks ? TrimmedLength() : L();
   return MoveToColumn(int16_t(length + 1));
 }
 
-uint16_t ScreenLeft() {
+uint16_t ScreenLeft(const CommandCall&) {
   ShiftView(Cfg().ScrollStep);
   return 1;
 }
 
-uint16_t ScreenRight() {
+uint16_t ScreenRight(const CommandCall&) {
   ShiftView(int16_t(-Cfg().ScrollStep));
   return 1;
 }
 
-uint16_t GotoLine() {
+uint16_t GotoLine(const CommandCall&) {
   int n = PromptNumber(kGotoLine, 6, -1);
   if (n < 0 || !MoveToLine(int16_t(std::min(n, int(INT16_MAX))))) return 0;
   RepaintWindow();
   return 1;
 }
 
-uint16_t GotoColumn() {
+uint16_t GotoColumn(const CommandCall&) {
   int16_t was = X();
   int n = PromptNumber(kGotoColumn, 4, -1);
   if (n < 0) return 0;

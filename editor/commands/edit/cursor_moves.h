@@ -2,26 +2,27 @@
 // The cursor commands by line, page, column and file, and the view commands.
 #include <cstdint>
 
+#include "editor/base/command_call.h"
 #include "editor/commands/edit/position.h"
 
-uint16_t CursorDown();
-uint16_t CursorUp();
-uint16_t CursorLeft();
-uint16_t CursorRight();
-uint16_t BegScreen();
-uint16_t EndScreen();
-uint16_t PageDown();
-uint16_t PageUp();
-uint16_t HalfPgDn();
-uint16_t HalfPgUp();
-uint16_t MakeTop();
-uint16_t MakeCenter();
-uint16_t MakeBottom();
-uint16_t BegFile();
-uint16_t EndFile();
-uint16_t BegLine();
-uint16_t EndLine();
-uint16_t ScreenLeft();
-uint16_t ScreenRight();
-uint16_t GotoLine();
-uint16_t GotoColumn();
+uint16_t CursorDown(const CommandCall&);
+uint16_t CursorUp(const CommandCall&);
+uint16_t CursorLeft(const CommandCall&);
+uint16_t CursorRight(const CommandCall&);
+uint16_t BegScreen(const CommandCall&);
+uint16_t EndScreen(const CommandCall&);
+uint16_t PageDown(const CommandCall&);
+uint16_t PageUp(const CommandCall&);
+uint16_t HalfPgDn(const CommandCall&);
+uint16_t HalfPgUp(const CommandCall&);
+uint16_t MakeTop(const CommandCall&);
+uint16_t MakeCenter(const CommandCall&);
+uint16_t MakeBottom(const CommandCall&);
+uint16_t BegFile(const CommandCall&);
+uint16_t EndFile(const CommandCall&);
+uint16_t BegLine(const CommandCall&);
+uint16_t EndLine(const CommandCall&);
+uint16_t ScreenLeft(const CommandCall&);
+uint16_t ScreenRight(const CommandCall&);
+uint16_t GotoLine(const CommandCall&);
+uint16_t GotoColumn(const CommandCall&);

@@ -9,7 +9,7 @@
 
 using namespace edit;
 
-uint16_t Backspace() {
+uint16_t Backspace(const CommandCall&) {
   if (StepLeft()) {
     if (InsertOn()) {
       DeleteChars(1);
@@ -20,25 +20,25 @@ uint16_t Backspace() {
     return 1;
   }
   if (!StepUp()) return 0;
-  EndLine();
-  JoinLine();
+  EndLine(kInnerCall);
+  JoinLine(kInnerCall);
   return 1;
 }
 
-uint16_t DelCh() {
-  if (X() > L() && Cfg().DelChJoins) return JoinLine();
+uint16_t DelCh(const CommandCall&) {
+  if (X() > L() && Cfg().DelChJoins) return JoinLine(kInnerCall);
   return DeleteChars(1);
 }
 
-uint16_t DelToEol() {
+uint16_t DelToEol(const CommandCall&) {
   StartKill();
   DeleteChars(int16_t(L() - X() + 1));
   StoreKill();
   return 1;
 }
 
-uint16_t DelRtWord() {
-  if (X() > L()) return JoinLine();
+uint16_t DelRtWord(const CommandCall&) {
+  if (X() > L()) return JoinLine(kInnerCall);
   bool atStart = true;
   if (StepLeft()) {
     atStart = !IsWordCharAtCursor();
@@ -58,10 +58,10 @@ uint16_t DelRtWord() {
   return 1;
 }
 
-uint16_t DelLtWord() {
-  if (!StepLeft()) return Backspace();
+uint16_t DelLtWord(const CommandCall&) {
+  if (!StepLeft()) return Backspace(kInnerCall);
   if (X() > L()) {
-    EndLine();
+    EndLine(kInnerCall);
     return 1;
   }
   if (IsWordCharAtCursor()) {

@@ -2,8 +2,10 @@
 // Deleting characters and words: Backspace, DelCh, DelToEol, DelRtWord, DelLtWord.
 #include <cstdint>
 
-uint16_t Backspace();
-uint16_t DelCh();
-uint16_t DelToEol();
-uint16_t DelRtWord();
-uint16_t DelLtWord();
+#include "editor/base/command_call.h"
+
+uint16_t Backspace(const CommandCall&);
+uint16_t DelCh(const CommandCall&);
+uint16_t DelToEol(const CommandCall&);
+uint16_t DelRtWord(const CommandCall&);
+uint16_t DelLtWord(const CommandCall&);

@@ -27,10 +27,10 @@ uint16_t GotoBlockCorner(bool end) {
 
 }  // namespace
 
-uint16_t GotoBlockBeg() { return GotoBlockCorner(false); }
-uint16_t GotoBlockEnd() { return GotoBlockCorner(true); }
+uint16_t GotoBlockBeg(const CommandCall&) { return GotoBlockCorner(false); }
+uint16_t GotoBlockEnd(const CommandCall&) { return GotoBlockCorner(true); }
 
-uint16_t PrevPosition() {
+uint16_t PrevPosition(const CommandCall&) {
   FileRecord& f = Cur();
   int16_t line = f.lineNumber, column = f.columnInLine, row = f.rowInWindow;
   GotoLineColumn(f.prevLine, f.prevColumn);

@@ -2,6 +2,8 @@
 // Jumps to remembered places: the block's ends and the previous position.
 #include <cstdint>
 
-uint16_t GotoBlockBeg();
-uint16_t GotoBlockEnd();
-uint16_t PrevPosition();
+#include "editor/base/command_call.h"
+
+uint16_t GotoBlockBeg(const CommandCall&);
+uint16_t GotoBlockEnd(const CommandCall&);
+uint16_t PrevPosition(const CommandCall&);

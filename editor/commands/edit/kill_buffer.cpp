@@ -27,7 +27,7 @@ void KillLine() {
   if (!buffer.isNull()) AppendLineTo(buffer, ed::Near(Buf().text), Buf().length);
 }
 
-uint16_t UnKill() {
+uint16_t UnKill(const CommandCall&) {
   FarPtr buffer = Cur().companion;
   if (buffer.isNull()) return 0;
   FileRecord& u = ed::Far<FileRecord>(buffer);

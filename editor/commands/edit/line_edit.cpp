@@ -53,7 +53,7 @@ void MarksFollowJoin(int16_t a) {
 
 }  // namespace
 
-uint16_t DelLine() {
+uint16_t DelLine(const CommandCall&) {
   if (!OnVirtualLine() || L() != 0) KillLine();
   bool deleted = DeleteLine();
   LoadLine();
@@ -62,25 +62,25 @@ uint16_t DelLine() {
   return 1;
 }
 
-uint16_t AddLine() {
+uint16_t AddLine(const CommandCall&) {
   if (!InsertLineAfter(BufferText(), 0)) return 0;
   RepaintWindow();
   return StepDown();
 }
 
-uint16_t InsertLine() {
+uint16_t InsertLine(const CommandCall&) {
   if (!InsertLineBefore(BufferText(), 0)) return 0;
   RepaintWindow();
   return StepUp();
 }
 
-uint16_t DupLine() {
+uint16_t DupLine(const CommandCall&) {
   if (!InsertLineAfter(BufferText(), Buf().length)) return 0;
   RepaintWindow();
   return StepDown();
 }
 
-uint16_t SplitLine() {
+uint16_t SplitLine(const CommandCall&) {
   int16_t x = X();
   int16_t n = x > L() ? 0 : int16_t(L() - x + 1);
   if (!InsertLineAfter(BufferText(std::min<int16_t>(x, L() + 1)), uint16_t(n))) return 0;
@@ -92,7 +92,7 @@ uint16_t SplitLine() {
   return CommitLine() ? 1 : 0;
 }
 
-uint16_t JoinLine() {
+uint16_t JoinLine(const CommandCall&) {
   FileRecord& f = Cur();
   LineBuffer& b = Buf();
   SavedView view;
@@ -121,7 +121,7 @@ uint16_t JoinLine() {
   b.adjustBlock = 0;  // the marks were moved above
   if (L() > room) {
     const uint16_t whole = b.length;
-    BegLine();
+    BegLine(kInnerCall);
     DeleteChars(m);  // the rest stays behind as the next line
     if (!CommitLine()) {
       // No room for the rest: the next line is left as it was, and so are the marks.
@@ -151,7 +151,7 @@ uint16_t JoinLine() {
   return 1;
 }
 
-uint16_t UndoCursorline() {
+uint16_t UndoCursorline(const CommandCall&) {
   Buf().dirty = 0;
   LoadLine();
   RepaintCursorLine();

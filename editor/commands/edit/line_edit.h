@@ -2,10 +2,12 @@
 // Commands on whole lines: delete, add, insert, duplicate, split, join, undo.
 #include <cstdint>
 
-uint16_t DelLine();
-uint16_t AddLine();
-uint16_t InsertLine();
-uint16_t DupLine();
-uint16_t SplitLine();
-uint16_t JoinLine();
-uint16_t UndoCursorline();
+#include "editor/base/command_call.h"
+
+uint16_t DelLine(const CommandCall&);
+uint16_t AddLine(const CommandCall&);
+uint16_t InsertLine(const CommandCall&);
+uint16_t DupLine(const CommandCall&);
+uint16_t SplitLine(const CommandCall&);
+uint16_t JoinLine(const CommandCall&);
+uint16_t UndoCursorline(const CommandCall&);

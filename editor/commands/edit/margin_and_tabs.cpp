@@ -17,7 +17,7 @@ constexpr int kMinCursorTab = 2, kMaxCursorTab = 12;
 
 }  // namespace
 
-uint16_t SetRightMargin() {
+uint16_t SetRightMargin(const CommandCall&) {
   ConfigArea& c = Cfg();
   int n = PromptNumber(kRightMargin, kMarginSize, c.RightMargin);
   if (n < 1 || n > kMaxMargin) return 0;
@@ -27,7 +27,7 @@ uint16_t SetRightMargin() {
   return 1;
 }
 
-uint16_t SetPtabWidth() {
+uint16_t SetPtabWidth(const CommandCall&) {
   FileRecord& f = Cur();
   int n = PromptNumber(kPtabWidth, kWidthSize, f.physicalTabWidth);
   if (n != 2 && n != 4 && n != 8) return 0;
@@ -40,7 +40,7 @@ uint16_t SetPtabWidth() {
   return 1;
 }
 
-uint16_t SetCtabWidth() {
+uint16_t SetCtabWidth(const CommandCall&) {
   FileRecord& f = Cur();
   int n = PromptNumber(kCtabWidth, kWidthSize, f.cursorTabWidth);
   if (n < kMinCursorTab || n > kMaxCursorTab) return 0;

@@ -57,7 +57,7 @@ bool StepBackward() {
 
 }  // namespace
 
-uint16_t MatchPairs() {
+uint16_t MatchPairs(const CommandCall&) {
   const FileRecord& f = Cur();
   const int16_t line = f.lineNumber, column = f.columnInLine, row = f.rowInWindow;
   Bracket bracket;

@@ -136,7 +136,7 @@ uint16_t StepDown() {
     return 1;
   }
   // The last line on the bottom row rises, so the end-of-file marker comes into view.
-  if (f.rowInWindow >= Win().height) ScrollDown();
+  if (f.rowInWindow >= Win().height) ScrollDown(kInnerCall);
   return 0;
 }
 
@@ -184,15 +184,15 @@ uint16_t UpKeepingRow(int16_t n) {
   return MoveToLine(target) ? 1 : 0;
 }
 
-uint16_t RollDown() { return DownKeepingRow(1); }
-uint16_t RollUp() { return UpKeepingRow(1); }
+uint16_t RollDown(const CommandCall&) { return DownKeepingRow(1); }
+uint16_t RollUp(const CommandCall&) { return UpKeepingRow(1); }
 
-uint16_t ScrollUp() {
+uint16_t ScrollUp(const CommandCall&) {
   int16_t row = Cur().rowInWindow;
-  return row < WindowRows() ? SetScreenRow(int16_t(row + 1)) : RollUp();
+  return row < WindowRows() ? SetScreenRow(int16_t(row + 1)) : RollUp(kInnerCall);
 }
 
-uint16_t ScrollDown() {
+uint16_t ScrollDown(const CommandCall&) {
   int16_t row = Cur().rowInWindow;
-  return row > 1 ? SetScreenRow(int16_t(row - 1)) : RollDown();
+  return row > 1 ? SetScreenRow(int16_t(row - 1)) : RollDown(kInnerCall);
 }

@@ -3,6 +3,8 @@
 // view, the screen row, the character under the cursor, and the one-line steps.
 #include <cstdint>
 
+#include "editor/base/command_call.h"
+
 // Cursor column, screen column and left shift, for commands that move the cursor for a while.
 struct SavedView {
   int16_t column, screenColumn, shift;
@@ -55,7 +57,7 @@ uint16_t DownKeepingRow(int16_t n);
 uint16_t UpKeepingRow(int16_t n);
 // The view by one line: RollDown and RollUp keep the cursor's row, ScrollUp and ScrollDown
 // its line while it stays in the window.
-uint16_t RollDown();
-uint16_t RollUp();
-uint16_t ScrollUp();
-uint16_t ScrollDown();
+uint16_t RollDown(const CommandCall&);
+uint16_t RollUp(const CommandCall&);
+uint16_t ScrollUp(const CommandCall&);
+uint16_t ScrollDown(const CommandCall&);

@@ -13,21 +13,19 @@ constexpr char kHowMany[] = "Repeat the previous command how many times?";
 constexpr uint16_t kAnswerSize = 5;  // four digits
 }  // namespace
 
-uint16_t RepeatCmd() {
-  KeyState& keys = ed::Keys();
+uint16_t RepeatCmd(const CommandCall& call) {
   LoopState& loop = ed::Loop();
   int answer = PromptNumber(kHowMany, kAnswerSize, State().repeatCount % 10000);
   if (answer < 0) return 0;
   uint16_t count = uint16_t(answer);
   State().repeatCount = count;
-  uint16_t previous = keys.repeat.command;
-  if (!keys.macro.playing && (previous == cmd::MacroPlay || previous == cmd::MacroPlayScrap)) {
+  uint16_t previous = call.previous.command;
+  if (!ed::Keys().macro.playing &&
+      (previous == cmd::MacroPlay || previous == cmd::MacroPlayScrap)) {
     loop.macroRepeatCount = count;
     return 1;
   }
-  // The loop runs the previous command count times, as if its key had just been read.
-  keys.current = keys.repeat;
+  // The loop runs the previous call count times.
   loop.repeatCount = count;
-  loop.command = previous;
   return 1;
 }

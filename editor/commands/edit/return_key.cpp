@@ -22,7 +22,7 @@ bool OpensBrace(const uint8_t* text, int16_t n) {
 
 }  // namespace
 
-uint16_t Return() {
+uint16_t Return(const CommandCall&) {
   const ConfigArea& c = Cfg();
   FileRecord& f = Cur();
   bool split = c.InsertMode && !c.ReturnDoesNotSplit;
@@ -39,15 +39,15 @@ uint16_t Return() {
   MoveToLine(orig);
   if (X() < indent) MoveToColumn(indent);
   if (split) {
-    SplitLine();
+    SplitLine(kInnerCall);
     if (StepDown() && c.AutoIndent) {
-      BegLine();
+      BegLine(kInnerCall);
       InsertCopies(' ', int16_t(indent - 1));
     }
   } else if (!StepDown()) {
-    AddLine();
+    AddLine(kInnerCall);
   }
   MoveToColumn(indent > 0 ? indent : int16_t(1));
-  if (brace) Tab();
+  if (brace) Tab(kInnerCall);
   return 1;
 }

@@ -3,4 +3,6 @@
 // above; in C-like files one stop further behind an opening brace.
 #include <cstdint>
 
-uint16_t Return();
+#include "editor/base/command_call.h"
+
+uint16_t Return(const CommandCall&);

@@ -40,11 +40,11 @@ int16_t SmartDistance(int16_t plain) {
 }
 
 // With TabShiftsBlock in insert mode inside the block, the block moves instead.
-bool ShiftsBlock(uint16_t (*shift)(), uint16_t* result) {
+bool ShiftsBlock(CommandHandler shift, uint16_t* result) {
   if (!Cfg().TabShiftsBlock || !InsertOn() || !CursorInBlock()) return false;
   *result = 1;
   for (int16_t i = 0; i < CursorTabWidth(); ++i) {
-    if (shift() == 0) {
+    if (shift(kInnerCall) == 0) {
       *result = 0;
       break;
     }
@@ -61,7 +61,7 @@ int16_t TabDistance(bool smartAllowed) {
   return plain;
 }
 
-uint16_t Tab() {
+uint16_t Tab(const CommandCall&) {
   uint16_t result;
   if (ShiftsBlock(ShiftBlockRight, &result)) return result;
   int16_t n = TabDistance(true);
@@ -75,7 +75,7 @@ uint16_t Tab() {
   return 1;
 }
 
-uint16_t TabLeft() {
+uint16_t TabLeft(const CommandCall&) {
   uint16_t result;
   if (ShiftsBlock(ShiftBlockLeft, &result)) return result;
   int16_t w = CursorTabWidth();

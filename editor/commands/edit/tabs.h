@@ -3,7 +3,9 @@
 // with the smart variant that lines up with the words of the line above.
 #include <cstdint>
 
+#include "editor/base/command_call.h"
+
 // Columns from the cursor to the next stop.
 int16_t TabDistance(bool smartAllowed);
-uint16_t Tab();
-uint16_t TabLeft();
+uint16_t Tab(const CommandCall&);
+uint16_t TabLeft(const CommandCall&);

@@ -3,13 +3,15 @@
 // smart tabs and the two tab conversions.
 #include <cstdint>
 
-uint16_t ToggleInsert();
-uint16_t ToggleEnterMatching();
-uint16_t ToggleBackups();
-uint16_t ToggleIndent();
-uint16_t ToggleWordwrap();
-uint16_t ToggleSmartTabs();
-uint16_t ToggleTabsOut();
+#include "editor/base/command_call.h"
+
+uint16_t ToggleInsert(const CommandCall&);
+uint16_t ToggleEnterMatching(const CommandCall&);
+uint16_t ToggleBackups(const CommandCall&);
+uint16_t ToggleIndent(const CommandCall&);
+uint16_t ToggleWordwrap(const CommandCall&);
+uint16_t ToggleSmartTabs(const CommandCall&);
+uint16_t ToggleTabsOut(const CommandCall&);
 // The cursor line is written back and shown again in the new form; 0 (nothing changes) when
 // it cannot be written back.
-uint16_t ToggleTabsExpand();
+uint16_t ToggleTabsExpand(const CommandCall&);

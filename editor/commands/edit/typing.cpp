@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "editor/base/editor.h"
-#include "editor/ui/key_reader.h"
 #include "editor/commands/edit/char_edit.h"
 #include "editor/commands/edit/edit_context.h"
 #include "editor/commands/edit/position.h"
@@ -24,13 +23,12 @@ void InsertText(const char* text) {
   InsertString(reinterpret_cast<const uint8_t*>(text), int16_t(std::strlen(text)));
 }
 
-}  // namespace
-
-uint16_t TypeChar() {
-  uint8_t ch = uint8_t(ed::Keys().current.keyWord & 0xFF);
+// The character typed at the cursor: inserted or overwriting, with its partner when pairs are
+// entered, the line wrapped when it runs past the margin.
+void Type(uint8_t ch) {
   MaterializeLine();
   FileRecord& f = Cur();
-  if (f.cLike && ch == '}' && IsBlankLine()) TabLeft();
+  if (f.cLike && ch == '}' && IsBlankLine()) TabLeft(kInnerCall);
   if (InsertOn()) {
     InsertChar(ch);
   } else {
@@ -47,10 +45,16 @@ uint16_t TypeChar() {
   if (c.WordWrap && ch != ' ' && X() > c.RightMargin + 1) {
     WrapLine(c.AutoIndent ? FirstNonBlank() : int16_t(1));
   }
+}
+
+}  // namespace
+
+uint16_t TypeChar(const CommandCall& call) {
+  Type(uint8_t(call.key.keyWord & 0xFF));
   return 1;
 }
 
-uint16_t CopyCharAbove() {
+uint16_t CopyCharAbove(const CommandCall&) {
   const FileRecord& f = Cur();
   if (f.lineNumber <= 1) return 0;
   FarPtr above = OnVirtualLine() ? ed::Far<LineRecord>(f.head).prev
@@ -60,12 +64,11 @@ uint16_t CopyCharAbove() {
   s.scratchLength = ExpandTabs(ed::mem().at(LineTextOf(above).linear(), n), n,
                                f.physicalTabWidth, s.scratch);
   if (s.scratchLength < X()) return 0;
-  KeyRecord& key = ed::Keys().current;
-  key.keyWord = uint16_t((key.keyWord & 0xFF00) | s.scratch[X() - 1]);
-  return TypeChar();
+  Type(s.scratch[X() - 1]);
+  return 1;
 }
 
-uint16_t InsertDate() {
+uint16_t InsertDate(const CommandCall&) {
   rt::DosDate d = rt::DosGetDate(ed::prog());
   char text[24];
   std::snprintf(text, sizeof text, "%.3s  %02u-%02u-%04u  ", kDayNames + 3 * (d.weekday % 7),
@@ -74,7 +77,7 @@ uint16_t InsertDate() {
   return 1;
 }
 
-uint16_t InsertTime() {
+uint16_t InsertTime(const CommandCall&) {
   rt::DosTime t = rt::DosGetTime(ed::prog());
   char text[16];
   std::snprintf(text, sizeof text, "%02u:%02u:%02u ", unsigned(t.hour), unsigned(t.minute),
@@ -83,9 +86,9 @@ uint16_t InsertTime() {
   return 1;
 }
 
-uint16_t InsertFilename() {
+uint16_t InsertFilename(const CommandCall&) {
   const char* name = Cur().name;
-  QueueLiteralText(reinterpret_cast<const uint8_t*>(name),
-                   uint16_t(strnlen(name, kMaxTypedName)));
+  const size_t n = strnlen(name, kMaxTypedName);
+  for (size_t i = 0; i < n; ++i) Type(uint8_t(name[i]));
   return 1;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Typing: the character of the last key, the character above, the date, the time and the
-// file name.
+// Typing: the character of the key that invoked the command, the character above, the date,
+// the time and the file name.
 #include <cstdint>
 
-uint16_t TypeChar();
-uint16_t CopyCharAbove();
-uint16_t InsertDate();
-uint16_t InsertTime();
-uint16_t InsertFilename();
+#include "editor/base/command_call.h"
+
+uint16_t TypeChar(const CommandCall&);
+uint16_t CopyCharAbove(const CommandCall&);
+uint16_t InsertDate(const CommandCall&);
+uint16_t InsertTime(const CommandCall&);
+uint16_t InsertFilename(const CommandCall&);

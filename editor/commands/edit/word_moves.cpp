@@ -41,13 +41,13 @@ const CharSet kFilenameWordChars =
 
 void InitEditState() { UseWordChars(kNormalWordChars); }
 
-uint16_t WordRight() {
+uint16_t WordRight(const CommandCall&) {
   // Lines without a word are passed over, one after the other.
   for (;;) {
     bool onWord = IsWordCharAtCursor();
     if (ToNextWordInLine()) return 1;
     if (onWord && X() != kLineBufferSize) {
-      EndLine();  // behind the line's last word
+      EndLine(kInnerCall);  // behind the line's last word
       return 1;
     }
     if (!StepDown()) return 1;
@@ -56,11 +56,11 @@ uint16_t WordRight() {
   }
 }
 
-uint16_t WordLeft() {
+uint16_t WordLeft(const CommandCall&) {
   do {
     if (!StepLeft()) {
       // No word left of the cursor: the end of the previous line.
-      if (StepUp()) EndLine();
+      if (StepUp()) EndLine(kInnerCall);
       return 1;
     }
   } while (!IsWordCharAtCursor());
@@ -73,7 +73,7 @@ uint16_t WordLeft() {
   return 1;
 }
 
-uint16_t NextPara() {
+uint16_t NextPara(const CommandCall&) {
   RepaintWindow();
   while (!IsBlankLine()) {
     if (!LineDown()) return 0;
@@ -83,7 +83,7 @@ uint16_t NextPara() {
   return 1;
 }
 
-uint16_t PrevPara() {
+uint16_t PrevPara(const CommandCall&) {
   RepaintWindow();
   if (!IsBlankLine() && !LineUp()) return 0;
   if (!SkipBlankLinesUp()) return 0;
@@ -95,7 +95,7 @@ uint16_t PrevPara() {
   return 1;
 }
 
-uint16_t EndPara() {
+uint16_t EndPara(const CommandCall&) {
   RepaintWindow();
   if (!SkipBlankLinesDown()) return 0;
   while (LineDown()) {
@@ -104,16 +104,16 @@ uint16_t EndPara() {
       break;
     }
   }
-  EndLine();
+  EndLine(kInnerCall);
   return 1;
 }
 
-uint16_t SetFilenameWordChars() {
+uint16_t SetFilenameWordChars(const CommandCall&) {
   UseWordChars(kFilenameWordChars);
   return 1;
 }
 
-uint16_t SetNormalWordChars() {
+uint16_t SetNormalWordChars(const CommandCall&) {
   UseWordChars(kNormalWordChars);
   return 1;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/base/command_call.h"
 #include "editor/model/edit_state.h"
 
 using CharSet = std::array<uint8_t, kCharSetBytes>;
@@ -11,10 +12,10 @@ using CharSet = std::array<uint8_t, kCharSetBytes>;
 extern const CharSet kNormalWordChars;
 extern const CharSet kFilenameWordChars;
 
-uint16_t WordRight();
-uint16_t WordLeft();
-uint16_t NextPara();
-uint16_t PrevPara();
-uint16_t EndPara();
-uint16_t SetFilenameWordChars();
-uint16_t SetNormalWordChars();
+uint16_t WordRight(const CommandCall&);
+uint16_t WordLeft(const CommandCall&);
+uint16_t NextPara(const CommandCall&);
+uint16_t PrevPara(const CommandCall&);
+uint16_t EndPara(const CommandCall&);
+uint16_t SetFilenameWordChars(const CommandCall&);
+uint16_t SetNormalWordChars(const CommandCall&);

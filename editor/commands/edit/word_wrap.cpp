@@ -35,7 +35,7 @@ int16_t ParagraphIndent() {
 bool JoinNextLine(int16_t t) {
   MoveToColumn(int16_t(t + 2));
   DeleteChars(int16_t(L() - X() + 1));  // trailing blanks would only take room
-  if (!JoinLine()) return false;
+  if (!JoinLine(kInnerCall)) return false;
   DeleteBlanksAtCursor();
   return true;
 }
@@ -66,12 +66,12 @@ WrapResult WrapLine(int16_t indent) {
     b = int16_t(at + 1);
   }
   MoveToColumn(b);
-  if (!SplitLine()) {
+  if (!SplitLine(kInnerCall)) {
     MoveToColumn(s);
     return kWrapNoLine;
   }
   if (!StepDown()) return kWrapNoLine;
-  BegLine();
+  BegLine(kInnerCall);
   // The indentation takes only the room the line has left, so none of its text is pushed out.
   InsertBlanksInRoom(int16_t(indent - 1));
   if (s < b) {
@@ -84,7 +84,7 @@ WrapResult WrapLine(int16_t indent) {
   return kWrapped;
 }
 
-uint16_t WrapPara() {
+uint16_t WrapPara(const CommandCall&) {
   if (!SkipBlankLinesDown()) return 0;
   int16_t indent = ParagraphIndent();
   for (;;) {

@@ -2,6 +2,8 @@
 // Breaking the cursor line at the right margin while typing, and reformatting a paragraph.
 #include <cstdint>
 
+#include "editor/base/command_call.h"
+
 // What WrapLine did.
 enum WrapResult : uint16_t {
   kWrapped = 0,      // the line was broken
@@ -14,4 +16,4 @@ enum WrapResult : uint16_t {
 // that character is in a long word that stays).
 WrapResult WrapLine(int16_t indent);
 // From the cursor line to the end of its paragraph: lines joined and broken at the margin.
-uint16_t WrapPara();
+uint16_t WrapPara(const CommandCall&);

@@ -218,7 +218,7 @@ int16_t EditFiles(char* list, bool fromPrompt) {
   return status;
 }
 
-uint16_t EditFile() {
+uint16_t EditFile(const CommandCall&) {
   for (;;) {
     int16_t length = PromptLine(kEditPrompt, ed::Loop().answer, ed::Files().rememberedName,
                                 uint16_t(sizeof ed::Files().rememberedName), false);

@@ -2,6 +2,8 @@
 // Turning a list of names (the command line, the EditFile prompt) into files of the ring.
 #include <cstdint>
 
+#include "editor/base/command_call.h"
+
 // Results of EditFiles besides the load statuses.
 inline constexpr int16_t kEditFilesNoFile = -1;
 inline constexpr int16_t kEditFilesNoMemory = -6;
@@ -14,4 +16,4 @@ int16_t EditFiles(char* list, bool fromPrompt);
 
 // Command 67: "File to edit:" with the remembered name until EditFiles takes the answer;
 // Escape or a lack of memory ends it with 0.
-uint16_t EditFile();
+uint16_t EditFile(const CommandCall&);

@@ -50,12 +50,12 @@ void RepaintCurrent() {
 }
 
 // The single command on the current file until no file is left; a refusal ends it with 0.
-uint16_t OnEveryFile(uint16_t (*command)()) {
+uint16_t OnEveryFile(CommandHandler command) {
   LoopState& loop = Loop();
   CommitLine();
   loop.quittingAll = 1;
   while (Ring().fileCount != 0) {
-    if (command() == 0) {
+    if (command(kInnerCall) == 0) {
       loop.quittingAll = 0;
       return 0;
     }
@@ -64,9 +64,9 @@ uint16_t OnEveryFile(uint16_t (*command)()) {
   return 1;
 }
 
-uint16_t SaveAndQuitIfModified() {
-  if (!CurrentFileChanged()) return AbandonFile();
-  return SaveAndQuit();
+uint16_t SaveAndQuitIfModified(const CommandCall&) {
+  if (!CurrentFileChanged()) return AbandonFile(kInnerCall);
+  return SaveAndQuit(kInnerCall);
 }
 
 }  // namespace
@@ -91,62 +91,62 @@ void QuitFileRecord(uint16_t fileNumber) {
   RemoveRecord(fileNumber);
 }
 
-uint16_t NextFile() {
+uint16_t NextFile(const CommandCall&) {
   if (!StepFile(0)) return 0;
   EnsureLoaded();
   return 1;
 }
 
-uint16_t PrevFile() {
+uint16_t PrevFile(const CommandCall&) {
   if (!StepFile(1)) return 0;
   EnsureLoaded();
   return 1;
 }
 
-uint16_t Exit() {
+uint16_t Exit(const CommandCall&) {
   if (CurrentFileChanged()) {
     RepaintCurrent();
     int answer = AskYesNo(kSaveChanges);
     if (answer == 2) return 0;
-    if (answer == 0 && SaveFile() == 0) return 0;
+    if (answer == 0 && SaveFile(kInnerCall) == 0) return 0;
   }
-  return AbandonFile();
+  return AbandonFile(kInnerCall);
 }
 
-uint16_t SaveAndQuit() {
-  if (SaveFile() == 0) return 0;
-  return AbandonFile();
+uint16_t SaveAndQuit(const CommandCall&) {
+  if (SaveFile(kInnerCall) == 0) return 0;
+  return AbandonFile(kInnerCall);
 }
 
-uint16_t QuitFile() {
+uint16_t QuitFile(const CommandCall&) {
   if (CurrentFileChanged()) {
     RepaintCurrent();
     if (AskYesNo(kLoseChanges) != 0) return 0;
   }
-  return AbandonFile();
+  return AbandonFile(kInnerCall);
 }
 
-uint16_t AbandonFile() {
+uint16_t AbandonFile(const CommandCall&) {
   QuitFileRecord(Ring().current.fileNumber);
   return 1;
 }
 
-uint16_t ExitAndEdit() {
-  if (Exit() == 0) return 0;
-  return EditFile();
+uint16_t ExitAndEdit(const CommandCall&) {
+  if (Exit(kInnerCall) == 0) return 0;
+  return EditFile(kInnerCall);
 }
 
-uint16_t GlobalExit() { return OnEveryFile(Exit); }
-uint16_t GlobalQuit() { return OnEveryFile(QuitFile); }
-uint16_t GlobalSaveAndQuit() { return OnEveryFile(SaveAndQuitIfModified); }
+uint16_t GlobalExit(const CommandCall&) { return OnEveryFile(Exit); }
+uint16_t GlobalQuit(const CommandCall&) { return OnEveryFile(QuitFile); }
+uint16_t GlobalSaveAndQuit(const CommandCall&) { return OnEveryFile(SaveAndQuitIfModified); }
 
-uint16_t GlobalSave() {
+uint16_t GlobalSave(const CommandCall&) {
   LoopState& loop = Loop();
   if (Ring().fileCount == 0) return 1;
   loop.savingAll = 1;
   uint16_t start = Ring().current.fileNumber;
   do {
-    if (CurrentFileChanged() && SaveFile() == 0) {
+    if (CurrentFileChanged() && SaveFile(kInnerCall) == 0) {
       loop.savingAll = 0;
       return 0;
     }
@@ -156,7 +156,7 @@ uint16_t GlobalSave() {
   return 1;
 }
 
-uint16_t EraseDiskFile() {
+uint16_t EraseDiskFile(const CommandCall&) {
   FileRecord& f = Ring().current;
   if (rt::DosDelete(ed::prog(), ed::Near(f.name)) != 0) return 0;
   ShowMessage(kErased);

@@ -91,7 +91,7 @@ bool AskExistingFileName(const char* prompt, char* answer) {
   }
 }
 
-uint16_t ChangeFilename() {
+uint16_t ChangeFilename(const CommandCall&) {
   NameCommandState& s = S();
   FileRecord& f = ed::CurrentFile();
   for (;;) {
@@ -118,12 +118,12 @@ uint16_t ChangeFilename() {
   }
 }
 
-uint16_t ReadBlock() {
+uint16_t ReadBlock(const CommandCall&) {
   NameCommandState& s = S();
   FileRecord& f = ed::CurrentFile();
   for (;;) {
     if (!AskExistingFileName(kInsertName, s.answer)) return 0;
-    if (SplitLine() == 0) return 0;
+    if (SplitLine(kInnerCall) == 0) return 0;
     int16_t cursorLine = f.lineNumber;
     int16_t before = f.lineCount;
     int16_t status = LoadFile(s.answer);
@@ -131,7 +131,7 @@ uint16_t ReadBlock() {
     MoveToLine(cursorLine);
     if (inserted > 0) MarkInserted(int16_t(cursorLine + 1), int16_t(cursorLine + inserted));
     // The file's text now starts at the cursor; the rest of the split line follows it.
-    JoinLine();
+    JoinLine(kInnerCall);
     if (status == 0) {
       RequestRepaint(Repaint::Window);
       return 1;
@@ -139,7 +139,7 @@ uint16_t ReadBlock() {
   }
 }
 
-uint16_t WriteBlock() {
+uint16_t WriteBlock(const CommandCall&) {
   NameCommandState& s = S();
   bool block = BlockInCurrentFile();
   uint16_t top = PromptBoxTop(2);

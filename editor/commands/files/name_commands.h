@@ -3,6 +3,7 @@
 // into it, and writing it or its block out.
 #include <cstdint>
 
+#include "editor/base/command_call.h"
 #include "editor/ui/messages.h"
 
 struct NameCommandState {
@@ -25,6 +26,6 @@ bool AskFileName(const char* prompt, char* answer);
 bool AskExistingFileName(const char* prompt, char* answer);
 
 // Commands; each asks again after a refusal until a usable answer or Escape (0).
-uint16_t ChangeFilename();  // "New filename:": the current file takes the name (modified)
-uint16_t ReadBlock();       // "File to insert:": the file's text at the cursor, left marked
-uint16_t WriteBlock();      // "File to write:": the block, or the whole file, overlaid or appended
+uint16_t ChangeFilename(const CommandCall&);  // "New filename:": the current file takes the name (modified)
+uint16_t ReadBlock(const CommandCall&);       // "File to insert:": the file's text at the cursor, left marked
+uint16_t WriteBlock(const CommandCall&);      // "File to write:": the block, or the whole file, overlaid or appended

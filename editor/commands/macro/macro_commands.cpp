@@ -54,14 +54,14 @@ uint16_t BeginRecording(uint16_t code) {
   return 1;
 }
 
-uint16_t Jump(bool taken) {
+uint16_t Jump(const CommandCall& call, bool taken) {
   JumpInMacro(taken);
-  return ed::Loop().lastResult;
+  return call.lastResult;
 }
 
 }  // namespace
 
-uint16_t MacroRecord() {
+uint16_t MacroRecord(const CommandCall&) {
   if (ed::Keys().macro.recording) return EndMacroRecording();
   ShowMessage(kAssignTo);
   for (;;) {
@@ -81,10 +81,12 @@ uint16_t MacroRecord() {
   }
 }
 
-uint16_t MacroPlay() { return PlayMacroOfKey(ed::Keys().current.code); }
+uint16_t MacroPlay(const CommandCall& call) { return PlayMacroOfKey(call.key); }
 
-uint16_t MacroPlayScrap() { return PlayScrapMacro(); }
+uint16_t MacroPlayScrap(const CommandCall& call) { return PlayScrapMacro(call.key); }
 
-uint16_t MacroJumpIfFalse() { return Jump(ed::Loop().lastResult == 0); }
-uint16_t MacroJumpIfTrue() { return Jump(ed::Loop().lastResult != 0); }
-uint16_t MacroJump() { return Jump(true); }
+uint16_t MacroPause(const CommandCall&) { return PauseMacro(); }
+
+uint16_t MacroJumpIfFalse(const CommandCall& call) { return Jump(call, call.lastResult == 0); }
+uint16_t MacroJumpIfTrue(const CommandCall& call) { return Jump(call, call.lastResult != 0); }
+uint16_t MacroJump(const CommandCall& call) { return Jump(call, true); }

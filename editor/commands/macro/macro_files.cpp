@@ -99,12 +99,12 @@ MacroWriteResult WriteMacroFile(const char* name) {
   return MacroWriteResult::WriteFailed;
 }
 
-uint16_t MacroRead() {
+uint16_t MacroRead(const CommandCall&) {
   if (!AskExistingFileName(kReadPrompt, S().answer)) return 0;
   return ReadMacroFile(S().answer);
 }
 
-uint16_t MacroWrite() {
+uint16_t MacroWrite(const CommandCall&) {
   const LoopState& loop = ed::Loop();
   if (RunTimeMacroTable() == nullptr || loop.macroFree >= kMacroTableBytes) {
     ShowError(kNoMacros);

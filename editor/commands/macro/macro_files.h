@@ -3,6 +3,8 @@
 // and no end marker. Reading one replaces the run-time macros and binds the keys it names.
 #include <cstdint>
 
+#include "editor/base/command_call.h"
+
 struct MacroFileState {
   char answer[112];  // the file name asked for, written down in place
 };
@@ -13,8 +15,8 @@ MacroFileState& MacroFiles();  // in the data segment
 
 // Commands: "Macro file to read:" and "Macro file to write:", asking again after a refusal
 // until a usable answer or Escape (0).
-uint16_t MacroRead();
-uint16_t MacroWrite();
+uint16_t MacroRead(const CommandCall&);
+uint16_t MacroWrite(const CommandCall&);
 
 // Reads the macro file (a name in the data segment, as DOS takes it) into the run-time table
 // and binds its keys: an entry of one byte makes the key run that command, any other makes it

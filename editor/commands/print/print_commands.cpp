@@ -113,9 +113,9 @@ uint16_t SetPrinterValue(const char* prompt, Le16& value) {
 
 }  // namespace
 
-uint16_t PrintAll() { return Print(1, int16_t(Cur().lineCount), false); }
+uint16_t PrintAll(const CommandCall&) { return Print(1, int16_t(Cur().lineCount), false); }
 
-uint16_t PrintBlock() {
+uint16_t PrintBlock(const CommandCall&) {
   if (!BlockInCurrentFile()) return 0;
   const BlockState& k = ed::Block();
   // A character block ending in column 1 holds nothing of its end line.
@@ -124,14 +124,14 @@ uint16_t PrintBlock() {
   return Print(k.beginLine, last, true);
 }
 
-uint16_t SendFormfeed() {
+uint16_t SendFormfeed(const CommandCall&) {
   UseStandardPrinter();
   return PrinterPut(kFormFeed) && PrinterEndJob() ? 1 : 0;
 }
 
-uint16_t SetPrintLeftMargin() { return SetPrinterValue(kLeftMarginPrompt, Cfg().PrintLeftMargin); }
-uint16_t SetPrintPageLength() { return SetPrinterValue(kPageLengthPrompt, Cfg().PrintPageLength); }
-uint16_t SetPrintTopMargin() { return SetPrinterValue(kTopMarginPrompt, Cfg().PrintTopMargin); }
-uint16_t SetPrintBottomMargin() {
+uint16_t SetPrintLeftMargin(const CommandCall&) { return SetPrinterValue(kLeftMarginPrompt, Cfg().PrintLeftMargin); }
+uint16_t SetPrintPageLength(const CommandCall&) { return SetPrinterValue(kPageLengthPrompt, Cfg().PrintPageLength); }
+uint16_t SetPrintTopMargin(const CommandCall&) { return SetPrinterValue(kTopMarginPrompt, Cfg().PrintTopMargin); }
+uint16_t SetPrintBottomMargin(const CommandCall&) {
   return SetPrinterValue(kBottomMarginPrompt, Cfg().PrintBottomMargin);
 }

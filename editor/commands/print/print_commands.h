@@ -2,10 +2,12 @@
 // Printing the current file or the block's lines, a single form feed, and the printer values.
 #include <cstdint>
 
-uint16_t PrintAll();
-uint16_t PrintBlock();
-uint16_t SendFormfeed();
-uint16_t SetPrintLeftMargin();
-uint16_t SetPrintPageLength();
-uint16_t SetPrintTopMargin();
-uint16_t SetPrintBottomMargin();
+#include "editor/base/command_call.h"
+
+uint16_t PrintAll(const CommandCall&);
+uint16_t PrintBlock(const CommandCall&);
+uint16_t SendFormfeed(const CommandCall&);
+uint16_t SetPrintLeftMargin(const CommandCall&);
+uint16_t SetPrintPageLength(const CommandCall&);
+uint16_t SetPrintTopMargin(const CommandCall&);
+uint16_t SetPrintBottomMargin(const CommandCall&);

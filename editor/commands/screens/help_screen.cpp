@@ -29,7 +29,7 @@ int ShowHelp(const void*) {
   return 1;
 }
 
-uint16_t Help() {
+uint16_t Help(const CommandCall&) {
   RunFullScreen(ShowHelp, nullptr);
   return 1;
 }

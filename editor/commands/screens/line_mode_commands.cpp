@@ -3,8 +3,8 @@
 #include "editor/display/video.h"
 #include "editor/model/full_screen.h"
 
-uint16_t ToggleLineMode() {
+uint16_t ToggleLineMode(const CommandCall&) {
   return uint16_t(SwitchLineMode(ed::Screen().rows > 25 ? kLines25 : kLines43));
 }
-uint16_t SetLineMode43() { return uint16_t(SwitchLineMode(kLines43)); }
-uint16_t SetLineMode25() { return uint16_t(SwitchLineMode(kLines25)); }
+uint16_t SetLineMode43(const CommandCall&) { return uint16_t(SwitchLineMode(kLines43)); }
+uint16_t SetLineMode25(const CommandCall&) { return uint16_t(SwitchLineMode(kLines25)); }

@@ -2,6 +2,8 @@
 // The commands that change the number of screen lines.
 #include <cstdint>
 
-uint16_t ToggleLineMode();
-uint16_t SetLineMode43();
-uint16_t SetLineMode25();
+#include "editor/base/command_call.h"
+
+uint16_t ToggleLineMode(const CommandCall&);
+uint16_t SetLineMode43(const CommandCall&);
+uint16_t SetLineMode25(const CommandCall&);

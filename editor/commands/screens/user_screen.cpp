@@ -20,4 +20,4 @@ int ShowSavedUserScreen(const void*) {
   return 1;
 }
 
-uint16_t ShowUserScreen() { return uint16_t(RunFullScreen(ShowSavedUserScreen, nullptr)); }
+uint16_t ShowUserScreen(const CommandCall&) { return uint16_t(RunFullScreen(ShowSavedUserScreen, nullptr)); }

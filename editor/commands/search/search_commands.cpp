@@ -40,7 +40,7 @@ bool AskOptions(const char* prompt, const char* defaults, size_t defaultsSize) {
 
 }  // namespace
 
-uint16_t Find() {
+uint16_t Find(const CommandCall&) {
   S().lastCommand = cmd::Find;
   if (!AskSearchText()) return 0;
   const ConfigArea& c = edit::Cfg();
@@ -48,7 +48,7 @@ uint16_t Find() {
   return RunSearch(1, false);
 }
 
-uint16_t Replace() {
+uint16_t Replace(const CommandCall&) {
   S().lastCommand = cmd::Replace;
   if (!AskSearchText()) return 0;
   if (PromptLine(kReplaceWith, S().answer, S().replaceText, kSearchTextSize, false) < 0) return 0;
@@ -57,8 +57,8 @@ uint16_t Replace() {
   return ReplaceLoop(false);
 }
 
-uint16_t RepeatFind() {
+uint16_t RepeatFind(const CommandCall&) {
   if (S().searchText[0] != 0 && S().lastCommand == cmd::Replace) return ReplaceLoop(true);
   if (S().searchText[0] != 0 && S().lastCommand == cmd::Find) return RunSearch(1, true);
-  return Find();
+  return Find(kInnerCall);
 }

@@ -3,6 +3,8 @@
 // options, then the search or the replace loop.
 #include <cstdint>
 
-uint16_t Find();
-uint16_t Replace();
-uint16_t RepeatFind();
+#include "editor/base/command_call.h"
+
+uint16_t Find(const CommandCall&);
+uint16_t Replace(const CommandCall&);
+uint16_t RepeatFind(const CommandCall&);

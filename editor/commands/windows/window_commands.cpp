@@ -68,7 +68,7 @@ bool ResizeStep(bool up) {
   return true;
 }
 
-uint16_t CloseWindow() {
+uint16_t CloseWindow(const CommandCall&) {
   WindowState& ws = WS();
   if (ws.count <= 1) return 0;
   Unzoom();
@@ -83,7 +83,7 @@ uint16_t CloseWindow() {
   return 1;
 }
 
-uint16_t SplitWindow() {
+uint16_t SplitWindow(const CommandCall&) {
   WindowState& ws = WS();
   if (ws.zoomed) {
     Unzoom();
@@ -100,9 +100,9 @@ uint16_t SplitWindow() {
   RefreshWindow();
   ClampCursorRow();
   if (CreateWindow(w.left, int16_t(middle + 1), w.right, bottom)) {
-    NextFile();
+    NextFile(kInnerCall);
     ClampCursorRow();
-    if (ed::Cfg().AskFileOnSplit) EditFile();
+    if (ed::Cfg().AskFileOnSplit) EditFile(kInnerCall);
   } else {
     UnlayoutWindow(w);
     w.bottom = bottom;
@@ -112,16 +112,16 @@ uint16_t SplitWindow() {
   return 1;
 }
 
-uint16_t NextWindow() { return SwitchWindow(0) ? 1 : 0; }
+uint16_t NextWindow(const CommandCall&) { return SwitchWindow(0) ? 1 : 0; }
 
-uint16_t PrevWindow() { return SwitchWindow(1) ? 1 : 0; }
+uint16_t PrevWindow(const CommandCall&) { return SwitchWindow(1) ? 1 : 0; }
 
-uint16_t OneWindow() {
+uint16_t OneWindow(const CommandCall&) {
   ResetWindows();
   return 1;
 }
 
-uint16_t ZoomWindow() {
+uint16_t ZoomWindow(const CommandCall&) {
   WindowState& ws = WS();
   if (ws.count <= 1) return 0;
   if (ws.zoomed) {
@@ -141,7 +141,7 @@ uint16_t ZoomWindow() {
   return 1;
 }
 
-uint16_t ResizeWindow() {
+uint16_t ResizeWindow(const CommandCall&) {
   WindowState& ws = WS();
   if (ws.count <= 1 || ws.zoomed) return 0;
   for (;;) {

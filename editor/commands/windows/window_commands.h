@@ -2,13 +2,15 @@
 // The window commands.
 #include <cstdint>
 
-uint16_t CloseWindow();
-uint16_t SplitWindow();
-uint16_t NextWindow();
-uint16_t OneWindow();
-uint16_t PrevWindow();
-uint16_t ZoomWindow();
-uint16_t ResizeWindow();
+#include "editor/base/command_call.h"
+
+uint16_t CloseWindow(const CommandCall&);
+uint16_t SplitWindow(const CommandCall&);
+uint16_t NextWindow(const CommandCall&);
+uint16_t OneWindow(const CommandCall&);
+uint16_t PrevWindow(const CommandCall&);
+uint16_t ZoomWindow(const CommandCall&);
+uint16_t ResizeWindow(const CommandCall&);
 // One step of ResizeWindow: the current window's boundary up (true) or down; false when the
 // window that would shrink has 3 rows or fewer. Both windows are repainted.
 bool ResizeStep(bool up);
