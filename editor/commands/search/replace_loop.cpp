@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "editor/base/commands.h"
+#include "editor/display/painter.h"
+#include "editor/model/window_ring.h"
 #include "editor/ui/key_reader.h"
 #include "editor/commands/edit/char_edit.h"
 #include "editor/commands/edit/edit_context.h"
@@ -24,7 +26,9 @@ constexpr char kChangesMade[] = " changes made.";
 
 enum class Answer { Yes, No, Only, Rest, Quit };
 
+// The window is brought up to date first: the question is about the occurrence on the screen.
 Answer Ask() {
+  RefreshWindow();
   PaintFoundText();
   ShowMessage(kReplaceQuestion);
   for (;;) {
@@ -95,6 +99,7 @@ uint16_t ReplaceLoop(bool repeating) {
       if (answer == Answer::Rest) asking = false;
     }
     if (!asking && !announced) {
+      // It stands while the replacements go on: the window is painted once, at the end.
       ShowMessage(kChanging);
       announced = true;
     }

@@ -7,6 +7,7 @@
 #include "editor/base/commands.h"
 #include "editor/commands/edit/edit_context.h"
 #include "editor/commands/edit/position.h"
+#include "editor/display/painter.h"
 #include "editor/display/video.h"
 #include "editor/commands/search/candidate_lines.h"
 #include "editor/model/search_state.h"
@@ -204,8 +205,14 @@ uint16_t RunSearch(int16_t start, bool repeating) {
       f.rowInWindow = int16_t(f.lineNumber - topLine + 1);
     ShowSpan(span);
     RepaintWindow();
-    RefreshWindow();
-    if (!replacing) PaintFoundText();
+    // The row as the window's refresh clamps it: a replace's next search takes the window's top
+    // line from it before any paint.
+    ClampCursorRow();
+    // Find shows the occurrence now; a replace paints when it asks, else once at its end.
+    if (!replacing) {
+      RefreshWindow();
+      PaintFoundText();
+    }
     return 1;
   }
   if (s.stoppedByBreak) {
