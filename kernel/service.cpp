@@ -39,7 +39,7 @@ void GetInfo(Kernel& k, const Regs& r) {
   k.clearFlags(kBusy);
 }
 
-// Step 10 of going resident: DOS's critical-error flag, found by the instruction that tests
+// Going resident: DOS's critical-error flag, found by the instruction that tests
 // it ahead of a stack switch (cmp byte [flag],0 ... mov sp,...).
 bool LocateCriticalErrorFlag(Kernel& k) {
   KernelState& s = k.s();
@@ -62,7 +62,7 @@ bool LocateCriticalErrorFlag(Kernel& k) {
   return false;
 }
 
-// Step 13: a timer handler of a known kind gets its jump made unconditional.
+// Going resident: a timer handler of a known kind gets its jump made unconditional.
 void PatchTimerHandler(Kernel& k) {
   Memory& m = k.mem();
   uint32_t entry = k.pc().vector(vec::kTimerIrq).linear();
@@ -78,7 +78,7 @@ void PatchTimerHandler(Kernel& k) {
   }
 }
 
-// Step 12: the standard handles go back to DOS; 0 and 1 keep pointing where 2 did.
+// Going resident: the standard handles go back to DOS; 0 and 1 keep pointing where 2 did.
 void ReleaseHandles(Kernel& k) {
   Memory& m = k.mem();
   uint32_t jft = FarPtr(k.s().psp, 0x18).linear();

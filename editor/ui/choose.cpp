@@ -84,7 +84,7 @@ uint16_t ChooseFromList(ChoiceList& list, int16_t rightEdge) {
   int shownFirst = 0, shownRow = 0;
   uint16_t command = cmd::NoCommand;
   for (;;) {
-    // 3.1-3.3 The new selection and its visible row.
+    // The new selection and its visible row.
     int old = sel;
     sel += move;
     row += move;
@@ -105,7 +105,7 @@ uint16_t ChooseFromList(ChoiceList& list, int16_t rightEdge) {
     int first = sel - row + 1;
     // A wrap keeps its row but shows other items: the view follows the first item.
     if (first != shownFirst) redraw = true;
-    // 3.4
+    // The items shown, or only the selection bar moved.
     if (redraw) {
       int last = std::min(first + rows - 1, count);
       for (int i = first; i <= last; ++i) {
@@ -121,7 +121,7 @@ uint16_t ChooseFromList(ChoiceList& list, int16_t rightEdge) {
     }
     shownRow = row;
     PlaceCursor(1, int16_t(row));
-    // 3.5
+    // The next key.
     move = 0;
     command = ReadCommand(kBoxMode);
     bool leave = false;
