@@ -109,16 +109,28 @@ bool CommitLine() {
       length = b.length;
     }
     LineRecord& old = Rec(f.currentLine);
-    if (old.length == b.length &&
-        std::memcmp(TextAt(LineTextOf(f.currentLine), b.length), b.text, b.length) == 0) {
-      b.dirty = 0;
-      return true;
-    }
+    const uint16_t oldLength = old.length & 0x7FFF;
+    const uint8_t* oldText = TextAt(LineTextOf(f.currentLine), oldLength);
     if (ed::Cfg().TabsOut) {
+      if (old.length == b.length && std::memcmp(oldText, b.text, b.length) == 0) {
+        b.dirty = 0;
+        return true;
+      }
       // Into a copy: a commit that fails keeps the buffer as the user typed it.
       std::memcpy(packed, b.text, b.length);
       length = CompressTabs(packed, b.length, f.physicalTabWidth);
       text = packed;
+    } else {
+      // The line's tabs that the edit left alone stay tabs (a recipe line of a makefile keeps
+      // its tab); the buffer shows them as blanks.
+      if (ed::Cfg().TabsExpand && std::memchr(oldText, '\t', oldLength) != nullptr) {
+        length = KeepUntouchedTabs(oldText, oldLength, b.text, b.length, f.physicalTabWidth, packed);
+        text = packed;
+      }
+      if (old.length == length && std::memcmp(oldText, text, length) == 0) {
+        b.dirty = 0;
+        return true;
+      }
     }
   }
   FarPtr rec = f.currentLine;

@@ -22,8 +22,8 @@ TEST_F(BlockSort, ByTheBlockColumns) {
        {"2 a", "4 a", "1 k", "3 k"}, {1, 1}, 1, columns(1, 3, 4, 4)},
       {"upper case before lower case, digits first, bytes unsigned", {"b", "\xe9", "B", "1", "a"},
        {1, 1}, "<Shift-F3>", {"1", "B", "a", "b", "\xe9"}, {1, 1}, 1, columns(1, 1, 5, 2)},
-      {"the key is the columns the user sees", {"\tb", "        a", "c"}, {1, 1}, "<Shift-F3>",
-       {"        a", "        b", "c"}, {1, 1}, 1,
+      {"the key is the columns the user sees, the lines keep their tabs",
+       {"\tb", "        a", "c"}, {1, 1}, "<Shift-F3>", {"        a", "\tb", "c"}, {1, 1}, 1,
        [this](ConfigArea& c, FileRecord&) {
          c.TabsExpand = 1;
          c.TabsOut = 1;

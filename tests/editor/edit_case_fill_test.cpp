@@ -50,10 +50,12 @@ TEST_F(CaseFill, CaseOfTheBlockOrTheCharacter) {
 TEST_F(CaseFill, ALineThatCannotBeWrittenBackEndsTheConversion) {
   HeapFiller heap;
   runCases({
-      {"flip of a line block", {"\tab", "cd"}, {1, 1}, "<Alt-3> <Esc>", {"        AB", "cd"}, {1, 1},
-       0,
+      // Compressed back into a tab, the first line needs a smaller record: there is no memory.
+      {"flip of a line block", {"        ab", "cd"}, {1, 1}, "<Alt-3> <Esc>", {"        AB", "cd"},
+       {1, 1}, 0,
        [&, this](ConfigArea& c, FileRecord&) {
          c.TabsExpand = 1;
+         c.TabsOut = 1;
          markBlock(kLineBlock, 1, 1, 2, 513);
          heap.fill();
        },

@@ -1,6 +1,7 @@
 // Tabs through loading, editing and saving a file of the host: lines are stored as read and
-// shown expanded at the file's physical width; a line the user edited is written back with
-// blanks, or with tabs again while TabsOut is on; lines not edited keep their bytes.
+// shown expanded at the file's physical width; a line the user edited is written back with the
+// tabs the edit left alone (blanks where it changed them), or compressed into tabs while TabsOut
+// is on; lines not edited keep their bytes.
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ TEST_F(TabsRoundTrip, EditedLinesFollowTheOptionsOthersKeepTheirBytes) {
     std::vector<std::string> saved;
   };
   const Case cases[] = {
-      {"width 4, blanks written", "t.c", 0, 1, "    one",
-       {"    onex", "        twoy", "ab\tc", "    z    s = \"a       b\";", "        five"}},
+      {"width 4, the tabs the edit left alone kept", "t.c", 0, 1, "    one",
+       {"\tonex", "        twoy", "ab\tc", "    z    s = \"a       b\";", "        five"}},
       {"width 4, tabs written, none behind a quote", "t.c", 1, 1, "    one",
        {"\tonex", "\t\ttwoy", "ab\tc", "\tz\t s = \"a       b\";", "        five"}},
       {"width 8, tabs written", "t.txt", 1, 1, "        one",

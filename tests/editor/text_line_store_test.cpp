@@ -158,6 +158,37 @@ TEST_F(LineStore, CompressTabsTurnsRunsEndingOnAStopIntoTabs) {
   }
 }
 
+// An edited line keeps the tabs the edit left alone (width 8): every tab whose blanks are still
+// blanks where the edit moved nothing; else those in front of the change, and those behind it
+// when the edit moved them by whole stops.
+TEST_F(LineStore, KeepUntouchedTabsPutsBackTheTabsTheEditLeftAlone) {
+  struct Case {
+    const char* what;
+    std::string old, edited, out;
+  } cases[] = {
+      {"a makefile recipe edited at its end", "\tgcc a.c", "        gcc b.c", "\tgcc b.c"},
+      {"a case change keeps every tab", "a\tb\tc", "A       B       C", "A\tB\tC"},
+      {"a tab whose blanks were typed over", "a\tb", "a  x    b", "a  x    b"},
+      {"a tab in the changed part becomes blanks", "x\ty", "xx      y", "xx      y"},
+      {"behind a change of a whole stop", "ab\tc\td", "abcdefghij      c       d",
+       "abcdefghij\tc\td"},
+      {"behind a change of less than a stop", "ab\tc\td", "abX      c       d",
+       "abX      c       d"},
+      {"a character typed over a tab's blanks", "ab\tc\td", "abX     c       d", "abX     c\td"},
+      {"the same text", "\tone\ttwo", "        one     two", "\tone\ttwo"},
+      {"blanks the edit typed stay blanks", "one", "        one", "        one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint8_t out[512];
+    uint16_t n = KeepUntouchedTabs(reinterpret_cast<const uint8_t*>(c.old.data()),
+                                   uint16_t(c.old.size()),
+                                   reinterpret_cast<const uint8_t*>(c.edited.data()),
+                                   uint16_t(c.edited.size()), 8, out);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), n), c.out);
+  }
+}
+
 TEST_F(LineStore, CommitWithTabsOutStoresTabsAndShowsThemExpanded) {
   cfg().TabsOut = 1;
   AddFile("c:\\a.txt", {"old"});

@@ -1,7 +1,9 @@
-// Tab expansion of a stored line and the compression that writes it back. For any line and
-// width: the expansion holds no tab and at most 512 bytes, keeps every other character in
+// Tab expansion of a stored line and the two ways of writing an edited line back. For any line
+// and width: the expansion holds no tab and at most 512 bytes, keeps every other character in
 // order (a line without tabs comes out as it is), and compressing the expanded text and
-// expanding it again gives the same text, never longer than it was.
+// expanding it again gives the same text, never longer than it was. An edit of the shown text
+// written back with the tabs it left alone expands to the edited text, never longer.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -49,5 +51,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(n <= shown.size());
   packed.resize(n);
   FUZZ_CHECK(Expanded(packed, width) == shown);
+
+  // An edit: some columns of the shown text replaced by blanks and letters, at a place the
+  // first byte chooses.
+  const size_t at = shown.empty() ? 0 : data[0] % (shown.size() + 1);
+  const size_t gone = std::min<size_t>(data[0] % 7, shown.size() - at);
+  std::string typed;
+  for (size_t i = 1; i < size && typed.size() < size_t(data[0] % 11); ++i) {
+    typed += data[i] % 3 == 0 ? ' ' : 'y';
+  }
+  std::string edited = shown.substr(0, at) + typed + shown.substr(at + gone);
+  if (edited.size() <= kMaxExpanded && line.size() <= kMaxExpanded) {
+    uint8_t out[kMaxExpanded];
+    uint16_t n = KeepUntouchedTabs(reinterpret_cast<const uint8_t*>(line.data()), uint16_t(line.size()),
+                                   reinterpret_cast<const uint8_t*>(edited.data()),
+                                   uint16_t(edited.size()), width, out);
+    FUZZ_CHECK(n <= edited.size());
+    FUZZ_CHECK(Expanded(std::string(reinterpret_cast<const char*>(out), n), width) == edited);
+  }
   return 0;
 }

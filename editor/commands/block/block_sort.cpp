@@ -13,27 +13,19 @@ namespace {
 
 LineRecord& Rec(FarPtr p) { return ed::Far<LineRecord>(p); }
 
-// The key of a line: its stored text from the begin column, blanks where the line is short.
-struct Key {
-  const uint8_t* text;
-  uint16_t length;  // of the text that lies inside the key
-};
+// The key of a line: the columns of the block as the window shows them (tabs expanded as the
+// options say), blanks where the line is short. The line's stored text stays as it is.
+using Key = std::vector<uint8_t>;
 
 Key KeyOf(FarPtr record, int16_t beginColumn, uint16_t width) {
   uint16_t length = Rec(record).length & 0x7FFF;
+  uint8_t shown[kLineBufferSize];
+  uint16_t n = ExpandTabs(ed::mem().at(LineTextOf(record).linear(), length), length,
+                          Cur().physicalTabWidth, shown);
   uint16_t from = uint16_t(beginColumn - 1);
-  uint16_t have = length > from ? uint16_t(std::min<uint16_t>(length - from, width)) : 0;
-  return Key{ed::mem().at(LineTextOf(record).linear() + from, have), have};
-}
-
-// Byte by byte as unsigned values; a short key goes on in blanks.
-bool KeyLess(const Key& a, const Key& b, uint16_t width) {
-  for (uint16_t i = 0; i < width; ++i) {
-    uint8_t x = i < a.length ? a.text[i] : ' ';
-    uint8_t y = i < b.length ? b.text[i] : ' ';
-    if (x != y) return x < y;
-  }
-  return false;
+  Key key(width, ' ');
+  for (uint16_t i = 0; i < width && from + i < n; ++i) key[i] = shown[from + i];
+  return key;
 }
 
 }  // namespace
@@ -45,21 +37,6 @@ uint16_t Sort(const CommandCall&) {
   ShowMessage("Sorting");
   int16_t cursorLine = Cur().lineNumber;
   int16_t first = k.beginLine, last = std::min(k.endLine, Cur().lineCount);
-  ConfigArea& c = Cfg();
-  uint8_t tabsOut = c.TabsOut;
-  c.TabsOut = 0;
-  // Each line stored as the window shows it, so the key columns are the columns on screen.
-  for (int16_t n = first; n <= last; ++n) {
-    MoveToLine(n);
-    Buf().dirty = 1;
-    if (!CommitLine()) {
-      // No room for the line expanded: its record still holds the same text.
-      Buf().dirty = 0;
-      c.TabsOut = tabsOut;
-      MoveToLine(cursorLine);
-      return 0;
-    }
-  }
   MoveToLine(first);
   uint16_t width = uint16_t(k.endColumn - k.beginColumn);
   std::vector<FarPtr> lines;
@@ -75,7 +52,7 @@ uint16_t Sort(const CommandCall&) {
   std::vector<uint32_t> order(lines.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
-                   [&](uint32_t a, uint32_t b) { return KeyLess(keys[a], keys[b], width); });
+                   [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
   // Only the links change.
   FarPtr at = before;
   for (uint32_t i : order) {
@@ -90,7 +67,6 @@ uint16_t Sort(const CommandCall&) {
   HeadLine();
   GotoLineNumber(cursorLine);
   LoadLine();
-  c.TabsOut = tabsOut;
   RepaintWindow();
   return 1;
 }
