@@ -1,7 +1,7 @@
 #include "editor/text/line_cursor.h"
 
 #include "editor/base/editor.h"
-#include "editor/text/line_store.h"
+#include "editor/text/line_record.h"
 
 namespace {
 

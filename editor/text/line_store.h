@@ -4,19 +4,11 @@
 #include <cstdint>
 
 #include "editor/text/file_record.h"
+#include "editor/text/line_record.h"
 #include "editor/text/tab_stops.h"
 #include "platform/far_ptr.h"
 
-// Followed by the text: length bytes (bit 15 of length marks a fragment).
-struct LineRecord {
-  FarPtr next;
-  FarPtr prev;
-  Le16 length;
-};
-static_assert(sizeof(LineRecord) == 10);
-
 inline constexpr uint16_t kLineBufferSize = 512;
-inline constexpr uint16_t kFragmentBit = 0x8000;
 
 struct LineBuffer {
   uint8_t text[kLineBufferSize];  // column k is text[k - 1]
@@ -28,14 +20,6 @@ struct LineBuffer {
 namespace ed {
 LineBuffer& Line();  // in the data segment
 }  // namespace ed
-
-// Bytes a record for n text bytes takes: the header and the text, in 8-byte units.
-inline constexpr uint32_t LineRecordBytes(uint16_t n) {
-  return (uint32_t(n & 0x7FFF) + 17) & 0xFFF8;
-}
-
-// Far text of a record.
-inline FarPtr LineTextOf(FarPtr record) { return record.advanced(sizeof(LineRecord)); }
 
 // All operate on the current file unless a record is named; texts are far.
 FarPtr AllocLine(uint16_t length);  // null when memory ran out, which is reported
