@@ -1,11 +1,11 @@
 #pragma once
 // The editor's data segment: one POD laid over PC memory at offset 0 of its segment, the parts
-// of every layer one behind the other (base/segment.h). Each unit reaches its own part through
+// of every layer one behind the other (base/base_parts.h). Each unit reaches its own part through
 // its accessor (ed::Files(), ed::Paint(), ...), which its layer defines.
 #include <cstddef>
 #include <type_traits>
 
-#include "editor/commands/segment.h"
+#include "editor/commands/command_parts.h"
 #include "runtime/program.h"
 
 struct EditorData {

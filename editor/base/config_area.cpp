@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "editor/base/segment.h"
+#include "editor/base/base_parts.h"
 #include "editor/base/commands.h"
 #include "editor/base/help_text.h"
 #include "editor/base/key_codes.h"

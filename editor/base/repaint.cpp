@@ -1,5 +1,5 @@
 #include "editor/base/repaint.h"
-#include "editor/base/segment.h"
+#include "editor/base/base_parts.h"
 
 void RequestRepaint(Repaint what) {
   RepaintState& r = ed::Repaints();

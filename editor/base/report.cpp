@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/base/segment.h"
+#include "editor/base/base_parts.h"
 #include "editor/base/message_texts.h"
 
 namespace {

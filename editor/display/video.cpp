@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/display/segment.h"
+#include "editor/display/display_parts.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "platform/int_call.h"

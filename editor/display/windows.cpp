@@ -1,6 +1,6 @@
 #include "editor/display/windows.h"
 
-#include "editor/display/segment.h"
+#include "editor/display/display_parts.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "editor/display/video.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/model/segment.h"
+#include "editor/model/model_parts.h"
 #include "editor/base/message_texts.h"
 #include "editor/base/editor.h"
 #include "editor/model/file_ring.h"

@@ -1,6 +1,6 @@
 #include "editor/model/printer.h"
 
-#include "editor/model/segment.h"
+#include "editor/model/model_parts.h"
 #include "editor/base/editor.h"
 #include "editor/base/report.h"
 #include "runtime/dos_call.h"

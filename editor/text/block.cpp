@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/text/segment.h"
+#include "editor/text/text_parts.h"
 #include "editor/base/editor.h"
 #include "editor/base/repaint.h"
 #include "editor/text/file_record.h"

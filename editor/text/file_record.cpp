@@ -1,6 +1,6 @@
 #include "editor/text/file_record.h"
 
-#include "editor/text/segment.h"
+#include "editor/text/text_parts.h"
 #include "editor/base/editor.h"
 
 FileRecord& FileRecordAt(FarPtr record) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/text/segment.h"
+#include "editor/text/text_parts.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "editor/text/file_record.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "editor/ui/segment.h"
+#include "editor/ui/ui_parts.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/ui/segment.h"
+#include "editor/ui/ui_parts.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"

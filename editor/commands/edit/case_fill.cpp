@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/commands/segment.h"
+#include "editor/commands/command_parts.h"
 #include "editor/commands/edit/char_edit.h"
 #include "editor/commands/edit/edit_context.h"
 #include "editor/commands/edit/position.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/commands/segment.h"
+#include "editor/commands/command_parts.h"
 #include "editor/base/message_texts.h"
 #include "editor/text/block.h"
 #include "editor/base/editor.h"

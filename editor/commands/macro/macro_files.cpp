@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "editor/commands/segment.h"
+#include "editor/commands/command_parts.h"
 #include "editor/base/message_texts.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"

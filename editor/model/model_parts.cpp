@@ -1,4 +1,4 @@
-#include "editor/model/segment.h"
+#include "editor/model/model_parts.h"
 
 namespace ed {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The commands layer's parts of the data segment, behind those of the layers below it.
-#include "editor/model/segment.h"
+#include "editor/model/model_parts.h"
 #include "editor/commands/edit/box_drawing.h"
 #include "editor/commands/edit/case_fill.h"
 #include "editor/commands/files/name_commands.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The ui layer's parts of the data segment, behind those of the layers below it.
-#include "editor/display/segment.h"
+#include "editor/display/display_parts.h"
 #include "editor/ui/menus.h"
 #include "editor/ui/messages.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The model layer's parts of the data segment, behind those of the layers below it.
-#include "editor/ui/segment.h"
+#include "editor/ui/ui_parts.h"
 #include "editor/model/edit_state.h"
 #include "editor/model/picklist.h"
 #include "editor/model/printer.h"

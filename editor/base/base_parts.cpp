@@ -1,4 +1,4 @@
-#include "editor/base/segment.h"
+#include "editor/base/base_parts.h"
 
 namespace ed {
 
