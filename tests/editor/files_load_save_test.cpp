@@ -220,7 +220,10 @@ TEST_F(FailedSave, TheOldFileTheTextAndTheModifiedMarkStay) {
     fs::permissions(dir, fs::perms::owner_all);
     clear();
     writeFile("keep.txt", old);
-    writeFile("keep.txt.bak", "older\r\n");  // stays until the new text is on disk
+    // Backups of earlier saves (under either name a backup has had) stay until the new text
+    // is on disk.
+    writeFile("keep.txt.bak", "older\r\n");
+    writeFile("keep.bak", "oldest\r\n");
     bool refused = true;
     atIdle([&] {
       D().text.files.current.modified = 1;
@@ -244,7 +247,8 @@ TEST_F(FailedSave, TheOldFileTheTextAndTheModifiedMarkStay) {
       EXPECT_EQ(storedLines(),
                 (std::vector<std::string>{"first", o300, o300, o300, o300, "last"}));
       EXPECT_EQ(readFile("keep.txt.bak"), "older\r\n");
-      EXPECT_EQ(listing(), (std::vector<std::string>{"keep.txt", "keep.txt.bak"}))
+      EXPECT_EQ(readFile("keep.bak"), "oldest\r\n");
+      EXPECT_EQ(listing(), (std::vector<std::string>{"keep.bak", "keep.txt", "keep.txt.bak"}))
           << "no temporary file is left";
     });
     EXPECT_EQ(run("keep.txt"), 0);
