@@ -49,6 +49,20 @@ uint16_t DosFindFirst(const Program& p, FarPtr pattern, uint16_t attributes) {
 
 uint16_t DosFindNext(const Program& p) { return ErrorOf(DosCall(p, {.ax = 0x4F00})); }
 
+uint16_t DosTrueName(const Program& p, FarPtr name, FarPtr out) {
+  Regs r;
+  r.ax = 0x6000;
+  r.ds = name.seg;
+  r.si = name.off;
+  r.es = out.seg;
+  r.di = out.off;
+  return DosCall(p, r);
+}
+
+uint16_t DosCreateUnique(const Program& p, FarPtr path, uint16_t attributes, uint16_t* handle) {
+  return HandleRequest(p, 0x5A00, attributes, path, handle);
+}
+
 uint16_t DosCreate(const Program& p, FarPtr name, uint16_t attributes, uint16_t* handle) {
   return HandleRequest(p, 0x3C00, attributes, name, handle);
 }
@@ -71,8 +85,32 @@ uint16_t DosRename(const Program& p, FarPtr from, FarPtr to) {
   return ErrorOf(NameRequest(p, 0x5600, from, {.di = to.off, .es = to.seg}));
 }
 
-uint16_t DosSeekEnd(const Program& p, uint16_t handle) {
-  return ErrorOf(DosCall(p, {.ax = 0x4202, .bx = handle}));
+uint16_t DosSeekEnd(const Program& p, uint16_t handle, uint32_t* position) {
+  Regs out = DosCall(p, {.ax = 0x4202, .bx = handle});
+  uint16_t error = ErrorOf(out);
+  if (error == 0 && position) *position = uint32_t(out.dx) << 16 | out.ax;
+  return error;
+}
+
+uint16_t DosSeek(const Program& p, uint16_t handle, uint32_t position) {
+  return ErrorOf(DosCall(p, {.ax = 0x4200, .bx = handle, .cx = uint16_t(position >> 16),
+                             .dx = uint16_t(position)}));
+}
+
+uint16_t DosHostFileState(const Program& p, FarPtr name, FarPtr backup, uint16_t* flags) {
+  Regs r;
+  r.es = backup.seg;
+  r.di = backup.off;
+  uint16_t error = NameRequest(p, r, 0x7F00, name);
+  if (error == 0) *flags = r.ax;
+  return error;
+}
+
+uint16_t DosHostBackupCopy(const Program& p, FarPtr name, FarPtr backup) {
+  Regs r;
+  r.es = backup.seg;
+  r.di = backup.off;
+  return NameRequest(p, r, 0x7F01, name);
 }
 
 uint16_t DosCommit(const Program& p, uint16_t handle) {

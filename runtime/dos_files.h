@@ -20,7 +20,14 @@ uint16_t DosGetAttributes(const Program& p, FarPtr name, uint16_t* attributes);
 uint16_t DosFindFirst(const Program& p, FarPtr pattern, uint16_t attributes);
 uint16_t DosFindNext(const Program& p);
 
+// The canonical name of a file (up to 128 bytes at out): drive, root and every directory, with
+// what DOS sees through (SUBST, JOIN, a host's symbolic links) resolved.
+uint16_t DosTrueName(const Program& p, FarPtr name, FarPtr out);
+
 uint16_t DosCreate(const Program& p, FarPtr name, uint16_t attributes, uint16_t* handle);
+// A new file of a name DOS makes up in the directory at path (ending in "\"), which must have
+// room for 13 more bytes: the name is appended there.
+uint16_t DosCreateUnique(const Program& p, FarPtr path, uint16_t attributes, uint16_t* handle);
 // Only where no file of that name exists (error 80 otherwise).
 uint16_t DosCreateNew(const Program& p, FarPtr name, uint16_t attributes, uint16_t* handle);
 uint16_t DosOpen(const Program& p, FarPtr name, uint8_t mode, uint16_t* handle);
@@ -28,10 +35,22 @@ uint16_t DosClose(const Program& p, uint16_t handle);
 uint16_t DosDelete(const Program& p, FarPtr name);
 // Within one drive; the new name must not exist.
 uint16_t DosRename(const Program& p, FarPtr from, FarPtr to);
-// The file position to the end of the file.
-uint16_t DosSeekEnd(const Program& p, uint16_t handle);
+// The file position to the end of the file; with position, where that is.
+uint16_t DosSeekEnd(const Program& p, uint16_t handle, uint32_t* position = nullptr);
+// The file position to an offset from the start.
+uint16_t DosSeek(const Program& p, uint16_t handle, uint32_t position);
 // Commit: what DOS holds of the handle's file goes out (on the printer, the job ends).
 uint16_t DosCommit(const Program& p, uint16_t handle);
+
+// The host file services of a hosted DOS (AH = 7Fh; elsewhere error 1). The state of a file:
+// whether it changed since DOS last had it, whether a save must write it in place, and the
+// name of its backup (128 bytes at backup, empty when it can have none).
+inline constexpr uint16_t kHostChanged = 0x01;
+inline constexpr uint16_t kHostInPlace = 0x02;
+uint16_t DosHostFileState(const Program& p, FarPtr name, FarPtr backup, uint16_t* flags);
+// A copy of the file under the backup's name, with the file's owner and permissions, safely
+// on disk before it replaces an older backup.
+uint16_t DosHostBackupCopy(const Program& p, FarPtr name, FarPtr backup);
 
 // Open modes and attribute bits.
 inline constexpr uint8_t kOpenRead = 0;

@@ -4,6 +4,7 @@
 #include "editor/model/edit_state.h"
 #include "editor/model/picklist.h"
 #include "editor/model/printer.h"
+#include "editor/model/saver.h"
 #include "editor/model/search_state.h"
 
 struct ModelParts {
@@ -11,5 +12,6 @@ struct ModelParts {
   PickState pick;
   SearchState search;
   PrintState print;
+  SaveState save;
 };
 PT_SEGMENT_PARTS(Model, Ui)

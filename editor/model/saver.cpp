@@ -12,6 +12,8 @@
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "editor/base/report.h"
+#include "editor/model/segment.h"
+#include "editor/ui/messages.h"
 #include "runtime/dos_call.h"
 #include "runtime/dos_files.h"
 #include "runtime/far_heap.h"
@@ -23,9 +25,13 @@ constexpr char kPartial[] = "Can't save partial files";
 constexpr char kReadOnly[] = "Can't save READONLY files";
 constexpr char kCantReplace[] = "Can't erase or rename original file";
 constexpr char kErrorRenaming[] = "Error renaming file.";
+constexpr char kChangedOnDisk[] = "File changed on disk.  Overwrite?";
+constexpr char kOldTextKept[] = "Old text kept in ";
 constexpr char kBackupExtension[] = ".bak";
 
 constexpr uint32_t kMaxWriteBuffer = 61440;
+constexpr uint16_t kInvalidFunction = 1;
+constexpr uint16_t kWriteFault = 29;
 
 const rt::Program& P() { return ed::prog(); }
 
@@ -65,7 +71,8 @@ size_t DirectoryLength(const char* name) {
 }
 
 // The name with its extension (from the last "." of its last component) replaced by ".bak",
-// or with ".bak" appended; false when that would be too long.
+// or with ".bak" appended; false when that would be too long. A DOS without host file
+// services names backups so.
 bool BackupName(const char* name, char* out, size_t room) {
   size_t dir = DirectoryLength(name);
   const char* dot = std::strrchr(name + dir, '.');
@@ -76,26 +83,12 @@ bool BackupName(const char* name, char* out, size_t room) {
   return true;
 }
 
-}  // namespace
-
-uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
+// The lines (or the block's) to an open file, committed to the disk. False after the failure
+// was shown.
+bool WriteLines(uint16_t handle, bool blockOnly) {
   FileRingState& ring = ed::Files();
   FileRecord& f = ring.current;
-  // An edit of the cursor line that cannot be stored would be missing from the file: then
-  // nothing is opened, and the edit stays in the buffer for a later save. The line goes in
-  // before the write buffer takes the largest free block.
-  if (!CommitLine()) return 0;
-  Output out{0, FarPtr(), 0, 0, false};
-  uint16_t error = append ? rt::DosOpen(P(), ed::Near(name), rt::kOpenWrite, &out.handle)
-                          : rt::DosCreate(P(), ed::Near(name), 0, &out.handle);
-  if (error == 0 && append) {
-    error = rt::DosSeekEnd(P(), out.handle);
-    if (error != 0) rt::DosClose(P(), out.handle);
-  }
-  if (error != 0) {
-    ReportError(msg::kErrorOpening);
-    return 0;
-  }
+  Output out{handle, FarPtr(), 0, 0, false};
   uint32_t largest = rt::FarLargest(P());
   out.size = largest < kMaxWriteBuffer ? largest : kMaxWriteBuffer;
   if (out.size >= sizeof ring.carry) out.buffer = rt::FarAlloc(P(), out.size);
@@ -116,7 +109,7 @@ uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
   static constexpr char kCrLf[] = "\r\n";
   const char* lineEnd = (f.loaded & kLfOnlyFlag) ? kCrLf + 1 : kCrLf;
   uint16_t lineEndLength = uint16_t(std::strlen(lineEnd));
-  if (!out.failed && first <= last) {
+  if (first <= last) {
     HeadLine();
     GotoLineNumber(first);
     for (int16_t n = first; n <= last && f.lineNumber == n; ++n) {
@@ -131,10 +124,144 @@ uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
     }
   }
   if (!out.failed) Flush(out);
-  rt::DosClose(P(), out.handle);
+  if (!out.failed && rt::DosCommit(P(), handle) != 0) {
+    ReportError(msg::kErrorWriting);
+    out.failed = true;
+  }
   if (out.buffer != ed::Near(ring.carry)) rt::FarFree(P(), out.buffer, out.size);
   ReturnToLine(here);
-  return out.failed ? 0 : 1;
+  return !out.failed;
+}
+
+SaveState& S() { return ed::Save(); }
+
+// Whether two names are one file to DOS.
+bool SameFile(const char* a, const char* b) {
+  SaveState& s = S();
+  return rt::DosTrueName(P(), ed::Near(a), ed::Near(s.target)) == 0 &&
+         rt::DosTrueName(P(), ed::Near(b), ed::Near(s.temp)) == 0 && std::strcmp(s.target, s.temp) == 0;
+}
+
+// The file a save of the name writes (its true name) and its backup's name; the host's facts
+// about it (kHostChanged, kHostInPlace).
+uint16_t PrepareTarget(const char* name) {
+  SaveState& s = S();
+  if (rt::DosTrueName(P(), ed::Near(name), ed::Near(s.target)) != 0) {
+    std::strncpy(s.target, name, sizeof s.target - 1);
+    s.target[sizeof s.target - 1] = 0;
+  }
+  s.backup[0] = 0;
+  uint16_t flags = 0;
+  uint16_t error = rt::DosHostFileState(P(), ed::Near(s.target), ed::Near(s.backup), &flags);
+  if (error == kInvalidFunction) {
+    // A name that already ends in ".bak" is its own backup name: it gets none, so that the
+    // old text is not removed before the new one is written.
+    if (!BackupName(s.target, s.backup, sizeof s.backup) || std::strcmp(s.backup, s.target) == 0) {
+      s.backup[0] = 0;
+    }
+  } else if (error != 0) {
+    s.backup[0] = 0;
+  }
+  return error == 0 ? flags : 0;
+}
+
+// The file that must keep its inode: a backup copy first, then the text written over it.
+uint16_t WriteInPlace(bool blockOnly, bool keepBackup) {
+  SaveState& s = S();
+  uint16_t error = s.backup[0] ? rt::DosHostBackupCopy(P(), ed::Near(s.target), ed::Near(s.backup)) : 1;
+  if (error != 0) {
+    ReportError(error == kWriteFault ? kDiskFull : msg::kErrorOpening);
+    return 0;
+  }
+  if (!WriteTextFile(s.target, false, blockOnly)) {
+    ReportError(ComposeMessage({kOldTextKept, s.backup}));
+    return 0;
+  }
+  if (!keepBackup) rt::DosDelete(P(), ed::Near(s.backup));
+  return 1;
+}
+
+// The lines to the prepared target.
+uint16_t WriteTarget(bool blockOnly, bool keepBackup, uint16_t flags) {
+  SaveState& s = S();
+  size_t dir = DirectoryLength(s.target);
+  // A device has no directory to put a temporary file in: it is written to.
+  if (dir == 0) return WriteTextFile(s.target, false, blockOnly);
+  uint16_t attributes;
+  bool exists = rt::DosGetAttributes(P(), ed::Near(s.target), &attributes) == 0;
+  if (exists && (flags & rt::kHostInPlace)) return WriteInPlace(blockOnly, keepBackup);
+  std::memcpy(s.temp, s.target, dir);
+  s.temp[dir] = 0;
+  uint16_t handle;
+  if (rt::DosCreateUnique(P(), ed::Near(s.temp), 0, &handle) != 0) {
+    ReportError(msg::kErrorOpening);
+    return 0;
+  }
+  bool written = WriteLines(handle, blockOnly);
+  rt::DosClose(P(), handle);
+  if (!written) {
+    rt::DosDelete(P(), ed::Near(s.temp));
+    return 0;
+  }
+  // The new text is on disk: now the older backup may go, and the old text take its place.
+  bool backup = keepBackup && s.backup[0];
+  if (exists) {
+    if (backup) rt::DosDelete(P(), ed::Near(s.backup));
+    uint16_t error = backup ? rt::DosRename(P(), ed::Near(s.target), ed::Near(s.backup))
+                            : rt::DosDelete(P(), ed::Near(s.target));
+    if (error != 0) {
+      rt::DosDelete(P(), ed::Near(s.temp));
+      ReportError(kCantReplace);
+      return 0;
+    }
+  }
+  if (rt::DosRename(P(), ed::Near(s.temp), ed::Near(s.target)) != 0) {
+    if (exists && backup && rt::DosRename(P(), ed::Near(s.backup), ed::Near(s.target)) == 0) {
+      rt::DosDelete(P(), ed::Near(s.temp));
+    }
+    ReportError(kErrorRenaming);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+uint16_t WriteTextFile(const char* name, bool append, bool blockOnly) {
+  // An edit of the cursor line that cannot be stored would be missing from the file: then
+  // nothing is opened, and the edit stays in the buffer for a later save. The line goes in
+  // before the write buffer takes the largest free block.
+  if (!CommitLine()) return 0;
+  uint16_t handle = 0;
+  uint32_t length = 0;
+  uint16_t error = append ? rt::DosOpen(P(), ed::Near(name), rt::kOpenWrite, &handle)
+                          : rt::DosCreate(P(), ed::Near(name), 0, &handle);
+  if (error == 0 && append) {
+    error = rt::DosSeekEnd(P(), handle, &length);
+    if (error != 0) rt::DosClose(P(), handle);
+  }
+  if (error != 0) {
+    ReportError(msg::kErrorOpening);
+    return 0;
+  }
+  bool written = WriteLines(handle, blockOnly);
+  if (!written && append && rt::DosSeek(P(), handle, length) == 0) {
+    uint16_t done;
+    rt::DosWrite(P(), handle, ed::Near(ed::Files().carry), 0, &done);  // cut back to the old end
+  }
+  rt::DosClose(P(), handle);
+  return written ? 1 : 0;
+}
+
+uint16_t ReplaceFile(const char* name, bool blockOnly, bool keepBackup) {
+  if (!CommitLine()) return 0;
+  const FileRecord& f = ed::Files().current;
+  if (f.partial && SameFile(name, f.name)) {
+    ReportError(kPartial);
+    return 0;
+  }
+  uint16_t flags = PrepareTarget(name);
+  return WriteTarget(blockOnly, keepBackup, flags);
 }
 
 uint16_t SaveFile(const CommandCall&) {
@@ -149,27 +276,15 @@ uint16_t SaveFile(const CommandCall&) {
     return 0;
   }
   if (!CommitLine()) return 0;  // nothing is touched on disk while the edit has no room
-  size_t dir = DirectoryLength(f.name);
-  std::memcpy(ring.tempPath, f.name, dir);
-  std::strcpy(ring.tempPath + dir, ed::Loop().tempName);
   ReportStatus(ComposeMessage({msg::kWriting, f.name}));
-  // A file whose name already ends in ".bak" is its own backup name: it gets none, so that
-  // the old text is not removed before the new one is written.
-  bool backup = ed::Cfg().MakeBackups &&
-                BackupName(f.name, ring.backupPath, sizeof ring.backupPath) &&
-                std::strcmp(ring.backupPath, f.name) != 0;
-  if (backup) rt::DosDelete(P(), ed::Near(ring.backupPath));
-  if (!WriteTextFile(ring.tempPath, false, false)) {
-    rt::DosDelete(P(), ed::Near(ring.tempPath));
-    return 0;
-  }
-  bool oldGone = (backup ? rt::DosRename(P(), ed::Near(f.name), ed::Near(ring.backupPath))
-                         : rt::DosDelete(P(), ed::Near(f.name))) == 0;
-  if (rt::DosRename(P(), ed::Near(ring.tempPath), ed::Near(f.name)) != 0) {
-    ReportError(oldGone ? kErrorRenaming : kCantReplace);
-    return 0;
-  }
+  uint16_t flags = PrepareTarget(f.name);
+  if ((flags & rt::kHostChanged) && AskYesNo(kChangedOnDisk) != 0) return 0;
+  if (!WriteTarget(false, ed::Cfg().MakeBackups != 0, flags)) return 0;
   f.modified = 0;
   RequestRepaint(Repaint::Status);
   return 1;
 }
+
+namespace ed {
+SaveState& Save() { return seg::Model().save; }
+}  // namespace ed

@@ -96,6 +96,23 @@ std::string NameMemory::hostNameFor(Dir& dir, const std::string& dosName, bool* 
   return host;
 }
 
+std::string NameMemory::reserve(Dir& dir, const std::string& hostName) {
+  if (auto it = dir.hostToDos.find(hostName); it != dir.hostToDos.end()) return it->second;
+  std::string dosName;
+  auto plain = plainDosName(hostName);
+  if (plain && !dir.dosToHost.count(*plain)) {
+    dosName = *plain;
+  } else {
+    for (int n = 1; dosName.empty(); ++n) {
+      std::string alias = aliasName(hostName, n);
+      if (!dir.dosToHost.count(alias)) dosName = alias;
+    }
+  }
+  dir.dosToHost[dosName] = hostName;
+  dir.hostToDos[hostName] = dosName;
+  return dosName;
+}
+
 void NameMemory::remember(const std::string& hostDir, const std::string& hostName,
                           const std::string& dosName) {
   Dir& dir = dirs_[hostDir];

@@ -43,6 +43,10 @@ class NameMemory {
   // remembered one, or a new lower-case name. *present tells whether it is there now.
   std::string hostNameFor(Dir& dir, const std::string& dosName, bool* present) const;
 
+  // The DOS name of a host name that may not exist yet (a backup to be made): its name when it
+  // has one, else its plain name or the first free alias, kept for it from now on.
+  std::string reserve(Dir& dir, const std::string& hostName);
+
   // Records a host name that DOS created or renamed to under a DOS name.
   void remember(const std::string& hostDir, const std::string& hostName, const std::string& dosName);
   // Records that a file left (deleted or renamed away), with its permissions (0: none kept).

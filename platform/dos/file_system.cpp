@@ -361,6 +361,10 @@ void FileSystem::install() {
   d.setFunction(0x5B, [this](Regs& r) { create(r, 2); });
   d.setFunction(0x60, [this](Regs& r) { trueName(r); });
   d.setFunction(0x68, [this](Regs& r) { commit(r); });
+  d.setFunction(0x7F, [this](Regs& r) { hostFiles(r); });
+  mode_t mask = umask(022);
+  umask(mask);
+  umask_ = mask;
 }
 
 void FileSystem::setPrinter(std::string target) { printer_.configure(std::move(target)); }
@@ -381,7 +385,10 @@ void FileSystem::duplicateSystemHandle(uint8_t sft) {
 
 void FileSystem::closeSystemHandle(uint8_t sft) {
   if (!table_.inUse(sft)) return;
-  if (table_.at(sft).device == Device::kPrn) printer_.finish();
+  const OpenFile& f = table_.at(sft);
+  if (f.device == Device::kPrn) printer_.finish();
+  // What DOS wrote is what the file holds now.
+  if (f.refs == 1 && f.fd >= 0 && f.access() != 0 && !f.writeProtected) noteStamp(f.hostPath, f.fd);
   table_.release(sft);
 }
 
@@ -545,6 +552,12 @@ void FileSystem::trueName(Regs& r) {
   if (p.error) return dos_.fail(r, p.error);
   std::string name = p.device != Device::kNone ? std::string(1, char('A' + p.drive)) + ":/" + p.name
                                                 : p.canonical();
+  // As DOS sees through SUBST and JOIN, the true name of a host symbolic link is the name of
+  // the file it leads to, where DOS can name it.
+  if (p.device == Device::kNone && p.exists && !p.isDir) {
+    std::string target = linkTarget(p);
+    if (!target.empty() && target.size() <= 127) name = target;
+  }
   dos_.pc().mem.writeString(FarPtr(r.es, r.di).linear(), name.substr(0, 127));
   Dos::succeed(r);
 }

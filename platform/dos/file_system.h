@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,20 @@ class FileSystem {
   // Files whose name matches one of these patterns ("NAME.EX?") are created readable and
   // writable by the user only: a program's swap files hold the user's text.
   void setPrivateNames(const std::vector<std::string>& patterns);
+
+  // Where create unique (5Ah) takes its names from: by default the host's random numbers, so
+  // that nobody can lay a file or link in the way of a temporary file in advance.
+  void setUniqueSource(std::function<uint32_t()> source) { uniqueSource_ = std::move(source); }
+
+  // The host file services (AH = 7Fh), for a program that saves files on this host. AL = 00h
+  // file state: DS:DX a file name; AX gets kHostChanged when the host file is not as DOS last
+  // had it (opened, written, renamed to), and kHostInPlace when replacing it by a new file would
+  // lose what a new file cannot have (another owner or group, other hard links, a symbolic
+  // link, a directory that takes no new file); ES:DI gets the DOS name (128 bytes) of the
+  // file's backup, empty when it can have none. AL = 01h backup copy: the file at DS:DX copied
+  // to the name at ES:DI with its owner, group and permissions, on disk before it replaces
+  // whatever had that name.
+  static constexpr uint16_t kHostChanged = 0x01, kHostInPlace = 0x02;
 
   // The printer sink (PT_PRN): "|command", a file, or empty for none.
   void setPrinter(std::string target);
@@ -144,6 +159,14 @@ class FileSystem {
   void fileTime(Regs& r);           // 57h
   void trueName(Regs& r);           // 60h
   void commit(Regs& r);             // 68h
+  void hostFiles(Regs& r);          // 7Fh
+  void fileState(Regs& r);
+  void backupCopy(Regs& r);
+  // The DOS name of a file's backup: its host name and ".bak" beside it, or on T: under its
+  // whole host path when its directory takes no new file; empty when it can have none.
+  std::string backupFor(const Path& p, bool dirWritable);
+  // A host symbolic link's DOS name for the file it leads to, or empty when that has none.
+  std::string linkTarget(const Path& p);
   // The printer did not take its bytes: DOS asks the critical-error handler. True when it
   // answered retry; otherwise r holds the failure.
   bool printerNotReady(Regs& r);
@@ -170,7 +193,22 @@ class FileSystem {
   PrinterSink printer_;
   std::vector<Search> searches_;
   uint16_t nextSearch_ = 0;
-  uint32_t uniqueCounter_ = 0;
+  std::function<uint32_t()> uniqueSource_;
+  std::set<std::string> temporaries_;  // host paths of files made by create unique
+  mode_t umask_ = 022;
+
+  // What DOS last had of each host file (by its real path): a file that differs from it was
+  // changed by someone else.
+  struct Stamp {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    timespec mtime;
+  };
+  std::map<std::string, Stamp> stamps_;
+  void noteStamp(const std::string& hostPath, int fd = -1);
+  void forgetStamp(const std::string& hostPath);
+  bool changedSince(const std::string& hostPath, const struct stat& now) const;
   std::vector<std::string> privateNames_;  // entry form
   bool isPrivateName(const std::string& name) const;
 };

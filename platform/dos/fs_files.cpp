@@ -1,5 +1,6 @@
 // File and handle functions of INT 21h.
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,14 @@
 namespace dos {
 
 namespace {
+uint32_t randomNumber() {
+  uint32_t n = 0;
+  while (getrandom(&n, sizeof n, 0) != ssize_t(sizeof n)) {
+    if (errno != EINTR) break;
+  }
+  return n;
+}
+
 // A transfer buffer in PC memory, cut at the end of the address space.
 uint8_t* transferBuffer(Memory& m, uint16_t seg, uint16_t off, size_t* n) {
   uint32_t lin = FarPtr(seg, off).linear();
@@ -91,11 +100,12 @@ void FileSystem::create(Regs& r, int how) {
   if (how == 1) {
     // Create unique: the directory is given, DOS makes up the name and appends it.
     if (!text.empty() && text.back() != '\\' && text.back() != '/' && text.back() != ':') text += '\\';
+    // A name taken by anything, a dangling link too, is passed over, never reused.
     for (int tries = 0;; ++tries) {
       char name[16];
-      std::snprintf(name, sizeof name, "%08X", uint32_t(std::time(nullptr)) * 16u + uniqueCounter_++);
+      std::snprintf(name, sizeof name, "%08X", uniqueSource_ ? uniqueSource_() : randomNumber());
       p = parse(text + name, kErrPathNotFound);
-      if (p.error || !p.exists || tries > 1000) {
+      if (p.error || !(p.exists || p.hidden) || tries > 1000) {
         text += name;
         break;
       }
@@ -123,7 +133,8 @@ void FileSystem::create(Regs& r, int how) {
   mode_t kept = p.exists ? 0 : names_.takeMode(p.hostDir, p.hostName);
   int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | (how ? O_EXCL : O_TRUNC);
   long fd;
-  mode_t mode = isPrivateName(p.name) ? 0600 : 0666;
+  // A temporary file holds the user's text: nobody else reads it before it is renamed.
+  mode_t mode = how == 1 || isPrivateName(p.name) ? 0600 : 0666;
   uint16_t e = hostCall(p.drive, true, false, [&] { return long(::open(path.c_str(), flags, mode)); }, &fd,
                         kErrPathNotFound);
   if (e) {
@@ -138,6 +149,8 @@ void FileSystem::create(Regs& r, int how) {
     if (fstat(int(fd), &st) == 0) fchmod(int(fd), st.st_mode & 07555);
   }
   names_.remember(p.hostDir, p.hostName, p.name);
+  if (how == 1) temporaries_.insert(path);
+  noteStamp(path, int(fd));
   OpenFile& f = table_.at(uint8_t(s));
   f.fd = int(fd);
   f.mode = 2;
@@ -193,6 +206,7 @@ void FileSystem::open(Regs& r) {
     return long(d);
   }, &fd);
   if (e) return failOrIgnore(r, e, kErrAccessDenied);
+  if (!system) noteStamp(path, int(fd));
   f.fd = int(fd);
   f.writeProtected = system;
   f.hostPath = path;
@@ -317,8 +331,10 @@ void FileSystem::remove(Regs& r) {
   if (p.drive == kSystemDrive) return failOrIgnore(r, writeProtect(p.drive, false), kErrWriteProtect);
   if (!userMay(p.st, S_IWUSR)) return dos_.fail(r, kErrAccessDenied);
   std::string path = p.hostPath();
+  forgetStamp(path);
   uint16_t e = hostCall(p.drive, true, false, [&] { return long(unlink(path.c_str())); }, nullptr);
   if (e) return failOrIgnore(r, e, kErrAccessDenied);
+  temporaries_.erase(path);
   names_.departed(p.hostDir, p.hostName, p.st.st_mode);
   Dos::succeed(r);
 }
@@ -460,13 +476,17 @@ void FileSystem::rename(Regs& r) {
   if (to.name.empty() || to.exists || to.hidden) return dos_.fail(r, kErrAccessDenied);
   if (from.drive == kSystemDrive) return failOrIgnore(r, writeProtect(from.drive, false), kErrWriteProtect);
   std::string a = from.hostPath(), b = to.hostPath();
+  if (!from.isDir) forgetStamp(a);
   uint16_t e = hostCall(from.drive, true, false, [&] { return long(::rename(a.c_str(), b.c_str())); }, nullptr);
   if (e) return failOrIgnore(r, e, kErrAccessDenied);
   names_.departed(from.hostDir, from.hostName, from.isDir ? 0 : from.st.st_mode);
   names_.remember(to.hostDir, to.hostName, to.name);
-  // Saving through a temporary file: the new file takes the permissions of the one it replaces.
+  // Saving through a temporary file: the new file takes the permissions of the one it replaces,
+  // a temporary that replaces none those of a new file.
   mode_t kept = names_.takeMode(to.hostDir, to.hostName);
-  if (kept && !from.isDir) chmod(b.c_str(), kept);
+  bool temporary = temporaries_.erase(a) > 0;
+  if (!from.isDir && (kept || temporary)) chmod(b.c_str(), kept ? kept : 0666 & ~umask_);
+  if (!from.isDir) noteStamp(b);
   Dos::succeed(r);
 }
 

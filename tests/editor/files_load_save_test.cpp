@@ -65,8 +65,8 @@ TEST_F(LoadSave, FilesRoundTripWithTheirLineEnds) {
       EXPECT_EQ(D().text.files.current.modified, 0);
       EXPECT_EQ(readFile("Notes.TXT"), c.saved);
       // The host name stays as it was; the old text is the backup; no temporary file is left.
-      EXPECT_EQ(listing(), (std::vector<std::string>{"Notes.TXT", "notes.bak"}));
-      EXPECT_EQ(readFile("notes.bak"), c.bytes);
+      EXPECT_EQ(listing(), (std::vector<std::string>{"Notes.TXT", "Notes.TXT.bak"}));
+      EXPECT_EQ(readFile("Notes.TXT.bak"), c.bytes);
     });
     EXPECT_EQ(run("notes.txt"), 0);
   }
@@ -106,9 +106,9 @@ TEST_F(LoadSave, BackupsFollowTheOptionAndTheName) {
   };
   const Case cases[] = {
       {"plain.txt", 0, {"plain.txt"}, nullptr},
-      {"plain.txt", 1, {"plain.bak", "plain.txt"}, "plain.bak"},
+      {"plain.txt", 1, {"plain.txt", "plain.txt.bak"}, "plain.txt.bak"},
       {"readme", 1, {"readme", "readme.bak"}, "readme.bak"},
-      {"old.bak", 1, {"old.bak"}, nullptr},  // its own backup name: the text is not lost first
+      {"old.bak", 1, {"old.bak", "old.bak.bak"}, "old.bak.bak"},  // a backup of its own too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.makeBackups));
@@ -130,15 +130,17 @@ TEST_F(LoadSave, BackupsFollowTheOptionAndTheName) {
   }
 }
 
-// The text in memory is what the user has: a save writes it whatever became of the disk file.
+// The text in memory is what the user has: a save writes it whatever became of the disk file
+// (a file changed there once the user has said so).
 TEST_F(LoadSave, AFileDeletedOrChangedOnDiskIsSavedFromMemory) {
   struct Case {
     const char* what;
     std::function<void()> meanwhile;
+    const char* keys;
   };
   const Case cases[] = {
-      {"deleted", [this] { fs::remove(dir + "/f.txt"); }},
-      {"changed", [this] { writeFile("f.txt", "changed elsewhere\n"); }},
+      {"deleted", [this] { fs::remove(dir + "/f.txt"); }, "<Ctrl-K> s"},
+      {"changed", [this] { writeFile("f.txt", "changed elsewhere\n"); }, "<Ctrl-K> s y"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,7 +148,7 @@ TEST_F(LoadSave, AFileDeletedOrChangedOnDiskIsSavedFromMemory) {
     writeFile("f.txt", "mine\r\n");
     atIdle([&] {
       c.meanwhile();
-      type("<Ctrl-K> s");
+      type(c.keys);
     });
     atIdle([&] {
       EXPECT_EQ(errorBoxText(), "") << screenText();
@@ -195,10 +197,6 @@ TEST_F(FailedSave, TheOldFileTheTextAndTheModifiedMarkStay) {
     std::function<bool()> refuse;  // false: the host cannot refuse it so
   };
   const Case cases[] = {
-      {"the temporary name is taken by a directory", "Error opening file.",
-       [this] {
-         return fs::create_directory(dir + "/" + D().base.loop.tempName);
-       }},
       {"the disk fills up", "Disk full.",
        [] {
          signal(SIGXFSZ, SIG_IGN);
@@ -222,6 +220,10 @@ TEST_F(FailedSave, TheOldFileTheTextAndTheModifiedMarkStay) {
     fs::permissions(dir, fs::perms::owner_all);
     clear();
     writeFile("keep.txt", old);
+    // Backups of earlier saves (under either name a backup has had) stay until the new text
+    // is on disk.
+    writeFile("keep.txt.bak", "older\r\n");
+    writeFile("keep.bak", "oldest\r\n");
     bool refused = true;
     atIdle([&] {
       D().text.files.current.modified = 1;
@@ -244,11 +246,10 @@ TEST_F(FailedSave, TheOldFileTheTextAndTheModifiedMarkStay) {
       EXPECT_EQ(D().text.files.current.modified, 1);
       EXPECT_EQ(storedLines(),
                 (std::vector<std::string>{"first", o300, o300, o300, o300, "last"}));
-      std::vector<std::string> files;
-      for (const std::string& n : listing()) {
-        if (n != D().base.loop.tempName || !fs::is_directory(dir + "/" + n)) files.push_back(n);
-      }
-      EXPECT_EQ(files, std::vector<std::string>{"keep.txt"}) << "no temporary file is left";
+      EXPECT_EQ(readFile("keep.txt.bak"), "older\r\n");
+      EXPECT_EQ(readFile("keep.bak"), "oldest\r\n");
+      EXPECT_EQ(listing(), (std::vector<std::string>{"keep.bak", "keep.txt", "keep.txt.bak"}))
+          << "no temporary file is left";
     });
     EXPECT_EQ(run("keep.txt"), 0);
   }

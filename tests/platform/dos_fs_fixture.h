@@ -102,16 +102,18 @@ class DosFsTest : public ::testing::Test {
   Regs open(const std::string& name, uint8_t mode = 0) { return withName(uint16_t(0x3D00 | mode), name); }
   Regs create(const std::string& name, uint16_t attr = 0) { return withName(0x3C00, name, attr); }
   Regs remove(const std::string& name) { return withName(0x4100, name); }
-  Regs rename(const std::string& from, const std::string& to) {
+  // A call with a name at DS:DX (DS:SI with inSi) and one at ES:DI (the second string slot).
+  Regs withTwoNames(uint16_t ax, const std::string& first, const std::string& second, bool inSi = false) {
     Regs r;
-    r.ax = 0x5600;
-    FarPtr a = text(from, 0), b = text(to, 1);
+    r.ax = ax;
+    FarPtr a = text(first, 0), b = text(second, 1);
     r.ds = a.seg;
-    r.dx = a.off;
+    (inSi ? r.si : r.dx) = a.off;
     r.es = b.seg;
     r.di = b.off;
     return call(r);
   }
+  Regs rename(const std::string& from, const std::string& to) { return withTwoNames(0x5600, from, to); }
   Regs handleCall(uint16_t ax, uint16_t bx, uint16_t cx = 0, uint16_t dx = 0) {
     Regs r;
     r.ax = ax;

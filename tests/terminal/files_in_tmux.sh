@@ -16,50 +16,37 @@ for i in $(seq 200); do echo "line $i"; done >"$home/long.txt"
 shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$home HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile"
 tm new-session -d -s t -x 80 -y 25 "$shell"
 drives="PT_DRIVES='C=$home;D=$work'"
-runs=0
 
-# Runs pt with the arguments from the directory and waits for the editor's screen.
-start() {
-  runs=$((runs + 1))
-  tm send-keys -t t "clear; cd $1 && PT_SESSION=popup $drives $pt $2; echo EXIT$runs=\$?" Enter
-  await_alternate 1
-}
-# Leaves with Alt-X (every file unmodified or saved) and waits for the shell.
-finish() {
-  tm send-keys -t t "$@"
-  await "EXIT$runs=0"
-}
-
-start "$home" "'*.c'"
+start_popup "$home" "'*.c'"
 await 'c:\a.c'
 tm send-keys -t t M-n
 await 'c:\b.c'
-finish M-x
+finish_popup M-x
 
-start "$home" "-n120 long.txt"
+start_popup "$home" "-n120 long.txt"
 await 'c:\long.txt'
 screen | head -1 | grep -qE '^L 120 ' || fail "-n120 did not put the cursor on line 120"
-finish M-x
+finish_popup M-x
 
-start "$home" "docs"
+start_popup "$home" "docs"
 await 'c:\docs\*.*'
 screen | grep -qF 'd        txt' || fail "the picklist does not list d.txt"
 tm send-keys -t t d Enter
 await 'c:\docs\d.txt'
-finish M-x
+finish_popup M-x
 
-start "$home" "'*.zzz'"
+start_popup "$home" "'*.zzz'"
 await 'Error opening file. - Press <Esc>'
 tm send-keys -t t Escape
 await 'File to edit:'
-finish Escape
+finish_popup Escape
 
-start "$work" "home/sub/Unix.txt"
+start_popup "$work" "home/sub/Unix.txt"
 await 'c:\sub\unix.txt'
 tm send-keys -t t x C-k s
 for _ in $(seq 600); do [ "$(cat "$home/sub/Unix.txt")" = xunix ] && break; sleep 0.1; done
 [ "$(od -An -c "$home/sub/Unix.txt" | tr -s ' ')" = " x u n i x \n" ] ||
   fail "the saved file is not the text with its LF end: $(od -c "$home/sub/Unix.txt")"
-finish M-x
+finish_popup M-x
 [ -e "$home/sub/Unix.txt" ] && [ ! -e "$home/sub/unix.txt" ] || fail "the host name changed"
 echo "1 passed, 0 failed"

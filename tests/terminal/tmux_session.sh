@@ -77,3 +77,16 @@ go_back() {
   tm send-keys -t t g
   [ "${1:-}" = alternate ] || await_alternate 0
 }
+# Runs pt as PT_SESSION=popup in the directory with the arguments (and the drive map in
+# $drives) and waits for the editor's screen; finish_popup types the keys that leave it (every
+# file unmodified or saved) and waits for the shell's exit code 0.
+runs=0
+start_popup() {
+  runs=$((runs + 1))
+  tm send-keys -t t "clear; cd $1 && PT_SESSION=popup $drives $pt $2; echo EXIT$runs=\$?" Enter
+  await_alternate 1
+}
+finish_popup() {
+  tm send-keys -t t "$@"
+  await "EXIT$runs=0"
+}

@@ -155,7 +155,8 @@ uint16_t WriteBlock(const CommandCall&) {
       append = choice == 2;
     }
     ShowMessage(ComposeMessage({msg::kWriting, s.answer}));
-    if (WriteTextFile(s.answer, append, block)) return 1;
+    // An overlay replaces the file as a save does: its text stays until the new one is on disk.
+    if (append ? WriteTextFile(s.answer, true, block) : ReplaceFile(s.answer, block, false)) return 1;
   }
 }
 
