@@ -50,13 +50,8 @@ uint16_t DosFindFirst(const Program& p, FarPtr pattern, uint16_t attributes) {
 uint16_t DosFindNext(const Program& p) { return ErrorOf(DosCall(p, {.ax = 0x4F00})); }
 
 uint16_t DosTrueName(const Program& p, FarPtr name, FarPtr out) {
-  Regs r;
-  r.ax = 0x6000;
-  r.ds = name.seg;
-  r.si = name.off;
-  r.es = out.seg;
-  r.di = out.off;
-  return DosCall(p, r);
+  return ErrorOf(DosCall(p, {.ax = 0x6000, .si = name.off, .di = out.off, .ds = name.seg,
+                             .es = out.seg}));
 }
 
 uint16_t DosCreateUnique(const Program& p, FarPtr path, uint16_t attributes, uint16_t* handle) {
@@ -98,19 +93,14 @@ uint16_t DosSeek(const Program& p, uint16_t handle, uint32_t position) {
 }
 
 uint16_t DosHostFileState(const Program& p, FarPtr name, FarPtr backup, uint16_t* flags) {
-  Regs r;
-  r.es = backup.seg;
-  r.di = backup.off;
-  uint16_t error = NameRequest(p, r, 0x7F00, name);
-  if (error == 0) *flags = r.ax;
+  Regs out = NameRequest(p, 0x7F00, name, {.di = backup.off, .es = backup.seg});
+  uint16_t error = ErrorOf(out);
+  if (error == 0) *flags = out.ax;
   return error;
 }
 
 uint16_t DosHostBackupCopy(const Program& p, FarPtr name, FarPtr backup) {
-  Regs r;
-  r.es = backup.seg;
-  r.di = backup.off;
-  return NameRequest(p, r, 0x7F01, name);
+  return ErrorOf(NameRequest(p, 0x7F01, name, {.di = backup.off, .es = backup.seg}));
 }
 
 uint16_t DosCommit(const Program& p, uint16_t handle) {

@@ -12,7 +12,7 @@
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
 #include "editor/base/report.h"
-#include "editor/model/segment.h"
+#include "editor/model/model_parts.h"
 #include "editor/ui/messages.h"
 #include "runtime/dos_call.h"
 #include "runtime/dos_files.h"

@@ -1,5 +1,6 @@
 // Macro files: what MacroWrite puts on disk, reading it back in another run (with MacroRead
 // and with -L), a plain key assignment, files that are refused, and the start-up macro of -E.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,29 @@
 
 namespace {
 
-using MacroFiles = MacroScenario;
+class MacroFiles : public MacroScenario {
+ protected:
+  // Runs pt twice on a.txt ("one"), reading the macro file once with -L and once with MacroRead;
+  // each time, at the first idle after the read, `check` sees the table and types a key, and the
+  // lines are then `after`.
+  void readBothWays(const std::string& file, const std::function<void()>& check,
+                    const std::vector<std::string>& after) {
+    for (const char* how : {"-L", "MacroRead"}) {
+      SCOPED_TRACE(how);
+      writeFile("a.txt", "one\r\n");
+      std::string tail = "a.txt";
+      if (std::string(how) == "-L") {
+        tail = "-L" + file + " a.txt";
+      } else {
+        atIdle([&] { type("<Esc> m r"); });
+        answer("Macro file to read:", file);
+      }
+      atIdle(check);
+      atIdle([&] { EXPECT_EQ(lines(), after); });
+      EXPECT_EQ(run(tail), 0);
+    }
+  }
+};
 
 const std::string kHi = std::string("\x28h\x28i", 4);
 
@@ -23,24 +46,11 @@ TEST_F(MacroFiles, AMacroWrittenToAFileBehavesTheSameInAnotherRun) {
   EXPECT_EQ(readFile("keys.mac"), MacroEntry(kAltT, kHi));
 
   // Read back with -L and with MacroRead, Alt-T types "hi" again.
-  for (const char* how : {"-L", "MacroRead"}) {
-    SCOPED_TRACE(how);
-    writeFile("a.txt", "one\r\n");
-    std::string tail = "a.txt";
-    if (std::string(how) == "-L") {
-      tail = "-Lkeys.mac a.txt";
-    } else {
-      atIdle([&] { type("<Esc> m r"); });
-      answer("Macro file to read:", "keys.mac");
-    }
-    atIdle([&] {
-      EXPECT_EQ(commandOf(kAltT), cmd::MacroPlay);
-      EXPECT_EQ(macroTable(), MacroEntry(kAltT, kHi));
-      type("<Alt-T>");
-    });
-    atIdle([&] { EXPECT_EQ(lines(), std::vector<std::string>{"hione"}); });
-    EXPECT_EQ(run(tail), 0);
-  }
+  readBothWays("keys.mac", [&] {
+    EXPECT_EQ(commandOf(kAltT), cmd::MacroPlay);
+    EXPECT_EQ(macroTable(), MacroEntry(kAltT, kHi));
+    type("<Alt-T>");
+  }, {"hione"});
 }
 
 TEST_F(MacroFiles, WritingOverAnExistingFileAsksFirst) {
@@ -155,26 +165,13 @@ TEST_F(MacroFiles, ARefusedFileLeavesNoMacrosAndNoKeyChanged) {
 TEST_F(MacroFiles, StrayBytesBehindTheLastEntryAreLeftOut) {
   const std::string entry("\x07\x00\x71\x00\x28\x61\x28\x62\x28\x63\x2C", 11);  // Alt-F10
   writeFile("stray.mac", entry + "\x28");
-  for (const char* how : {"-L", "MacroRead"}) {
-    SCOPED_TRACE(how);
-    writeFile("a.txt", "one\r\n");
-    std::string tail = "a.txt";
-    if (std::string(how) == "-L") {
-      tail = "-Lstray.mac a.txt";
-    } else {
-      atIdle([&] { type("<Esc> m r"); });
-      answer("Macro file to read:", "stray.mac");
-    }
-    atIdle([&] {
-      EXPECT_FALSE(onScreen("Invalid macro filesize.")) << screenText();
-      EXPECT_EQ(macroTable(), entry);
-      EXPECT_EQ(D().base.loop.macroFree, 2048 - 11);
-      EXPECT_EQ(commandOf(0x71), cmd::MacroPlay);
-      type("<Alt-F10>");
-    });
-    atIdle([&] { EXPECT_EQ(lines(), (std::vector<std::string>{"abc", "one"})); });
-    EXPECT_EQ(run(tail), 0);
-  }
+  readBothWays("stray.mac", [&] {
+    EXPECT_FALSE(onScreen("Invalid macro filesize.")) << screenText();
+    EXPECT_EQ(macroTable(), entry);
+    EXPECT_EQ(D().base.loop.macroFree, 2048 - 11);
+    EXPECT_EQ(commandOf(0x71), cmd::MacroPlay);
+    type("<Alt-F10>");
+  }, {"abc", "one"});
 }
 
 TEST_F(MacroFiles, AFileThatLeavesJustTheEndMarkerIsRead) {
