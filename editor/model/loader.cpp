@@ -64,7 +64,7 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
   ReportStatus(kLoading);
   uint32_t lines = 0, lfEnds = 0, crLfEnds = 0;
   uint16_t carry = 0, split = 0;
-  bool end = false;
+  bool end = false, piece = false;
   int16_t status = 0;
   while (status == 0 && !end) {
     uint32_t largest = rt::FarLargest(P()), total = rt::FarTotal(P());
@@ -95,6 +95,7 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
     ScannedLine line;
     while (NextScannedLine(scan, &line)) {
       if (line.end == LineEnd::CtrlZ && line.length == 0) continue;  // only the Ctrl-Z
+      const FarPtr before = f.currentLine;
       if (f.lineCount >= kMaxLines ||
           !InsertLineAfter(buffer.advanced(line.start), line.length)) {
         status = kLoadNoMemory;
@@ -102,7 +103,10 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
       }
       NextLine();
       ++lines;
-      if (line.end == LineEnd::Split) ++split;
+      // A piece of a longer line goes on in the line read after it, and is written back so.
+      if (piece) ed::Far<LineRecord>(before).length |= kFragmentBit;
+      piece = line.end == LineEnd::Split;
+      if (piece) ++split;
       if (line.end == LineEnd::Lf) ++lfEnds;
       if (line.end == LineEnd::CrLf) ++crLfEnds;
     }

@@ -115,9 +115,10 @@ bool WriteLines(uint16_t handle, bool blockOnly) {
     for (int16_t n = first; n <= last && f.lineNumber == n; ++n) {
       uint16_t length = 0;
       FarPtr text = LineText(block, &length);
-      length &= 0x7FFF;
+      // A piece of a line the load split goes on without a line end, but for the last written.
+      const bool goesOn = n < last && CurrentLineGoesOn();
       if (!Append(out, ed::mem().at(text.linear(), length), length) ||
-          !Append(out, lineEnd, lineEndLength)) {
+          (!goesOn && !Append(out, lineEnd, lineEndLength))) {
         break;
       }
       if (!NextLine()) break;

@@ -112,7 +112,7 @@ bool CommitLine() {
     const uint16_t oldLength = old.length & 0x7FFF;
     const uint8_t* oldText = TextAt(LineTextOf(f.currentLine), oldLength);
     if (ed::Cfg().TabsOut) {
-      if (old.length == b.length && std::memcmp(oldText, b.text, b.length) == 0) {
+      if (oldLength == b.length && std::memcmp(oldText, b.text, b.length) == 0) {
         b.dirty = 0;
         return true;
       }
@@ -127,7 +127,7 @@ bool CommitLine() {
         length = KeepUntouchedTabs(oldText, oldLength, b.text, b.length, f.physicalTabWidth, packed);
         text = packed;
       }
-      if (old.length == length && std::memcmp(oldText, text, length) == 0) {
+      if (oldLength == length && std::memcmp(oldText, text, length) == 0) {
         b.dirty = 0;
         return true;
       }
@@ -222,6 +222,8 @@ bool InsertLineAfter(FarPtr text, uint16_t length) {
   if (!MaterializeLine()) return false;
   FileRecord& f = Cur();
   if (NewLineAfter(f.currentLine, text, length).isNull()) return false;
+  // A piece of a split line no longer goes on in the line behind it.
+  EndPiece(f.currentLine);
   ++f.lineCount;
   f.modified = 1;
   Report(TextChange::LinesInserted, f.lineNumber);
@@ -271,6 +273,7 @@ bool DeleteLine() {
   if (OnVirtualLine() || f.lineNumber < 1) return false;
   FarPtr gone = f.currentLine;
   f.currentLine = Rec(gone).next;
+  EndPiece(Rec(gone).prev);
   UnlinkLine(gone);
   f.modified = 1;
   --f.lineCount;
@@ -299,8 +302,18 @@ FarPtr CurrentLineText(uint16_t* length) {
     *length = 0;
     return ed::Near(Buf().text);
   }
-  *length = Rec(f.currentLine).length;
+  *length = uint16_t(Rec(f.currentLine).length & ~kFragmentBit);
   return LineTextOf(f.currentLine);
+}
+
+bool CurrentLineGoesOn() {
+  const FileRecord& f = Cur();
+  return f.lineNumber >= 1 && f.lineNumber <= f.lineCount && (Rec(f.currentLine).length & kFragmentBit);
+}
+
+void EndPiece(FarPtr record) {
+  if (record.isNull() || record == Cur().head) return;
+  Rec(record).length = uint16_t(Rec(record).length & ~kFragmentBit);
 }
 
 LinePlace CurrentLinePlace() {

@@ -50,6 +50,11 @@ void FreeAllLines();
 void FreeAllLinesOf(FileRecord& file);  // the same for a named record
 // The current line's stored text; on the head or the virtual line the line buffer, empty.
 FarPtr CurrentLineText(uint16_t* length);
+// The current line is a piece of a longer line that the load split: it goes on in the next
+// line, and is written back without a line end between them. Any change of the pair (an edit
+// of the piece, a line inserted behind it or the next one deleted) ends the piece.
+bool CurrentLineGoesOn();
+void EndPiece(FarPtr record);
 // The cursor's line as a place to come back to: its number and record, right while no line
 // is inserted or deleted and nothing is written back (a write-back may move the record).
 struct LinePlace {

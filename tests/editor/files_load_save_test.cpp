@@ -46,10 +46,11 @@ TEST_F(LoadSave, FilesRoundTripWithTheirLineEnds) {
       {"NUL, high bytes and tabs", binary + "\r\n\tx\r\n", {binary, "\tx"},
        binary + "\r\n\tx\r\n", false},
       {"512 characters and LF", x512 + "\n", {x512}, x512 + "\n", false},
-      {"512 characters and CR LF", x512 + "\r\n", {x512, ""}, x512 + "\r\n\r\n", true},
-      {"513 characters", x512 + "z\r\n", {x512, "z"}, x512 + "\r\nz\r\n", true},
+      // A line split at 512 characters is written back whole.
+      {"512 characters and CR LF", x512 + "\r\n", {x512, ""}, x512 + "\r\n", true},
+      {"513 characters", x512 + "z\r\n", {x512, "z"}, x512 + "z\r\n", true},
       {"600 characters, LF only", x600 + "\n", {x600.substr(0, 512), x600.substr(512)},
-       x600.substr(0, 512) + "\n" + x600.substr(512) + "\n", true},
+       x600 + "\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,10 +83,8 @@ TEST_F(LoadSave, AFileOfManyChunksLoadsAsOne) {
     if (length % 512 == 0 && length) --length;  // a line of exactly 512 has its own case
     std::string text(length, char('a' + i % 26));
     bytes += text + (i % 3 ? "\r\n" : "\n");
-    for (size_t at = 0; at == 0 || at < length; at += 512) {
-      lines.push_back(text.substr(at, 512));
-      saved += lines.back() + "\r\n";
-    }
+    for (size_t at = 0; at == 0 || at < length; at += 512) lines.push_back(text.substr(at, 512));
+    saved += text + "\r\n";
   }
   writeFile("big.txt", bytes);
   expectError("Long lines split");
@@ -95,6 +94,31 @@ TEST_F(LoadSave, AFileOfManyChunksLoadsAsOne) {
   });
   atIdle([&] { EXPECT_EQ(readFile("big.txt"), saved); });
   EXPECT_EQ(run("big.txt"), 0);
+}
+
+// The pieces of a line the load split are written back as one line while the pair is left
+// alone; an edit of a piece, or the next piece deleted, ends the line there.
+TEST_F(LoadSave, ASplitLineStaysWholeUntilItsPiecesAreEdited) {
+  const std::string a(512, 'a'), b(88, 'b');
+  struct Case {
+    const char* what;
+    const char* keys;
+    std::string saved;
+  } const cases[] = {
+      {"another line edited", "<Down> <Down> <End> !", a + b + "\r\nnext!\r\n"},
+      {"the first piece edited", "<Del>", a.substr(1) + "\r\n" + b + "\r\nnext\r\n"},
+      {"the second piece edited", "<Down> <End> !", a + b + "!\r\nnext\r\n"},
+      {"the second piece deleted", "<Down> <Ctrl-Y>", a + "\r\nnext\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear();
+    writeFile("long.txt", a + b + "\r\nnext\r\n");
+    expectError("Long lines split");
+    atIdle([&] { type(std::string(c.keys) + " <Ctrl-K> s"); });
+    atIdle([&] { EXPECT_EQ(readFile("long.txt"), c.saved); });
+    EXPECT_EQ(run("long.txt"), 0);
+  }
 }
 
 TEST_F(LoadSave, BackupsFollowTheOptionAndTheName) {

@@ -53,7 +53,10 @@ uint16_t Sort(const CommandCall&) {
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
-  // Only the links change.
+  // Only the links change. A piece of a split line moved elsewhere no longer goes on in the
+  // line behind it, nor does the line in front of the block.
+  EndPiece(before);
+  for (FarPtr line : lines) EndPiece(line);
   FarPtr at = before;
   for (uint32_t i : order) {
     Rec(at).next = lines[i];
