@@ -39,16 +39,10 @@ class ShellChild : public TerminalChild {
   }
   void ended() override { ended_ = true; }
   // The terminal keeps the main screen while the editor has the alternate one, with what
-  // was there before the shell too: only the shell's modes need to be given back. A program
-  // on the alternate screen gets its screen repainted from the shadow.
-  void screen(std::string& out) override {
-    const TerminalModes& modes = shell_.shadow().modes();
-    if (modes.alternateScreen()) {
-      shell_.repaint(out);
-    } else {
-      modes.restore(out);
-    }
-  }
+  // was there before the shell too; a program on the alternate screen keeps it, the editor
+  // drawing over it, and gets it drawn again from the shadow.
+  bool onAlternateScreen() override { return shell_.onAlternateScreen(); }
+  void screen(std::string& out) override { shell_.giveBack(out); }
   void resized(int rows, int columns) override { shell_.resize(rows, columns); }
   bool hasEnded() const { return ended_; }
 

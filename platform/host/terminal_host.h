@@ -89,7 +89,7 @@ class TerminalHost : public Host {
   bool take();
   void giveBack();
   void startFrames();
-  void stopFrames();
+  void stopFrames(bool leaveAlternate);
   void settleProtocol(uint64_t now);
   void updateSequences();
   void present(Pc& pc);
@@ -104,6 +104,7 @@ class TerminalHost : public Host {
   TerminalMode mode_ = TerminalMode::kNormalScreen;
   std::optional<TerminalMode> atFirstWait_;
   bool held_ = false;  // the terminal is in raw mode
+  bool overChild_ = false;  // the frames are drawn over the child's alternate screen
   bool ownFd_ = false;
   bool gone_ = false;
   bool speakerOn_ = false;
