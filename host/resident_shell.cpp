@@ -68,7 +68,13 @@ void FollowTerminalRows(Pc& pc, const TerminalHost& host) {
 int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
   int code;
   uint16_t instance;
-  if (!StartPt(pc, tail, code, instance)) return code;
+  // What the start-up asks or tells (an error box of the load, a prompt) is answered on the
+  // editor's screen, as at a pop-up; when PT.EXE has gone resident, the terminal is the
+  // shell's, under the start-up lines.
+  host.setModeAtFirstWait(TerminalMode::kEditorFrames);
+  bool started = StartPt(pc, tail, code, instance);
+  host.setMode(TerminalMode::kNormalScreen);
+  if (!started) return code;
   // The shell starts with the user's terminal settings, as they were before raw mode.
   termios user{};
   bool haveUser = tcgetattr(STDIN_FILENO, &user) == 0;

@@ -331,7 +331,8 @@ void TerminalHost::routeInput(Pc& pc) {
 
 bool TerminalHost::wait(Pc& pc, int timeoutMs) {
   if (waitHook_ && !waitHook_()) return false;
-  if (atFirstWait_) setMode(*atFirstWait_);
+  // A poll for a key is no wait: the screen changes hands only when the PC waits.
+  if (atFirstWait_ && timeoutMs != 0) setMode(*atFirstWait_);
   if (mode_ == TerminalMode::kNormalScreen) {
     std::fflush(stdout);
     // Nothing comes from a terminal the host does not hold; only time passes.

@@ -44,8 +44,9 @@ class TerminalHost : public Host {
   // unchanged, when there is no terminal. Only one host can hold the terminal at a time.
   bool setMode(TerminalMode mode);
   TerminalMode mode() const { return mode_; }
-  // The mode to take when the PC first waits for the host, so that what a program prints
-  // before that lands on the normal screen.
+  // The mode to take when the PC first waits for the host (a poll that does not wait does
+  // not count), so that what a program prints before that lands on the normal screen; any
+  // setMode() cancels it.
   void setModeAtFirstWait(TerminalMode mode) { atFirstWait_ = mode; }
 
   // Pass-through: the child that owns the screen, and which keys the PC takes instead.
