@@ -56,13 +56,6 @@ bool IsHotkey(const kernel::ResidentKernel& k, const KeyEvent& key) {
   return k.isHotkey(uint8_t(key.scan & 0x7F), uint8_t(key.shifts & 0x0F));
 }
 
-// The PC's screen gets the terminal's rows when they changed since the last pop-up.
-void FollowTerminalRows(Pc& pc, const TerminalHost& host) {
-  int rows = host.terminalSize().first;
-  uint16_t fits = uint16_t(std::clamp(rows, 25, 60));
-  if (pc.bios()->rows() != fits) pc.bios()->setScreenRows(fits);
-}
-
 }  // namespace
 
 int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
@@ -107,7 +100,7 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
     if (!resident || !IsHotkey(ptKernel, key)) return false;
     if (!(key.scan & 0x80)) {
       // The editor takes the terminal's size as it is now (the shell has had it at once).
-      FollowTerminalRows(pc, host);
+      host.fitScreen(pc);
       shell.showOnPc(pc);
       std::string dir = shell.foregroundDirectory();
       if (!dir.empty()) pc.dos()->files().setCurrentFromHost(dir);

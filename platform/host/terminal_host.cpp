@@ -6,10 +6,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bios/bios.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/terminal_signals.h"
 #include "platform/host/write_all.h"
@@ -237,8 +239,20 @@ void TerminalHost::handleSignals(Pc* pc) {
   if (gone_ || (!e.resized && !e.continued)) return;
   readSize();
   frames_.renderer().invalidate();
-  if (mode_ == TerminalMode::kPassThrough && child_) child_->resized(rows_, cols_);
-  if (pc && mode_ == TerminalMode::kEditorFrames) present(*pc);
+  // The child has the new size at once, while the editor is up too.
+  if (child_ && !childEnded_) child_->resized(rows_, cols_);
+  if (pc && mode_ == TerminalMode::kEditorFrames) {
+    // The editor follows while it is up: the PC's screen gets the rows, and the wait ends
+    // so that the editor lays its screen out again before it waits on.
+    fitScreen(*pc);
+    wakeUp_ = true;
+    present(*pc);
+  }
+}
+
+void TerminalHost::fitScreen(Pc& pc) {
+  uint16_t fits = uint16_t(std::clamp(rows_, 25, 60));
+  if (pc.bios() && pc.bios()->rows() != fits) pc.bios()->setScreenRows(fits);
 }
 
 // Carries what the child wrote to the terminal. False once its output has ended.

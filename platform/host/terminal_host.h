@@ -70,6 +70,9 @@ class TerminalHost : public Host {
   std::pair<int, int> terminalSize() const { return {rows_, cols_}; }
   // True once after each change of the terminal's size.
   bool takeResize();
+  // The PC's screen gets the terminal's rows (25 to 60), as at each pop-up; while the editor
+  // is up, a resize does it at once and ends the wait for a key.
+  void fitScreen(Pc& pc);
   // The next frame repaints the whole terminal.
   void repaint() { frames_.renderer().invalidate(); }
 
@@ -78,7 +81,7 @@ class TerminalHost : public Host {
   DateTime localNow() override;
   ConsoleDevice& console() override { return console_; }
   // In editor frames, presents a frame first. Then waits for a key for the PC, a resize or
-  // the timeout; in pass-through, carries the child's output and the typed bytes meanwhile.
+  // the timeout (a resize in pass-through goes to the child and the wait goes on); in pass-through, carries the child's output and the typed bytes meanwhile.
   // False when the terminal is gone.
   bool wait(Pc& pc, int timeoutMs) override;
   void busy(Pc& pc) override;
