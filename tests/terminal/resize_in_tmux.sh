@@ -44,10 +44,14 @@ tm send-keys -t t "clear" Enter
 pop_up 'c:\lines.txt'
 tm send-keys -t t -N 44 Down
 await "L 45 "
+# tmux may hand a resize on to the pane a little later than it shows it: the editor's own
+# last row tells when it has laid the window out for 25 rows.
 tm resize-window -t t -x 80 -y 25
-for _ in $(seq 600); do screen | grep -qx line45 && [ "$(screen | wc -l)" = 25 ] && break; sleep 0.1; done
-screen | grep -qx line45 || fail "the cursor line went out of view"
-await "L 45 "
+for _ in $(seq 600); do
+  [ "$(row 25)" = line45 ] && [ "$(row 1 | cut -c1-5)" = "L 45 " ] && break
+  sleep 0.1
+done
+[ "$(row 25)" = line45 ] && [ "$(row 1 | cut -c1-5)" = "L 45 " ] || fail "the cursor line is not in view below the status"
 go_back
 tm send-keys -t t "clear; stty size" Enter
 await_row 1 "25 80"
