@@ -13,10 +13,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "editor/app/pt_program.h"
+#include "editor/base/config_area.h"
 #include "host/command_processor.h"
 #include "host/resident_shell.h"
 #include "platform/bios/bios.h"
@@ -58,9 +60,59 @@ bool popupOnly() {
   return session && std::string(session) == "popup";
 }
 
+// A text field of the configuration area in this executable, up to its first NUL.
+template <size_t N>
+std::string configText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+// pt --help, -h and --version answer on standard output and end pt; nothing goes resident.
+// Any other argument starting with "-" is PT.EXE's option.
+bool answerInfoOption(int argc, char** argv) {
+  bool help = false, version = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    help |= arg == "--help" || arg == "-h";
+    version |= arg == "--version";
+  }
+  if (!help && !version) return false;
+  ConfigArea cfg;
+  LoadConfigArea(cfg);
+  if (version) {
+    std::printf("%s\n", configText(cfg.Signature).c_str());
+    return true;
+  }
+  std::string hotkey = configText(cfg.HotkeyName);
+  std::printf(
+      "Usage: pt [FILE...] [-Nline] [-Lmacrofile] [-Emacrofile]\n"
+      "       pt --help | --version\n"
+      "\n"
+      "Loads the files into the editor and stays resident over your shell ($SHELL, else\n"
+      "/bin/sh): %s brings the editor up over whatever runs there, Goback (Escape Q G)\n"
+      "hides it again. `exit` in the shell ends pt (the editor comes up first while a file\n"
+      "holds unsaved changes); PurgeFromMemory in the Quit menu takes the editor out of\n"
+      "memory and leaves you the shell.\n"
+      "\n"
+      "  -Nline        start on that line of the first file\n"
+      "  -Lmacrofile   bind the macros of that file to their keys\n"
+      "  -Emacrofile   play the file's first macro each time the editor comes up\n"
+      "\n"
+      "Settings (environment variables):\n"
+      "  PT_DRIVES       drive map, e.g. C=/home/me;D=/ (default C: home, D: the rest of /)\n"
+      "  PT_ADAPTER      vga, ega, cga, mda or hercules (default vga)\n"
+      "  PT_EMS_KB       expanded memory in KB, 0 for none (default 4096)\n"
+      "  PT_XMS_KB       extended memory in KB, 0 for none (default 8192)\n"
+      "  PT_PRN          printer: |command arguments, or a file to append to (default none)\n"
+      "  PT_DOS_VERSION  the DOS version programs see (default 5.0)\n"
+      "  PT_SESSION      popup: the editor alone, at once; leaving it ends pt\n",
+      hotkey.c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (answerInfoOption(argc, argv)) return 0;
   PcSettings settings;
   std::string error;
   if (!loadSettings(settings, error)) {

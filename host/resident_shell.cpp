@@ -40,16 +40,10 @@ class ShellChild : public TerminalChild {
   }
   void ended() override { ended_ = true; }
   // The terminal keeps the main screen while the editor has the alternate one, with what
-  // was there before the shell too: only the shell's modes need to be given back. A program
-  // on the alternate screen gets its screen repainted from the shadow.
-  void screen(std::string& out) override {
-    const TerminalModes& modes = shell_.shadow().modes();
-    if (modes.alternateScreen()) {
-      shell_.repaint(out);
-    } else {
-      modes.restore(out);
-    }
-  }
+  // was there before the shell too; a program on the alternate screen keeps it, the editor
+  // drawing over it, and gets it drawn again from the shadow.
+  bool onAlternateScreen() override { return shell_.onAlternateScreen(); }
+  void screen(std::string& out) override { shell_.giveBack(out); }
   void resized(int rows, int columns) override { shell_.resize(rows, columns); }
   bool hasEnded() const { return ended_; }
 
@@ -63,19 +57,18 @@ bool IsHotkey(const kernel::ResidentKernel& k, const KeyEvent& key) {
   return k.isHotkey(uint8_t(key.scan & 0x7F), uint8_t(key.shifts & 0x0F));
 }
 
-// The PC's screen gets the terminal's rows when they changed since the last pop-up.
-void FollowTerminalRows(Pc& pc, const TerminalHost& host) {
-  int rows = host.terminalSize().first;
-  uint16_t fits = uint16_t(std::clamp(rows, 25, 60));
-  if (pc.bios()->rows() != fits) pc.bios()->setScreenRows(fits);
-}
-
 }  // namespace
 
 int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
   int code;
   uint16_t instance;
-  if (!StartPt(pc, tail, code, instance)) return code;
+  // What the start-up asks or tells (an error box of the load, a prompt) is answered on the
+  // editor's screen, as at a pop-up; when PT.EXE has gone resident, the terminal is the
+  // shell's, under the start-up lines.
+  host.setModeAtFirstWait(TerminalMode::kEditorFrames);
+  bool started = StartPt(pc, tail, code, instance);
+  host.setMode(TerminalMode::kNormalScreen);
+  if (!started) return code;
   // The shell starts with the user's terminal settings, as they were before raw mode.
   termios user{};
   bool haveUser = tcgetattr(STDIN_FILENO, &user) == 0;
@@ -108,7 +101,7 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
     if (!resident || !IsHotkey(ptKernel, key)) return false;
     if (!(key.scan & 0x80)) {
       // The editor takes the terminal's size as it is now (the shell has had it at once).
-      FollowTerminalRows(pc, host);
+      host.fitScreen(pc);
       shell.showOnPc(pc);
       std::string dir = shell.foregroundDirectory();
       if (!dir.empty()) pc.dos()->files().setCurrentFromHost(dir);

@@ -30,11 +30,12 @@ uint16_t PeekKey(const Program& p) {
   return out.zf ? 0 : out.ax;
 }
 
-uint16_t ReadKey(const Program& p) {
+uint16_t ReadKey(const Program& p, void (*woken)()) {
   // Between polls the host CPU sleeps until something arrives (a key, or a tick when a hook
   // asked for ticks), where a real PC would spin.
   while (!KeyReady(p)) {
     if (!p.pc().idle() && !KeyReady(p)) return 0;
+    if (woken && !KeyReady(p)) woken();
   }
   RuntimeData& rd = p.rt();
   Regs r = IntCall(p.pc(), vec::kKeyboard, {.ax = HighLow(rd.keyBase, 0)});

@@ -167,6 +167,31 @@ void TakePopupDirectory() {
   std::memcpy(loop.editorDir, loop.popupDir, sizeof loop.editorDir);
 }
 
+namespace {
+
+// The screen's size as the pop-up's own: the windows are laid out for it, and Goback
+// leaves the screen in it.
+void TakeScreenSize() {
+  LoopState& loop = ed::Loop();
+  ScreenState& s = ed::Screen();
+  s.recordedRows = s.rows;
+  s.recordedColumns = s.columns;
+  ed::Windows().seenRows = s.rows;
+  ed::Windows().seenColumns = s.columns;
+  loop.popupRows = s.rows;
+  loop.popupColumns = s.columns;
+}
+
+// The loop's wait for a key: a screen resized meanwhile (the terminal was) is laid out
+// again at once, the window refreshed with its cursor line in view.
+void FollowResizeWhileUp() {
+  if (!FollowScreenSize()) return;
+  TakeScreenSize();
+  RefreshWindow();
+}
+
+}  // namespace
+
 void EditingLoop() {
   LoopState& loop = ed::Loop();
   loop.leave = 0;
@@ -181,12 +206,8 @@ void EditingLoop() {
       (s.rows != s.recordedRows || s.columns != s.recordedColumns)) {
     ResetWindows();
   }
-  s.recordedRows = s.rows;
-  s.recordedColumns = s.columns;
-  ed::Windows().seenRows = s.rows;
-  ed::Windows().seenColumns = s.columns;
-  loop.popupRows = s.rows;
-  loop.popupColumns = s.columns;
+  TakeScreenSize();
+  SetEditWaitHook(FollowResizeWhileUp);
   WidenForStatus(true);
   TakePopupDirectory();
   // A start-up macro plays before the first key.

@@ -94,6 +94,11 @@ int16_t AtLeast1(int16_t v) { return v < 1 ? 1 : v; }
 
 }  // namespace
 
+bool ScreenSizeChanged() {
+  const ScreenState& s = S();
+  return std::max<uint16_t>(uint16_t(Bda(0x84) + 1), 25) != s.rows || Bda(0x4A) != s.columns;
+}
+
 void DetectDisplay() {
   ScreenState& s = S();
   Pc& pc = ed::pc();

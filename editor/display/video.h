@@ -44,6 +44,9 @@ ScreenState& Screen();  // in the data segment
 
 // Display: rows, columns, mode, page, adapter flags, video base and snow flag from the BIOS.
 void DetectDisplay();
+// Whether the BIOS's screen has now another size than DetectDisplay found (the host changed
+// its rows, as a terminal resized while the editor is up makes it).
+bool ScreenSizeChanged();
 // The output area (1-based screen coordinates, values below 1 count as 1); position 1, 1.
 void SetArea(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void FullScreenArea();

@@ -24,3 +24,9 @@ int RunFullScreen(FullScreenActivity activity, const void* argument) {
 }
 
 int SwitchLineMode(LineMode mode) { return RunFullScreen(SetBiosLineMode, &mode); }
+
+bool FollowScreenSize() {
+  if (!ScreenSizeChanged()) return false;
+  RunFullScreen([](const void*) { return 1; }, nullptr);
+  return true;
+}

@@ -12,3 +12,6 @@ using FullScreenActivity = int (*)(const void* argument);
 int RunFullScreen(FullScreenActivity activity, const void* argument);
 // Sets 25 or 43/50 lines, detects the display again and repaints; windows reset on a new size.
 int SwitchLineMode(LineMode mode);
+// The screen changed its size under the editor (the host resized it): laid out again as
+// after a line-mode switch. False when its size is as the editor found it.
+bool FollowScreenSize();

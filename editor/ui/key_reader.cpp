@@ -44,9 +44,11 @@ uint16_t TwoKeyCommand(uint16_t prefix, uint16_t second) {
   return cmd::NoCommand;
 }
 
-// A key from the BIOS; false when the host's input has ended for good.
-bool NextKey(Le16& keyWord) {
-  keyWord = rt::ReadKey(ed::prog());
+void (*gEditWaitHook)() = nullptr;
+
+// A key from the BIOS; false when the host's input has ended for good. woken: see ReadKey.
+bool NextKey(Le16& keyWord, void (*woken)() = nullptr) {
+  keyWord = rt::ReadKey(ed::prog(), woken);
   if (keyWord != 0) return true;
   K().inputEnded = 1;
   return false;
@@ -67,6 +69,8 @@ bool Record(uint16_t command, uint8_t ch) {
 }
 
 }  // namespace
+
+void SetEditWaitHook(void (*hook)()) { gEditWaitHook = hook; }
 
 uint16_t KeyCode(uint16_t keyWord) {
   uint8_t ch = CharOf(keyWord);
@@ -129,7 +133,7 @@ uint16_t ReadCommand(ReadMode mode) {
         m.justEnded = 1;
       }
     } else {
-      if (!NextKey(r.keyWord)) return r.command = EndedCommand(mode);
+      if (!NextKey(r.keyWord, mode == kEditMode ? gEditWaitHook : nullptr)) return r.command = EndedCommand(mode);
       r.code = KeyCode(r.keyWord);
       if (r.code == key::kPlainChar) {
         command = cmd::TypeChar;

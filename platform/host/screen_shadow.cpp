@@ -374,11 +374,32 @@ void ScreenShadow::pcCells(std::vector<uint16_t>& out) {
   }
 }
 
+// What a screen's drawing assumes of the terminal: the default pen, no scroll region, no
+// origin mode, no left and right margins.
+constexpr char kDrawingState[] = "\x1b[0m\x1b[r\x1b[?6l\x1b[?69l";
+
 void ScreenShadow::repaint(std::string& out) {
-  const ScreenSnapshot& snap = snapshot();
-  out += "\x1b[0m\x1b[r\x1b[?6l\x1b[?69l";
+  out += kDrawingState;
   modes_.restoreMainScreen(out);
   if (modes_.alternateScreen()) out += "\x1b[?" + std::to_string(modes_.alternateMode()) + 'h';
+  draw(out, true);
+}
+
+void ScreenShadow::giveBack(std::string& out) {
+  if (modes_.alternateScreen()) {
+    out += kDrawingState;
+    draw(out, false);
+    return;
+  }
+  modes_.restore(out);
+  // Setting the scroll region or origin mode homes the cursor.
+  if (modes_.regionSet(rows_) || modes_.privateMode(6) >= 0) placeCursor(snapshot(), out);
+}
+
+// The screen, its modes, the pen and the cursor, on the screen in use; keyboardStack: its
+// keyboard flags are pushed again too.
+void ScreenShadow::draw(std::string& out, bool keyboardStack) {
+  const ScreenSnapshot& snap = snapshot();
   out += "\x1b[?7l\x1b[?25l";  // no wrap and no scroll at the last cell, no cursor flicker
   bool first = true;
   Cell pen;
@@ -420,8 +441,14 @@ void ScreenShadow::repaint(std::string& out) {
       c += run;
     }
   }
-  modes_.restore(out);
+  modes_.restore(out, keyboardStack);
   if (modes_.privateMode(7) != 0) out += "\x1b[?7h";
+  placeCursor(snap, out);
+}
+
+// The cursor where the program left it (behind the last column too), then its pen and
+// visibility; the modes are set already.
+void ScreenShadow::placeCursor(const ScreenSnapshot& snap, std::string& out) {
   int row = snap.cursorRow;
   if (modes_.originMode() && modes_.regionSet(rows_)) row -= modes_.regionTop() - 1;
   if (row < 0) row = 0;
@@ -432,8 +459,9 @@ void ScreenShadow::repaint(std::string& out) {
     Cell last = cellAt(snap, snap.cursorRow, col);
     if (last.chars[0] == kWideRight && col > 0) last = cellAt(snap, snap.cursorRow, --col);
     appendCup(out, row, col);
-    first = true;
-    usePen(last);
+    Cell attrs = last;
+    std::memset(attrs.chars, 0, sizeof attrs.chars);
+    appendSgr(out, attrs);
     if (last.chars[0] == 0 || last.chars[0] == kWideRight) {
       out += ' ';
     } else {

@@ -57,6 +57,13 @@ class ScreenShadow {
   // Appends the bytes that make a terminal in its default state (main screen, no scroll
   // region) show what the shadow holds: the screen, its modes, the pen and the cursor.
   void repaint(std::string& out);
+  // Appends the bytes that give the program the terminal back after the editor used it,
+  // where the terminal kept the rest: on the alternate screen, which the editor drew over
+  // with no switch of screens, the screen is drawn again; on the main screen, which the
+  // terminal kept behind its own alternate one, the modes are set again and the cursor is
+  // put back where setting them moved it. Either way the other screen and what the
+  // program's switch saved (its cursor) stay as the terminal holds them.
+  void giveBack(std::string& out);
 
  private:
   void settle(bool keepTail);
@@ -66,6 +73,8 @@ class ScreenShadow {
   void finishSequence();
   bool canDrop() const;
   void replayPen(size_t end);
+  void draw(std::string& out, bool keyboardStack);
+  void placeCursor(const ScreenSnapshot& snap, std::string& out);
 
   int rows_, columns_;
   VtermKeeper keeper_;

@@ -44,8 +44,11 @@ class ShellSession {
   // At a pop-up: the program's screen into the PC, and where its foreground job works.
   void showOnPc(Pc& pc);
   std::string foregroundDirectory() const { return pty_.foregroundDirectory(); }
-  // After a pop-up: the bytes that give the terminal the program's screen and modes back.
-  void repaint(std::string& out) { shadow_.repaint(out); }
+  // After a pop-up: the bytes that give the terminal the program's screen and modes back
+  // (ScreenShadow::giveBack).
+  void giveBack(std::string& out) { shadow_.giveBack(out); }
+  // Whether the program is on the alternate screen, where the editor draws over it.
+  bool onAlternateScreen() { return shadow_.modes().alternateScreen(); }
 
   bool tryWait(int& status) { return pty_.tryWait(status); }
   int wait() { return pty_.wait(); }

@@ -19,7 +19,13 @@ class TerminalChild {
   virtual void typed(std::string_view bytes) = 0;
   // The child's output has ended.
   virtual void ended() {}
-  // Bytes that give the terminal the child's screen back after the editor had it.
+  // Whether the child is on the terminal's alternate screen. The editor then draws over it
+  // there, with no switch of screens: the main screen and what the child's own switch
+  // saved (its cursor) stay as the terminal holds them.
+  virtual bool onAlternateScreen() { return false; }
+  // Bytes that give the terminal the child's screen back after the editor had it: the
+  // alternate screen the editor drew over, or the modes of the main screen the terminal
+  // kept.
   virtual void screen(std::string& out) { (void)out; }
   // The terminal has a new size.
   virtual void resized(int rows, int columns) {

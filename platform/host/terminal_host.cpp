@@ -6,10 +6,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bios/bios.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/terminal_signals.h"
 #include "platform/host/write_all.h"
@@ -17,9 +19,14 @@
 
 namespace {
 
-// The screen modes of the editor frames, without the keyboard protocol.
-constexpr char kScreenModes[] = "\x1b[?1049h\x1b=\x1b[?7l";
-constexpr char kScreenModesOff[] = "\x1b[?7h\x1b>\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+// The screen modes of the editor frames, without the keyboard protocol: the alternate
+// screen, and a terminal that draws as the frames expect whatever the program under the
+// editor had set (no scroll region, origin mode, margins, insert mode, automatic newline,
+// reverse screen or other character set; the program gets its own modes back after).
+constexpr char kAlternateOn[] = "\x1b[?1049h";
+constexpr char kAlternateOff[] = "\x1b[?1049l";
+constexpr char kScreenModes[] = "\x1b=\x1b[?7l\x1b[r\x1b[?6l\x1b[?69l\x1b[4l\x1b[20l\x1b[?5l\x1b(B\x1b)B\x0f";
+constexpr char kScreenModesOff[] = "\x1b[?7h\x1b>\x1b[0m\x1b[0 q\x1b[?25h";
 
 // Does the terminal speak the kitty keyboard protocol? Its answer to CSI ? u comes before
 // the device attributes, which every terminal answers. Frames go out while the answer is
@@ -115,7 +122,11 @@ bool TerminalHost::setMode(TerminalMode mode) {
   if (mode == mode_) return true;
   if (mode != TerminalMode::kNormalScreen && !take()) return false;
   bool fromFrames = mode_ == TerminalMode::kEditorFrames;
-  if (fromFrames) stopFrames();
+  bool toChild = mode == TerminalMode::kPassThrough && child_;
+  if (fromFrames) stopFrames(!(overChild_ && toChild));
+  // Over a child on the alternate screen the frames take that screen as it is.
+  overChild_ = mode == TerminalMode::kEditorFrames && mode_ == TerminalMode::kPassThrough && child_ &&
+               child_->onAlternateScreen();
   mode_ = mode;
   if (fromFrames && mode == TerminalMode::kPassThrough && child_) {
     std::string screen;
@@ -137,7 +148,7 @@ bool TerminalHost::setMode(TerminalMode mode) {
 }
 
 void TerminalHost::startFrames() {
-  writeOut(kScreenModes);
+  writeOut(std::string(overChild_ ? "" : kAlternateOn) + kScreenModes);
   if (!queried_) {
     queried_ = true;
     writeOut(kKeyboardQuery);
@@ -150,10 +161,10 @@ void TerminalHost::startFrames() {
   frames_.renderer().invalidate();
 }
 
-void TerminalHost::stopFrames() {
+void TerminalHost::stopFrames(bool leaveAlternate) {
   std::string off;
   if (protocol_ != Protocol::kUnknown) off = kittyKeyboard() ? kKittyPop : kOtherKeysOff;
-  writeOut(off + kScreenModesOff);
+  writeOut(off + kScreenModesOff + (leaveAlternate ? kAlternateOff : ""));
   terminal_signals::setSequences("", "");
 }
 
@@ -164,7 +175,9 @@ void TerminalHost::updateSequences() {
     on = kittyKeyboard() ? kKittyPush : kOtherKeysOn;
     off = kittyKeyboard() ? kKittyPop : kOtherKeysOff;
   }
-  terminal_signals::setSequences(kScreenModes + on, off + kScreenModesOff);
+  // Around a stop and on the way out the screens are switched in any case: the terminal is
+  // left on its main screen, and back from a stop the frames have a screen of their own.
+  terminal_signals::setSequences(kAlternateOn + (kScreenModes + on), off + kScreenModesOff + kAlternateOff);
 }
 
 void TerminalHost::settleProtocol(uint64_t now) {
@@ -226,8 +239,20 @@ void TerminalHost::handleSignals(Pc* pc) {
   if (gone_ || (!e.resized && !e.continued)) return;
   readSize();
   frames_.renderer().invalidate();
-  if (mode_ == TerminalMode::kPassThrough && child_) child_->resized(rows_, cols_);
-  if (pc && mode_ == TerminalMode::kEditorFrames) present(*pc);
+  // The child has the new size at once, while the editor is up too.
+  if (child_ && !childEnded_) child_->resized(rows_, cols_);
+  if (pc && mode_ == TerminalMode::kEditorFrames) {
+    // The editor follows while it is up: the PC's screen gets the rows, and the wait ends
+    // so that the editor lays its screen out again before it waits on.
+    fitScreen(*pc);
+    wakeUp_ = true;
+    present(*pc);
+  }
+}
+
+void TerminalHost::fitScreen(Pc& pc) {
+  uint16_t fits = uint16_t(std::clamp(rows_, 25, 60));
+  if (pc.bios() && pc.bios()->rows() != fits) pc.bios()->setScreenRows(fits);
 }
 
 // Carries what the child wrote to the terminal. False once its output has ended.
@@ -320,7 +345,8 @@ void TerminalHost::routeInput(Pc& pc) {
 
 bool TerminalHost::wait(Pc& pc, int timeoutMs) {
   if (waitHook_ && !waitHook_()) return false;
-  if (atFirstWait_) setMode(*atFirstWait_);
+  // A poll for a key is no wait: the screen changes hands only when the PC waits.
+  if (atFirstWait_ && timeoutMs != 0) setMode(*atFirstWait_);
   if (mode_ == TerminalMode::kNormalScreen) {
     std::fflush(stdout);
     // Nothing comes from a terminal the host does not hold; only time passes.

@@ -44,8 +44,9 @@ class TerminalHost : public Host {
   // unchanged, when there is no terminal. Only one host can hold the terminal at a time.
   bool setMode(TerminalMode mode);
   TerminalMode mode() const { return mode_; }
-  // The mode to take when the PC first waits for the host, so that what a program prints
-  // before that lands on the normal screen.
+  // The mode to take when the PC first waits for the host (a poll that does not wait does
+  // not count), so that what a program prints before that lands on the normal screen; any
+  // setMode() cancels it.
   void setModeAtFirstWait(TerminalMode mode) { atFirstWait_ = mode; }
 
   // Pass-through: the child that owns the screen, and which keys the PC takes instead.
@@ -69,6 +70,9 @@ class TerminalHost : public Host {
   std::pair<int, int> terminalSize() const { return {rows_, cols_}; }
   // True once after each change of the terminal's size.
   bool takeResize();
+  // The PC's screen gets the terminal's rows (25 to 60), as at each pop-up; while the editor
+  // is up, a resize does it at once and ends the wait for a key.
+  void fitScreen(Pc& pc);
   // The next frame repaints the whole terminal.
   void repaint() { frames_.renderer().invalidate(); }
 
@@ -77,7 +81,7 @@ class TerminalHost : public Host {
   DateTime localNow() override;
   ConsoleDevice& console() override { return console_; }
   // In editor frames, presents a frame first. Then waits for a key for the PC, a resize or
-  // the timeout; in pass-through, carries the child's output and the typed bytes meanwhile.
+  // the timeout (a resize in pass-through goes to the child and the wait goes on); in pass-through, carries the child's output and the typed bytes meanwhile.
   // False when the terminal is gone.
   bool wait(Pc& pc, int timeoutMs) override;
   void busy(Pc& pc) override;
@@ -89,7 +93,7 @@ class TerminalHost : public Host {
   bool take();
   void giveBack();
   void startFrames();
-  void stopFrames();
+  void stopFrames(bool leaveAlternate);
   void settleProtocol(uint64_t now);
   void updateSequences();
   void present(Pc& pc);
@@ -104,6 +108,7 @@ class TerminalHost : public Host {
   TerminalMode mode_ = TerminalMode::kNormalScreen;
   std::optional<TerminalMode> atFirstWait_;
   bool held_ = false;  // the terminal is in raw mode
+  bool overChild_ = false;  // the frames are drawn over the child's alternate screen
   bool ownFd_ = false;
   bool gone_ = false;
   bool speakerOn_ = false;

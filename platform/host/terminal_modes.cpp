@@ -193,8 +193,8 @@ void TerminalModes::restoreMainScreen(std::string& out) const {
   }
 }
 
-void TerminalModes::restore(std::string& out) const {
-  if (alternate_) {
+void TerminalModes::restore(std::string& out, bool keyboardStack) const {
+  if (alternate_ && keyboardStack) {
     for (int flags : kitty_[1]) {
       out += "\x1b[>";
       appendNumber(out, flags);

@@ -38,10 +38,11 @@ class TerminalModes {
   int regionBottom() const { return regionBottom_; }
 
   // Bytes that give a terminal in its default state these modes, for the screen in use;
-  // the alternate screen switch itself and the cursor are the caller's. mainScreen writes
-  // the part that belongs to the main screen (its keyboard stack) before a switch.
+  // the alternate screen switch itself and the cursor are the caller's. restoreMainScreen
+  // writes the part that belongs to the main screen (its keyboard stack) before a switch;
+  // restore leaves the alternate screen's keyboard stack out where the terminal kept it.
   void restoreMainScreen(std::string& out) const;
-  void restore(std::string& out) const;
+  void restore(std::string& out, bool keyboardStack = true) const;
 
  private:
   void csi(const uint8_t* p, size_t n, int rows);

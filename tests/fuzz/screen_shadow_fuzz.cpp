@@ -1,6 +1,7 @@
 // The screen shadow fed a program's output: any bytes, in any pieces, with a resize on the
 // way. It never crashes, whatever becomes of libvterm; its cursor and cells stay on the
-// screen; a wide character fills its cell and the next; the PC gets one cell per position.
+// screen; a wide character fills its cell and the next; the PC gets one cell per position;
+// giving the terminal back never switches its screens.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string repaint;
   shadow.repaint(repaint);
   FUZZ_CHECK(!repaint.empty());
+  std::string back;
+  shadow.giveBack(back);
+  FUZZ_CHECK(back.find("\x1b[?1049") == std::string::npos && back.find("\x1b[?47h") == std::string::npos);
   return 0;
 }

@@ -224,26 +224,34 @@ std::string effectiveModes(const TerminalModes& m, int rows) {
   return s;
 }
 
+// Both show the same cells and cursor.
+void expectSameScreen(ScreenShadow& got, ScreenShadow& want, const std::string& label) {
+  for (int r = 0; r < want.rows(); ++r) {
+    for (int c = 0; c < want.columns(); ++c) {
+      ASSERT_EQ(describe(got.cell(r, c)), describe(want.cell(r, c))) << label << " at " << r << "," << c;
+    }
+  }
+  EXPECT_EQ(got.cursor(), want.cursor()) << label;
+}
+
 // The repaint, played on a fresh terminal, shows the same screen, cursor and modes.
 void expectRepaintShowsTheSame(ScreenShadow& shadow, const std::string& label) {
   std::string bytes;
   shadow.repaint(bytes);
   ScreenShadow copy(shadow.rows(), shadow.columns());
   copy.feed(bytes);
-  for (int r = 0; r < shadow.rows(); ++r) {
-    for (int c = 0; c < shadow.columns(); ++c) {
-      ASSERT_EQ(describe(copy.cell(r, c)), describe(shadow.cell(r, c))) << label << " at " << r << "," << c;
-    }
-  }
-  EXPECT_EQ(copy.cursor(), shadow.cursor()) << label;
+  expectSameScreen(copy, shadow, label);
   EXPECT_EQ(effectiveModes(copy.modes(), copy.rows()), effectiveModes(shadow.modes(), shadow.rows())) << label;
 }
 
+// A program's output, named.
+struct Output {
+  const char* label;
+  std::string bytes;
+};
+
 TEST(ScreenShadow, TheRepaintShowsTheSameScreen) {
-  struct Case {
-    const char* label;
-    std::string bytes;
-  } cases[] = {
+  const Output cases[] = {
       {"prompt", "user@host:~$ ls\r\nfile1  \x1b[1;34mdir\x1b[0m\r\nuser@host:~$ "},
       {"colours", "\x1b[31mred\x1b[42mon green\x1b[0m \x1b[38;5;200mx\x1b[48;2;1;2;3my\x1b[7mrev\x1b[m\x1b[44m\x1b[K"},
       {"full-screen program",
@@ -254,7 +262,7 @@ TEST(ScreenShadow, TheRepaintShowsTheSameScreen) {
       {"modes", "\x1b[?2004h\x1b[?1000h\x1b[?1006h\x1b[>1u\x1b[>4;2m\x1b[4h\x1b(0qqq\x1b(B"},
       {"origin", "\x1b[5;10r\x1b[?6h\x1b[3;4Hin region"},
   };
-  for (const Case& c : cases) {
+  for (const Output& c : cases) {
     ScreenShadow shadow(24, 80);
     shadow.feed(c.bytes);
     expectRepaintShowsTheSame(shadow, c.label);
@@ -264,6 +272,43 @@ TEST(ScreenShadow, TheRepaintShowsTheSameScreen) {
     ScreenShadow shadow(20, 60);
     shadow.feed(g.stream(20, 60, 200));
     expectRepaintShowsTheSame(shadow, "seed " + std::to_string(seed));
+  }
+}
+
+// After the editor used the terminal, giveBack gives the program its screen where the
+// terminal kept the rest: the alternate screen the editor drew over is drawn again with
+// no switch of screens, so the main screen and the cursor the switch saved stay the
+// terminal's; on the main screen, kept behind the editor's alternate one, the modes come
+// back and the cursor stays where the program had it.
+TEST(ScreenShadow, TheGiveBackLeavesTheRestToTheTerminal) {
+  const std::string editor = "\x1b[r\x1b[?6l\x1b[?7l\x1b[0m\x1b[H\x1b[2Jthe editor\x1b[>13u\x1b[5;5H\x1b[<u\x1b[?7h";
+  const Output cases[] = {
+      {"alternate", "above\r\ntext\r\n\x1b[?1049h\x1b[>1u\x1b[?1h\x1b=\x1b[H\x1b[2Jprogram\x1b[3;20r\x1b[7;9H"},
+      {"older switch", "above\r\n\x1b" "7\x1b[?47h\x1b[2J\x1b[4;1Hon 47"},
+      {"waiting to wrap", "\x1b[?1049h\x1b[24;75H\x1b[1mwraps"},
+      {"main with a region", "one\r\ntwo\r\n\x1b[2;20r\x1b[6;7Hhere\x1b[?2004h"},
+      {"main in origin mode", "\x1b[4;10r\x1b[?6h\x1b[2;3Hinside"},
+  };
+  for (const Output& c : cases) {
+    ScreenShadow shadow(24, 80);
+    shadow.feed(c.bytes);
+    std::string back;
+    shadow.giveBack(back);
+    bool alternate = shadow.modes().alternateScreen();
+    EXPECT_EQ(back.find("\x1b[?1049"), std::string::npos) << c.label;
+    EXPECT_EQ(back.find("\x1b[>"), std::string::npos) << c.label << ": a keyboard stack pushed again";
+    ScreenShadow terminal(24, 80);
+    terminal.feed(c.bytes);
+    terminal.feed(alternate ? editor : "\x1b[?1049h" + editor + "\x1b[?1049l");
+    terminal.feed(back);
+    expectSameScreen(terminal, shadow, c.label);
+    EXPECT_EQ(effectiveModes(terminal.modes(), 24), effectiveModes(shadow.modes(), 24)) << c.label;
+    // The program leaves its screen (and takes the cursor it saved): the terminal shows
+    // what it would have without the editor.
+    const std::string leave = alternate ? "\x1b[?1049l\x1b[?47l\x1b" "8after" : "after";
+    terminal.feed(leave);
+    shadow.feed(leave);
+    expectSameScreen(terminal, shadow, std::string(c.label) + " left");
   }
 }
 

@@ -267,7 +267,8 @@ TEST(TerminalHostTest, StopAndContinue) {
   for (int fd : {stopped[0], stopped[1], go[0], go[1]}) close(fd);
 }
 
-// Keys reach the PC through wait(); a resize is recorded and repaints.
+// Keys reach the PC through wait(); a resize is recorded, repaints and ends the wait, so
+// that the program can follow it.
 TEST(TerminalHostTest, WaitDeliversKeysAndResizes) {
   Pty pty;
   ASSERT_GE(pty.master, 0);
@@ -281,11 +282,13 @@ TEST(TerminalHostTest, WaitDeliversKeysAndResizes) {
     pc.mem.write(0xB8000, "H\x07i\x07", 4);
     if (!h.wait(pc, -1) || !pc.keysQueued()) return 91;  // presents, then Alt-X arrives
     say("KEY");
-    // The resize comes while waiting; the wait goes on until the key after it.
+    // The resize comes while waiting and ends it (the key is typed only after).
     if (!h.wait(pc, -1)) return 92;
     if (!h.takeResize() || h.terminalSize() != std::make_pair(30, 100)) return 93;
     if (h.takeResize()) return 94;
     say("SIZE");
+    if (!h.wait(pc, -1)) return 95;
+    say("NEXT");
     h.setMode(TerminalMode::kNormalScreen);
     return 0;
   });
@@ -300,8 +303,9 @@ TEST(TerminalHostTest, WaitDeliversKeysAndResizes) {
   ws.ws_col = 100;
   ioctl(pty.master, TIOCSWINSZ, &ws);
   EXPECT_TRUE(pty.readUntil("\x1b[2J", mark)) << "repainted after the resize";
+  ASSERT_TRUE(pty.readUntil("SIZE", mark)) << "the wait went on after the resize";
   pty.type("a");
-  ASSERT_TRUE(pty.readUntil("SIZE"));
+  ASSERT_TRUE(pty.readUntil("NEXT"));
   EXPECT_EQ(exitCode(pid), 0);
 }
 
