@@ -33,9 +33,11 @@ uint16_t PeekKey(const Program& p) {
 uint16_t ReadKey(const Program& p, void (*woken)()) {
   // Between polls the host CPU sleeps until something arrives (a key, or a tick when a hook
   // asked for ticks), where a real PC would spin.
+  // The caller hears of what may have changed before each sleep as well as after it: what
+  // came while it was busy (a resize, say) ended no sleep of its own.
   while (!KeyReady(p)) {
+    if (woken) woken();
     if (!p.pc().idle() && !KeyReady(p)) return 0;
-    if (woken && !KeyReady(p)) woken();
   }
   RuntimeData& rd = p.rt();
   Regs r = IntCall(p.pc(), vec::kKeyboard, {.ax = HighLow(rd.keyBase, 0)});

@@ -16,8 +16,8 @@ bool KeyReady(const Program& p);
 uint16_t PeekKey(const Program& p);
 // Waits for a key and returns its key word (scan code high, character low). A grey key's E0h
 // character becomes 0 unless its scan code is the Alt-keypad marker. 0 when the host's input
-// has ended for good. woken, when given, runs each time the wait ends without a key (a tick,
-// or the host changed the PC's screen meanwhile), before the wait goes on.
+// has ended for good. woken, when given, runs before each sleep of the wait: at its start and
+// each time a sleep ends without a key (a tick, or the host changed the PC's screen meanwhile).
 uint16_t ReadKey(const Program& p, void (*woken)() = nullptr);
 
 }  // namespace rt

@@ -15,6 +15,20 @@ tm new-session -d -s t -x 80 -y 25 "$shell"
 tm send-keys -t t "cd $work && PT_DRIVES='C=$work' $pt lines.txt; echo EXIT=\$?" Enter
 await "Going resident.  Hotkey is <Alt Q>"
 
+# The shell's size after Goback, asked again while it is not yet the terminal's: pt hands a
+# resize on as the signal reaches it, which on a loaded machine may be a moment after tmux
+# shows the new size.
+await_size() {
+  for _ in $(seq 100); do
+    tm send-keys -t t "clear; stty size" Enter
+    for _ in $(seq 10); do
+      [ "$(row 1)" = "$1" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "the shell's size never became $1: $(row 1)"
+}
+
 # size | rows the editor shows its text in | a line that shows then
 cases=(
   "120x40|39|line39"
@@ -34,8 +48,7 @@ for c in "${cases[@]}"; do
   go_back
   # The program in the foreground heard of the size while the editor was up.
   await "winch $rows $columns"
-  tm send-keys -t t "clear; stty size" Enter
-  await_row 1 "$rows $columns"
+  await_size "$rows $columns"
 done
 
 # Fewer rows while up, the cursor on a line below them: that line stays in view.
@@ -53,8 +66,7 @@ for _ in $(seq 600); do
 done
 [ "$(row 25)" = line45 ] && [ "$(row 1 | cut -c1-5)" = "L 45 " ] || fail "the cursor line is not in view below the status"
 go_back
-tm send-keys -t t "clear; stty size" Enter
-await_row 1 "25 80"
+await_size "25 80"
 tm send-keys -t t exit Enter
 await "EXIT=0"
 echo "$((${#cases[@]} + 1)) passed, 0 failed"
