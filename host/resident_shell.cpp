@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/command_processor.h"
+#include "host/terminal_shell.h"
 #include "kernel/service.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
@@ -44,18 +45,21 @@ class ShellChild : public TerminalChild {
   // on the alternate screen gets its screen repainted from the shadow.
   void screen(std::string& out) override {
     const TerminalModes& modes = shell_.shadow().modes();
-    if (modes.alternateScreen()) {
+    if (modes.alternateScreen() || lost_) {
       shell_.repaint(out);
     } else {
       modes.restore(out);
     }
+    lost_ = false;
   }
+  void screenLost() override { lost_ = true; }
   void resized(int rows, int columns) override { shell_.resize(rows, columns); }
   bool hasEnded() const { return ended_; }
 
  private:
   ShellSession& shell_;
   bool ended_ = false;
+  bool lost_ = false;
 };
 
 // Whether a key the terminal gives is one of the kernel's hotkeys.
@@ -72,7 +76,7 @@ void FollowTerminalRows(Pc& pc, const TerminalHost& host) {
 
 }  // namespace
 
-int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
+int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, TerminalShell* children) {
   int code;
   uint16_t instance;
   if (!StartPt(pc, tail, code, instance)) return code;
@@ -91,6 +95,7 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
   ResidentMarker marker;
   std::vector<std::string> environment;
   if (marker.create(error)) environment.push_back(marker.environmentEntry());
+  if (children) children->setEnvironment(environment);
   if (!shell.start({}, haveUser ? &user : nullptr, environment, error)) {
     host.setMode(TerminalMode::kNormalScreen);
     std::fprintf(stderr, "pt: %s\n", error.c_str());

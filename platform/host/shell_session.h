@@ -24,7 +24,7 @@ class ShellSession {
   // Starts the program (the user's shell, by default) on a terminal of the shadow's size,
   // in the given mode (the user's terminal settings before raw mode).
   bool start(std::vector<std::string> argv, const termios* mode, const std::vector<std::string>& environment,
-             std::string& error);
+             std::string& error, const std::string& directory = {});
 
   int masterFd() const { return pty_.masterFd(); }
   int exitFd() const { return pty_.exitFd(); }

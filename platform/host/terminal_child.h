@@ -21,6 +21,8 @@ class TerminalChild {
   virtual void ended() {}
   // Bytes that give the terminal the child's screen back after the editor had it.
   virtual void screen(std::string& out) { (void)out; }
+  // Another program has written over the child's screen: screen() gives it back whole.
+  virtual void screenLost() {}
   // The terminal has a new size.
   virtual void resized(int rows, int columns) {
     (void)rows;
