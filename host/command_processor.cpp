@@ -137,7 +137,8 @@ std::string ShellPromptOf(std::string_view dosPrompt, char drive) {
       continue;
     }
     if (++i == dosPrompt.size()) break;
-    switch (dosPrompt[i] | 0x20) {
+    char code = dosPrompt[i];
+    switch (code >= 'A' && code <= 'Z' ? char(code | 0x20) : code) {
       case 'p': out += "${PWD}"; break;
       case 'g': out += '>'; break;
       case 'l': out += '<'; break;
