@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "kernel/service.h"
+#include "platform/dos/dos.h"
 #include "platform/pc.h"
 
 namespace ed {
@@ -43,5 +45,32 @@ int RunPtSession(Pc& pc, const std::string& tail, const std::function<bool()>& s
 
 // INT 28h as DOS issues it while its prompt waits for a key (InDOS is 1 there).
 void IdleAtPrompt(Pc& pc);
+
+}  // namespace ed
+
+namespace ed {
+
+// Z:\COMMAND.COM, as the editor's DOS shell runs it (COMSPEC): its child programs are the
+// host's. "/c command" runs `$SHELL -c command`; an empty tail, an interactive $SHELL.
+struct ShellRequest {
+  std::string command;    // empty: an interactive shell
+  std::string directory;  // the host directory of DOS's current drive and directory
+  std::string prompt;     // for an interactive shell: PS1 made from DOS's PROMPT, or empty
+};
+class HostShell {
+ public:
+  virtual ~HostShell() = default;
+  // Runs the request on the host: its exit code (0-255), -1 when it could not be started.
+  virtual int run(Pc& pc, const ShellRequest& request) = 0;
+};
+void RegisterCommandProcessor(dos::Dos& dos, HostShell& shell);
+
+// The command tail: "/c command" (the switch in either case, blanks around it) gives the
+// command; any other tail, an interactive shell (empty).
+std::string ShellCommandOfTail(std::string_view tail);
+// DOS's PROMPT as a POSIX shell's PS1: $p the working directory (${PWD}), $g $l $b $q $_ $$
+// their characters, $n the drive letter given; other $ codes drop. Nothing else of the text
+// can make the shell expand or run anything: "$", "`" and "\" drop, as do control characters.
+std::string ShellPromptOf(std::string_view dosPrompt, char drive);
 
 }  // namespace ed

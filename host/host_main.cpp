@@ -21,6 +21,7 @@
 #include "editor/base/config_area.h"
 #include "host/command_processor.h"
 #include "host/resident_shell.h"
+#include "host/terminal_shell.h"
 #include "platform/bios/bios.h"
 #include "platform/boot.h"
 #include "platform/dos/dos.h"
@@ -136,6 +137,10 @@ int main(int argc, char** argv) {
   // The transfer utility lives on the system drive beside the editor.
   pupdate::registerPupdate(dos, (std::filesystem::path(self).parent_path() / "pupdate").string());
 
+  // COMSPEC: the editor's DOS shell runs the user's shell on the terminal.
+  ed::TerminalShell children(host);
+  ed::RegisterCommandProcessor(dos, children);
+
   // The PC's screen has the terminal's rows; each pop-up takes the size the terminal has.
   if (int rows = terminalRows()) pc.bios()->setScreenRows(uint16_t(rows));
 
@@ -156,7 +161,7 @@ int main(int argc, char** argv) {
     host.setModeAtFirstWait(TerminalMode::kEditorFrames);
     code = ed::RunPtSession(pc, tail, sessionEnded);
   } else {
-    code = ed::RunResidentShell(pc, host, tail);
+    code = ed::RunResidentShell(pc, host, tail, &children);
   }
   host.setMode(TerminalMode::kNormalScreen);
   // Ended by that signal, as its sender expects.

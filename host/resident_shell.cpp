@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/command_processor.h"
+#include "host/terminal_shell.h"
 #include "kernel/service.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
@@ -41,15 +42,25 @@ class ShellChild : public TerminalChild {
   void ended() override { ended_ = true; }
   // The terminal keeps the main screen while the editor has the alternate one, with what
   // was there before the shell too; a program on the alternate screen keeps it, the editor
-  // drawing over it, and gets it drawn again from the shadow.
+  // drawing over it, and gets it drawn again from the shadow. After a child of the editor wrote
+  // over the normal screen, the shell's screen is painted again whole.
   bool onAlternateScreen() override { return shell_.onAlternateScreen(); }
-  void screen(std::string& out) override { shell_.giveBack(out); }
+  void screen(std::string& out) override {
+    if (lost_) {
+      shell_.repaint(out);
+    } else {
+      shell_.giveBack(out);
+    }
+    lost_ = false;
+  }
+  void screenLost() override { lost_ = true; }
   void resized(int rows, int columns) override { shell_.resize(rows, columns); }
   bool hasEnded() const { return ended_; }
 
  private:
   ShellSession& shell_;
   bool ended_ = false;
+  bool lost_ = false;
 };
 
 // Whether a key the terminal gives is one of the kernel's hotkeys.
@@ -59,7 +70,7 @@ bool IsHotkey(const kernel::ResidentKernel& k, const KeyEvent& key) {
 
 }  // namespace
 
-int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
+int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, TerminalShell* children) {
   int code;
   uint16_t instance;
   // What the start-up asks or tells (an error box of the load, a prompt) is answered on the
@@ -84,6 +95,7 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail) {
   ResidentMarker marker;
   std::vector<std::string> environment;
   if (marker.create(error)) environment.push_back(marker.environmentEntry());
+  if (children) children->setEnvironment(environment);
   if (!shell.start({}, haveUser ? &user : nullptr, environment, error)) {
     host.setMode(TerminalMode::kNormalScreen);
     std::fprintf(stderr, "pt: %s\n", error.c_str());

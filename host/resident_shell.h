@@ -12,6 +12,8 @@ namespace ed {
 
 // The shell's exit status; the program's return code when it did not go resident; -1 when
 // it could not be started.
-int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail);
+// Programs run from the editor (children) get the shell's environment.
+class TerminalShell;
+int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, TerminalShell* children = nullptr);
 
 }  // namespace ed

@@ -177,6 +177,11 @@ void Int16(Kernel& k, Regs& r) {
 // ---- INT 21h ----
 
 void Int21(Kernel& k, Regs& r) {
+  // A child of the editor's: its calls are its own business.
+  if (k.s().execState == kExecRunning) {
+    Chain(k, kHook21, r);
+    return;
+  }
   StateBlock& b = B(k);
   uint8_t ah = r.ah();
   bool nested = false;
@@ -288,6 +293,12 @@ void PopupCore(Kernel& k) {
   if (!SwapIn(k)) {
     RefusalBeep(k);
   } else {
+    // The image was written before the plan for child programs was made for the memory of
+    // the resident kernel: the editor gets that plan at its first pop-up.
+    if (k.s().shellPlanPending) {
+      k.mem().write(k.s().shellPlanAt.linear(), k.s().shellPlan, kShellPlanBytes);
+      k.s().shellPlanPending = 0;
+    }
     if (k.s().vectorHandle == -1 && !k.s().vectorsInMemory) {
       RefusalBeep(k);
     } else {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kernel/child.h"
 #include "kernel/popup.h"
 #include "kernel/service_internal.h"
 #include "kernel/swap.h"
@@ -131,6 +132,7 @@ void LoadKernelImage(Memory& m, uint16_t codeSeg) {
   s.refusals = 8;
   s.singleSlotKey = 0xFFFF;
   s.vectorHandle = -1;
+  s.childFile = -1;
 }
 
 void SetEditorStack(const rt::Program& p, uint16_t ss, uint16_t sp) {
@@ -291,7 +293,8 @@ void GoResident(const rt::Program& p, uint16_t total) {
   FarPtr planEntry(k.cs(), kShellPlanEntry);
   if (pc.hasRoutine(planEntry)) {
     Regs r = FarCall(pc, planEntry, {.ds = k.s().editorDS});
-    m.read(FarPtr(r.dx, r.ax).linear(), k.s().shellPlan, kShellPlanBytes);
+    k.s().shellPlanAt = FarPtr(r.dx, r.ax);
+    m.read(k.s().shellPlanAt.linear(), k.s().shellPlan, kShellPlanBytes);
     k.s().shellPlanPending = 1;
   }
   {
@@ -401,6 +404,9 @@ void KernelService(Kernel& k, Regs& r) {
     case kGetInfo:
       GetInfo(k, r);
       break;
+    case kExecProgram:
+      ExecProgram(k, r);
+      return;
     case kRequestPopup:
       k.setFlags(kPopupRequested | kRequestedByProgram);
       s.block.tick = 4;

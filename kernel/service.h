@@ -30,8 +30,11 @@ inline constexpr uint16_t kKernelBytes = (kResidentParagraphs - 1) * 16 - 0x100 
 inline constexpr uint16_t kSwappedPartOffset = (kResidentParagraphs - 0x10) * 16;
 // The editor's far entries that the kernel calls, at the start of the swapped part.
 inline constexpr uint16_t kEditingLoopEntry = kSwappedPartOffset;
-inline constexpr uint16_t kShellPlanEntry = kSwappedPartOffset + 1;
-inline constexpr uint16_t kEditorStubBytes = 0x10;
+// The plan for child programs is asked for after the program has shrunk to its kernel, when
+// the first paragraph of the swapped part has become the header of the free memory: its
+// entry lies in the second.
+inline constexpr uint16_t kShellPlanEntry = kSwappedPartOffset + 0x10;
+inline constexpr uint16_t kEditorStubBytes = 0x20;
 // The code area from the program's own stubs on, as the program descriptor counts it.
 inline constexpr uint16_t kCodeBytes = kSwappedPartOffset + kEditorStubBytes - rt::kProgramCode;
 
@@ -67,6 +70,27 @@ void SetKernelOption(const rt::Program& p, int index, FarPtr value);
 void GoResident(const rt::Program& p, uint16_t paragraphs);     // returns only on failure
 void RequestPurge(const rt::Program& p);
 void SetStatusWord(const rt::Program& p, uint16_t word);        // 1: files hold unsaved changes
+
+// ---- Child programs, run from the editor while it is popped up ----
+// Service 36 (ExecProgram): ES:SI the exec request (the save block's segment and planned
+// size, far pointers to the program path and the EXEC parameter block). AX: the child's
+// return code as function 4Dh gives it, or FF00h + DOS's error code when EXEC failed.
+inline constexpr uint16_t kExecProgram = 36;
+inline constexpr size_t kExecTextBytes = 132;
+// The kernel's buffers that the editor fills for the EXEC call.
+struct ChildBuffers {
+  FarPtr parameterBlock;  // 14 bytes: environment, tail, FCB 1, FCB 2
+  FarPtr tail;            // kExecTextBytes each
+  FarPtr path;
+};
+ChildBuffers ChildExecBuffers(const rt::Program& p);
+// Writes the memory the child will use (seg, paragraphs) to swap file 4, with the banner up.
+// False when the file could not be made or written whole; then there is no file.
+bool SaveMemoryForChild(const rt::Program& p, uint16_t seg, uint16_t paragraphs);
+// Runs the child through service 36 and reads the memory back from swap file 4, which goes.
+// False when the file could not be deleted. Memory that cannot be read back whole is never
+// returned to: the PC stops with a message (the editor keeps its text on disk before).
+bool RunChildAndRestore(const rt::Program& p, FarPtr request, uint16_t seg, uint16_t paragraphs);
 
 // ---- A resident kernel seen from the host ----
 // Found once through service 1; then read where the host decides what the terminal's keys

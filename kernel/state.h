@@ -56,6 +56,9 @@ enum HookIndex { kHook08, kHook09, kHook13, kHook16, kHook1C, kHook21, kHook28, 
 inline constexpr uint8_t kPopupVectors[3] = {vec::kCtrlBreak, vec::kCtrlC, vec::kCriticalError};
 
 inline constexpr size_t kShellPlanBytes = 100;
+inline constexpr size_t kExecBlockBytes = 14;
+inline constexpr uint8_t kExecNone = 0;
+inline constexpr uint8_t kExecRunning = 2;
 inline constexpr size_t kMouseStateBytes = 600;
 inline constexpr size_t kBannerCells = 26;
 
@@ -166,6 +169,18 @@ struct KernelState {
   Le16 bannerSaved[kBannerCells];
   uint8_t shellPlanPending;
   uint8_t shellPlan[kShellPlanBytes];
+  FarPtr shellPlanAt;            // where the editor keeps its plan
+
+  // A child program run from the editor.
+  uint8_t execState;             // kExecNone, kExecRunning
+  Le16 parentSeg;                // the command processor that started the program
+  Le16 parentParagraphs;         // of its memory, kept in the save block during the child
+  Le16 saveSeg, savePlanned;     // the save block and its planned size
+  Le16 execSS, execSP;           // at the EXEC call
+  LeS16 childFile;               // swap file 4, open while the child runs; -1 when closed
+  uint8_t execBlock[kExecBlockBytes];
+  char execTail[kExecTextBytes];
+  char execPath[kExecTextBytes];
 };
 
 inline constexpr size_t kStretchBytes = 1024;

@@ -37,9 +37,9 @@ bool CloseFile(Kernel& k, uint16_t handle) {
   return !IntCall(k.pc(), vec::kDos, {.ax = 0x3E00, .bx = handle}).cf;
 }
 
-void DeleteFile(Kernel& k, char digit) {
+bool DeleteFile(Kernel& k, char digit) {
   FarPtr name = SwapFile(k, digit);
-  IntCall(k.pc(), vec::kDos, {.ax = 0x4100, .dx = name.off, .ds = name.seg});
+  return !IntCall(k.pc(), vec::kDos, {.ax = 0x4100, .dx = name.off, .ds = name.seg}).cf;
 }
 
 bool Seek(Kernel& k, uint16_t handle, uint32_t offset) {
@@ -423,6 +423,14 @@ bool SwapOut(Kernel& k) {
   return true;
 }
 
+int CreateNewSwapFile(Kernel& k, char digit) {
+  FarPtr name = SwapFile(k, digit);
+  Regs r = IntCall(k.pc(), vec::kDos, {.ax = 0x5B00, .cx = 0, .dx = name.off, .ds = name.seg});
+  return r.cf ? -1 : r.ax;
+}
+int OpenSwapFile(Kernel& k, char digit, uint8_t mode) { return OpenFile(k, digit, mode); }
+bool DeleteSwapFile(Kernel& k, char digit) { return DeleteFile(k, digit); }
+
 void SaveSlot(Kernel& k, int slot) { SlotTransfer(k, slot, true); }
 void LoadSlot(Kernel& k, int slot) { SlotTransfer(k, slot, false); }
 
@@ -455,7 +463,7 @@ bool WriteRegion(Kernel& k, uint16_t handle, uint16_t seg, uint16_t paragraphs) 
   return CloseFile(k, handle) && ok;
 }
 
-bool ReadRegion(Kernel& k, uint16_t handle, uint16_t seg, uint16_t paragraphs) {
+bool ReadRegion(Kernel& k, uint16_t handle, uint16_t seg, uint16_t paragraphs, bool whole) {
   bool ok = true;
   while (paragraphs > 0) {
     uint16_t chunk = std::min(paragraphs, kMaxFileChunk);
@@ -470,6 +478,7 @@ bool ReadRegion(Kernel& k, uint16_t handle, uint16_t seg, uint16_t paragraphs) {
     paragraphs = uint16_t(paragraphs - std::min<uint16_t>(paragraphs, uint16_t(r.ax / 16)));
     if (r.ax < 16) break;
   }
+  if (whole && paragraphs != 0) ok = false;
   return CloseFile(k, handle) && ok;
 }
 

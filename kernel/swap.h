@@ -13,6 +13,7 @@ namespace kernel {
 inline constexpr char kEditorImageFile = '1';
 inline constexpr char kProgramFile = '2';
 inline constexpr char kVectorFile = '3';
+inline constexpr char kChildFile = '4';
 inline constexpr uint16_t kVectorFileBytes = 4096;
 
 // The swap file name from the swap directory option; false when it does not begin with a
@@ -47,7 +48,13 @@ void ReleaseMedium(Kernel& k);
 
 // Writes or reads paragraphs from seg on an open file, in chunks DOS takes; closes the file.
 bool WriteRegion(Kernel& k, uint16_t handle, uint16_t seg, uint16_t paragraphs);
-bool ReadRegion(Kernel& k, uint16_t handle, uint16_t seg, uint16_t paragraphs);
+// A read that ends early is a failure only when whole is asked for.
+bool ReadRegion(Kernel& k, uint16_t handle, uint16_t seg, uint16_t paragraphs, bool whole = false);
+// Swap files by digit: a new one (none may be there: no link is followed), one opened
+// (DOS's open mode), one deleted. -1, false on failure.
+int CreateNewSwapFile(Kernel& k, char digit);
+int OpenSwapFile(Kernel& k, char digit, uint8_t mode);
+bool DeleteSwapFile(Kernel& k, char digit);
 
 // "PELMATSR v1.0 Swapping ..." over the first 26 cells of the screen, and the cells back.
 void ShowBanner(Kernel& k);

@@ -45,6 +45,8 @@ class Host {
   // The PC is at work between waits; called whenever it looks for interrupts, so a host
   // can show its progress.
   virtual void busy(Pc& pc) { (void)pc; }
+  // The process is about to end at once: whatever the host holds (a terminal) goes back.
+  virtual void release() {}
   // The PC speaker: on at a frequency, or off.
   virtual void speaker(bool on, uint32_t hz) {
     (void)on;

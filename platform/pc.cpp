@@ -47,6 +47,14 @@ void Pc::fault(const std::string& what) {
   std::abort();
 }
 
+void Pc::halt(const std::string& message) {
+  std::fflush(stdout);
+  host_.release();
+  std::fprintf(stderr, "pt: %s\n", message.c_str());
+  std::fflush(stderr);
+  std::exit(2);
+}
+
 void Pc::defineRoutineAt(FarPtr at, std::span<const uint8_t> code, NativeRoutine fn) {
   mem.write(at.linear(), code.data(), code.size());
   routines_[at.linear()] = Routine{std::vector<uint8_t>(code.begin(), code.end()), std::move(fn)};

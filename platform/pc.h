@@ -121,6 +121,9 @@ class Pc {
 
   // A program bug that would hang or crash a real PC: reported and the process ends.
   [[noreturn]] void fault(const std::string& what);
+  // The machine cannot go on (a program found its memory lost): the host gives its terminal
+  // back, the message goes to standard error, and the process ends with code 2.
+  [[noreturn]] void halt(const std::string& message);
 
  private:
   struct Routine {

@@ -43,6 +43,7 @@
 #include "editor/commands/screens/help_screen.h"
 #include "editor/ui/menus.h"
 #include "editor/commands/screens/user_screen.h"
+#include "editor/commands/shell/dos_shell.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "editor/base/command_call.h"
 #include "editor/base/loop_state.h"
+#include "editor/model/work_directory.h"
 
 // The program entry's main routine (start-up): runs once, ends by going resident.
 int ProgramMain();
@@ -12,8 +13,6 @@ int ProgramMain();
 void EditingLoop();
 // Restores the interrupted program's screen, drive and directory: the editor is left.
 void LeaveEditor();
-// The pop-up drive and directory, taken from DOS (start-up and every pop-up).
-void TakePopupDirectory();
 
 // Commands of the loop. GoBack leaves the editor, once the changed files are saved when the
 // configuration asks for that: 0 when the user cancelled or the save failed.

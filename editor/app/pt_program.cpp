@@ -4,6 +4,7 @@
 #include "editor/app/editing_loop.h"
 #include "editor/base/editor.h"
 #include "editor/app/editor_data.h"
+#include "editor/commands/shell/shell_plan.h"
 #include "editor/model/recovery.h"
 #include "kernel/service.h"
 
@@ -22,6 +23,13 @@ void DefineEntries(Pc& pc, uint16_t codeSeg) {
       return;
     }
     EditingLoop();
+  });
+  // DX:AX the plan for child programs, for the memory as it is now.
+  pc.defineRoutineAt(FarPtr(codeSeg, kernel::kShellPlanEntry), kRetfCode, [&pc](Regs& r) {
+    Attach(pc, r.ds);
+    FarPtr plan = PrepareShellPlan();
+    r.dx = plan.seg;
+    r.ax = plan.off;
   });
 }
 

@@ -9,6 +9,8 @@
 #include "editor/commands/edit/box_drawing.h"
 #include "editor/model/edit_state.h"
 #include "editor/commands/files/edit_files.h"
+#include "editor/commands/shell/dos_shell.h"
+#include "editor/commands/shell/shell_plan.h"
 #include "editor/model/file_ring.h"
 #include "editor/model/recovery.h"
 #include "editor/ui/macro_table.h"
@@ -164,6 +166,9 @@ int ProgramMain() {
   PrintLine(cfg.HotkeyName, sizeof cfg.HotkeyName);
   // Text kept when an earlier session ended with unsaved changes.
   ReportRecoveryCopies(PrintPieces);
+  // Shells started from the editor show it in their prompt; the plan for child programs.
+  MarkPrompt();
+  PrepareShellPlan();
   // The program image and stack with the far heap.
   kernel::GoResident(P(), uint16_t(d.rt.programSize + d.rt.heapSize));
   PrintLine(kInitFailed);

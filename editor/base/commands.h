@@ -121,7 +121,7 @@
   X(112, ToggleIndent) \
   X(113, ToggleInsert) \
   X(114, ToggleWordwrap) \
-  UNHANDLED(115, ExecuteCommand) /* not part of the program yet */ \
+  X(115, ExecuteCommand) \
   X(116, ToggleBoxDraw) \
   X(117, ToggleBoxType) \
   X(118, Escape) \
@@ -129,7 +129,7 @@
   X(121, MatchPairs) \
   X(122, Help) \
   X(123, SetRightMargin) \
-  UNHANDLED(124, DosShell) /* not part of the program yet */ \
+  X(124, DosShell) \
   X(125, UndoCursorline) \
   X(126, WrapPara) \
   X(129, ShowUserScreen) \

@@ -5,11 +5,13 @@
 #include "editor/commands/edit/case_fill.h"
 #include "editor/commands/files/name_commands.h"
 #include "editor/commands/macro/macro_files.h"
+#include "editor/commands/shell/shell_plan.h"
 
 struct CommandParts {
   NameCommandState nameCommands;
   BoxDrawState boxDraw;
   FillState fill;
   MacroFileState macroFiles;
+  ShellState shell;
 };
 PT_SEGMENT_PARTS(Command, Model)

@@ -131,7 +131,7 @@ size_t RecoveredName(const uint8_t* bytes, size_t n, char* out) {
   return length;
 }
 
-uint16_t KeepUnsavedText() {
+uint16_t KeepUnsavedText(uint8_t* numbers, uint8_t* count) {
   FileRingState& ring = ed::Files();
   if (ring.fileCount == 0) return 0;
   if (!CommitLine()) {
@@ -148,6 +148,7 @@ uint16_t KeepUnsavedText() {
       uint8_t number = ClaimNumber(next, ring.tempPath, ring.backupPath);
       if (number == 0) break;
       next = uint8_t(number + 1);
+      if (numbers && count) numbers[(*count)++] = number;
       if (WriteTextFile(ring.tempPath, false, false)) {
         ++kept;
       } else {
@@ -160,6 +161,16 @@ uint16_t KeepUnsavedText() {
     StepFile(0);
   } while (ring.current.fileNumber != start);
   return kept;
+}
+
+void DropRecoveryCopies(const uint8_t* numbers, uint8_t count) {
+  char* name = L().name;
+  for (uint8_t i = 0; i < count; ++i) {
+    for (char kind : {'R', 'P', 'N'}) {
+      RecoveryName(kind, numbers[i], name);
+      rt::DosDelete(P(), ed::Near(name));
+    }
+  }
 }
 
 void ReportRecoveryCopies(void (*printLine)(std::initializer_list<const char*> pieces)) {

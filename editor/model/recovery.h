@@ -12,8 +12,11 @@ inline constexpr char kRecoveryCopyPattern[] = "PELMATSR.R??";
 inline constexpr char kRecoveryNamePattern[] = "PELMATSR.N??";
 
 // A copy of every normal file with unsaved changes, written without a screen or a
-// question; the number of copies written.
-uint16_t KeepUnsavedText();
+// question; the number of copies written. With numbers given (room for 99), the numbers of
+// the copies made (whole or in part) go there, their count into *count.
+uint16_t KeepUnsavedText(uint8_t* numbers = nullptr, uint8_t* count = nullptr);
+// Removes the copies of these numbers, with their name files.
+void DropRecoveryCopies(const uint8_t* numbers, uint8_t count);
 
 // At start-up: one line for each copy in the swap directory, with the name of the file it
 // came from, printed as pieces of one line; a name file whose copy the user removed goes too.

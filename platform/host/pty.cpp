@@ -75,7 +75,7 @@ int decodeStatus(int raw) {
 }
 
 // In the child after fork: only async-signal-safe calls. Reports errno through the pipe.
-[[noreturn]] void runChild(const char* slaveName, const termios* mode, const winsize& size,
+[[noreturn]] void runChild(const char* slaveName, const termios* mode, const winsize& size, const char* dir,
                            const char* file, char* const* argv, char* const* envp, int reportFd) {
   for (int s = 1; s < NSIG; ++s) {
     if (s != SIGKILL && s != SIGSTOP) ::signal(s, SIG_DFL);
@@ -97,6 +97,7 @@ int decodeStatus(int raw) {
     }
     if (slave > 2) ::close(slave);
   }
+  if (!err && dir && ::chdir(dir) < 0) err = errno;
   if (!err) {
     ::execve(file, argv, envp);
     err = errno;
@@ -162,7 +163,8 @@ bool PseudoTerminal::start(const Options& options, std::string& error) {
   if (pid == 0) {
     ::close(master);
     ::close(report[0]);
-    runChild(slaveName, options.mode, size, file.c_str(), argp.data(), envp.data(), report[1]);
+    runChild(slaveName, options.mode, size, options.directory.empty() ? nullptr : options.directory.c_str(),
+             file.c_str(), argp.data(), envp.data(), report[1]);
   }
   ::close(report[1]);
   int childErr = 0;

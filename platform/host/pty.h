@@ -24,6 +24,7 @@ class PseudoTerminal {
     int rows = 24, columns = 80;
     const termios* mode = nullptr;  // the slave's settings; the system's defaults when null
     std::vector<std::string> environment;  // "NAME=value" entries set over the host's own
+    std::string directory;                 // where it starts; empty: where the host is
   };
 
   // Starts the program. False, with the reason in error, when the pseudo-terminal cannot

@@ -10,13 +10,15 @@ std::string userShell() {
 }
 
 bool ShellSession::start(std::vector<std::string> argv, const termios* mode,
-                         const std::vector<std::string>& environment, std::string& error) {
+                         const std::vector<std::string>& environment, std::string& error,
+                         const std::string& directory) {
   PseudoTerminal::Options o;
   o.argv = argv.empty() ? std::vector<std::string>{userShell()} : std::move(argv);
   o.rows = shadow_.rows();
   o.columns = shadow_.columns();
   o.mode = mode;
   o.environment = environment;
+  o.directory = directory;
   return pty_.start(o, error);
 }
 

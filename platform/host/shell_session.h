@@ -24,7 +24,7 @@ class ShellSession {
   // Starts the program (the user's shell, by default) on a terminal of the shadow's size,
   // in the given mode (the user's terminal settings before raw mode).
   bool start(std::vector<std::string> argv, const termios* mode, const std::vector<std::string>& environment,
-             std::string& error);
+             std::string& error, const std::string& directory = {});
 
   int masterFd() const { return pty_.masterFd(); }
   int exitFd() const { return pty_.exitFd(); }
@@ -47,6 +47,8 @@ class ShellSession {
   // After a pop-up: the bytes that give the terminal the program's screen and modes back
   // (ScreenShadow::giveBack).
   void giveBack(std::string& out) { shadow_.giveBack(out); }
+  // The whole screen drawn again from the shadow (ScreenShadow::repaint).
+  void repaint(std::string& out) { shadow_.repaint(out); }
   // Whether the program is on the alternate screen, where the editor draws over it.
   bool onAlternateScreen() { return shadow_.modes().alternateScreen(); }
 

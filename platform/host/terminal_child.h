@@ -27,6 +27,8 @@ class TerminalChild {
   // alternate screen the editor drew over, or the modes of the main screen the terminal
   // kept.
   virtual void screen(std::string& out) { (void)out; }
+  // Another program has written over the child's screen: screen() gives it back whole.
+  virtual void screenLost() {}
   // The terminal has a new size.
   virtual void resized(int rows, int columns) {
     (void)rows;

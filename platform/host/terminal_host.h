@@ -52,12 +52,16 @@ class TerminalHost : public Host {
   // Pass-through: the child that owns the screen, and which keys the PC takes instead.
   void setChild(TerminalChild* child) {
     child_ = child;
+    childEnded_ = false;
     waits_.forget();
   }
+  TerminalChild* child() const { return child_; }
   void setKeyTap(std::function<bool(const KeyEvent&)> takes) { tap_ = std::move(takes); }
+  const std::function<bool(const KeyEvent&)>& keyTap() const { return tap_; }
   // Runs as each wait starts, so that the program can choose the mode for it; false: nothing
   // more will come, and the wait says so at once.
   void setWaitHook(std::function<bool()> hook) { waitHook_ = std::move(hook); }
+  const std::function<bool()>& waitHook() const { return waitHook_; }
 
   // The terminal has hung up or cannot be read any more, or SIGHUP or SIGTERM asked the
   // program to end (the terminal is then the user's again).
@@ -86,6 +90,7 @@ class TerminalHost : public Host {
   bool wait(Pc& pc, int timeoutMs) override;
   void busy(Pc& pc) override;
   void speaker(bool on, uint32_t hz) override;
+  void release() override { setMode(TerminalMode::kNormalScreen); }
 
  private:
   enum class Protocol { kUnknown, kKitty, kXterm };

@@ -30,7 +30,7 @@ TEST_F(CommandTable, EveryOtherCommandHasAHandler) {
   EXPECT_EQ(HandlerOf(20), none);
   EXPECT_EQ(HandlerOf(999), none);
   for (unsigned n = 0; n < cmd::kCount; ++n) {
-    const bool unhandled = n == cmd::Literal || n == cmd::ExecuteCommand || n == cmd::DosShell;
+    const bool unhandled = n == cmd::Literal;
     if (!cmd::IsCommand(n) || unhandled) {
       EXPECT_EQ(HandlerOf(uint16_t(n)), none) << n;
     } else {

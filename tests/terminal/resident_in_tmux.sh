@@ -8,10 +8,7 @@
 . "$(dirname "$0")/tmux_session.sh"
 
 printf 'hello\r\n' >"$work/notes.txt"
-shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work HISTFILE= SHELL=/bin/sh PS1='$ ' bash --norc --noprofile"
-tm new-session -d -s t -x 80 -y 25 "$shell"
-tm send-keys -t t "umask 022; cd $work && PT_DRIVES='C=$work' $pt notes.txt; echo EXIT=\$?" Enter
-await "Going resident.  Hotkey is <Alt Q>"
+start_resident
 tm send-keys -t t 'echo $((40 + 2))' Enter
 await "42"
 [ "$(alternate)" = 0 ] || fail "the shell is not on the normal screen"

@@ -90,3 +90,11 @@ finish_popup() {
   tm send-keys -t t "$@"
   await "EXIT$runs=0"
 }
+# The pane "t" with a new user's shell (sh, no start-up files), and the program (pt by default)
+# started in it on notes.txt of the work directory, resident over that shell.
+start_resident() {
+  local shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work HISTFILE= SHELL=/bin/sh PS1='$ ' bash --norc --noprofile"
+  tm new-session -d -s t -x 80 -y 25 "$shell"
+  tm send-keys -t t "umask 022; cd $work && PT_DRIVES='C=$work' ${1:-$pt} notes.txt; echo EXIT=\$?" Enter
+  await "Going resident.  Hotkey is <Alt Q>"
+}
