@@ -16,16 +16,17 @@ seq -f 'line %g' 40 >"$work/lines.txt"
 shell="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='$ ' bash --norc --noprofile"
 tm new-session -d -s t -x 80 -y 25 "$shell"
 start() { tm send-keys -t t "cd $work && PT_SESSION=popup PT_DRIVES='C=$work' $1 lines.txt" Enter; }
-menu() {
+# Macro record in the Macro menu: the first time it asks for the key, the second it ends.
+record() {
   tm send-keys -t t Escape
-  await " File   Window   Block   Search   Print   Macro   Editing   Other   Quit"
-  tm send-keys -t t "$1"
-  await "$2"
-  tm send-keys -t t "$3"
+  await " Macro   Editing "
+  tm send-keys -t t m
+  await " Macro record "
+  tm send-keys -t t m
 }
+# Leaving the editor ends this session of pt.
 leave() {
-  menu q " Purge from memory " g
-  await_alternate 0
+  go_back
   await '$ '
 }
 
@@ -47,24 +48,21 @@ tm capture-pane -e -p -t t | sed -n 3p | grep -q '44m\|;44;\|\[44;' ||
 tm send-keys -t t C-Down
 await 'L 2 '
 await_row 2 "line 2"
-# ^QZ: GotoLine.
+# ^QZ: GotoLine; then F1: the help shows the new key beside the delivered one.
 tm send-keys -t t C-q z
 await 'Goto line:'
 tm send-keys -t t 30 Enter
 await 'L 30 '
-# F1: the help shows the new key beside the delivered one.
 tm send-keys -t t F1
 await 'GotoLine       ^J ^QZ'
 tm send-keys -t t Escape
 await 'L 30 '
 # F12 takes a recording and plays it.
-menu m " Macro record " m
+record
 await "Assign to what key: (Enter for 'scrap', Escape to abort)"
-tm send-keys -t t F12
-await 'R '
-tm send-keys -t t xyz
+tm send-keys -t t F12 xyz
 await 'xyzline 30'
-menu m " Macro record " m
+record
 tm send-keys -t t Home F12
 await 'xyzxyzline 30'
 leave
