@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -164,6 +165,21 @@ TEST_F(PtconfigCommandTest, ExportImportAndPupdateCarryTheChanges) {
   const ConfigArea a = area("other");
   EXPECT_EQ(a.EnhancedKeyboard, 1);
   EXPECT_EQ(uint16_t(a.TextColour), 0x1E);
+}
+
+// scripts/install strips the programs: the area stays where pupdate and ptconfig find it.
+TEST_F(PtconfigCommandTest, AStrippedPtKeepsItsArea) {
+  ASSERT_EQ(run("objcopy", {"--strip-all", "pt", "stripped"}).code, 0);
+  ptconfig::Executable full, stripped;
+  std::string error;
+  ASSERT_TRUE(ptconfig::LoadExecutable(path("pt"), &full, &error)) << error;
+  ASSERT_TRUE(ptconfig::LoadExecutable(path("stripped"), &stripped, &error)) << error;
+  EXPECT_EQ(stripped.areaOffset, full.areaOffset);
+  EXPECT_LT(stripped.bytes.size(), full.bytes.size());
+  const ConfigArea a = full.Area(), b = stripped.Area();
+  EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+  ASSERT_EQ(ptconfig({"--exe", "stripped", "set", "EnhancedKeyboard", "1"}).code, 0);
+  EXPECT_EQ(area("stripped").EnhancedKeyboard, 1);
 }
 
 }  // namespace
