@@ -226,7 +226,7 @@ bool PutMacros(ConfigArea& a, const std::vector<Macro>& macros) {
     if (p + 4 + m.body.size() + 2 > sizeof t) return false;
     PutWord(t + p, uint16_t(m.body.size()));
     PutWord(t + p + 2, m.key);
-    std::memcpy(t + p + 4, m.body.data(), m.body.size());
+    std::copy(m.body.begin(), m.body.end(), t + p + 4);
     p += 4 + m.body.size();
   }
   PutWord(t + p, 0xFFFF);
@@ -1374,7 +1374,10 @@ bool Show(const ConfigArea& area, const std::vector<std::string>& names, std::st
   }
   if (wanted("macros")) {
     o += "Macros:\n";
-    for (const Macro& m : Macros(area)) o += "  " + Padded(KeyName({m.key, 0}), 12) + MacroItems(m.body).substr(1) + "\n";
+    for (const Macro& m : Macros(area)) {
+      const std::string items = MacroItems(m.body);
+      o += "  " + Padded(KeyName({m.key, 0}), 12) + (items.empty() ? "" : items.substr(1)) + "\n";
+    }
   }
   if (wanted("help")) {
     o += "Help text:\n";
