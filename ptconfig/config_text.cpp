@@ -1,10 +1,10 @@
 #include "ptconfig/config_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <array>
 #include <cstring>
 #include <map>
 
@@ -29,25 +29,29 @@ struct ScanName {
   const char* name;
 };
 constexpr ScanName kScanNames[] = {
-    {0x01, "@Esc"}, {0x0E, "@Backspace"}, {0x0F, "#Tab"}, {0x1A, "@["}, {0x1B, "@]"},
-    {0x1C, "@Enter"}, {0x27, "@;"}, {0x28, "@'"}, {0x29, "@`"}, {0x2B, "@\\"}, {0x33, "@,"},
-    {0x34, "@."}, {0x35, "@/"}, {0x37, "@grey *"}, {0x47, "Home"}, {0x48, "Up"}, {0x49, "PgUp"},
-    {0x4A, "@grey -"}, {0x4B, "Left"}, {0x4C, "grey 5"}, {0x4D, "Right"}, {0x4E, "@grey +"},
-    {0x4F, "End"}, {0x50, "Down"}, {0x51, "PgDn"}, {0x52, "Ins"}, {0x53, "Del"},
-    {0x72, "^PrtSc"}, {0x73, "^Left"}, {0x74, "^Right"}, {0x75, "^End"}, {0x76, "^PgDn"},
-    {0x77, "^Home"}, {0x84, "^PgUp"}, {0x85, "F11"}, {0x86, "F12"}, {0x87, "#F11"},
-    {0x88, "#F12"}, {0x89, "^F11"}, {0x8A, "^F12"}, {0x8B, "@F11"}, {0x8C, "@F12"},
-    {0x8D, "^Up"}, {0x8E, "^grey -"}, {0x8F, "^grey 5"}, {0x90, "^grey +"}, {0x91, "^Down"},
-    {0x92, "^Ins"}, {0x93, "^Del"}, {0x94, "^Tab"}, {0x95, "^grey /"}, {0x96, "^grey *"},
-    {0x97, "@Home"}, {0x98, "@Up"}, {0x99, "@PgUp"}, {0x9B, "@Left"}, {0x9D, "@Right"},
-    {0x9F, "@End"}, {0xA0, "@Down"}, {0xA1, "@PgDn"}, {0xA2, "@Ins"}, {0xA3, "@Del"},
-    {0xA4, "@grey /"}, {0xA5, "@Tab"}, {0xA6, "@grey Enter"},
+    {0x01, "@Esc"},        {0x0E, "@Backspace"}, {0x0F, "#Tab"},    {0x1A, "@["},
+    {0x1B, "@]"},          {0x1C, "@Enter"},     {0x27, "@;"},      {0x28, "@'"},
+    {0x29, "@`"},          {0x2B, "@\\"},        {0x33, "@,"},      {0x34, "@."},
+    {0x35, "@/"},          {0x37, "@grey *"},    {0x47, "Home"},    {0x48, "Up"},
+    {0x49, "PgUp"},        {0x4A, "@grey -"},    {0x4B, "Left"},    {0x4C, "grey 5"},
+    {0x4D, "Right"},       {0x4E, "@grey +"},    {0x4F, "End"},     {0x50, "Down"},
+    {0x51, "PgDn"},        {0x52, "Ins"},        {0x53, "Del"},     {0x72, "^PrtSc"},
+    {0x73, "^Left"},       {0x74, "^Right"},     {0x75, "^End"},    {0x76, "^PgDn"},
+    {0x77, "^Home"},       {0x84, "^PgUp"},      {0x85, "F11"},     {0x86, "F12"},
+    {0x87, "#F11"},        {0x88, "#F12"},       {0x89, "^F11"},    {0x8A, "^F12"},
+    {0x8B, "@F11"},        {0x8C, "@F12"},       {0x8D, "^Up"},     {0x8E, "^grey -"},
+    {0x8F, "^grey 5"},     {0x90, "^grey +"},    {0x91, "^Down"},   {0x92, "^Ins"},
+    {0x93, "^Del"},        {0x94, "^Tab"},       {0x95, "^grey /"}, {0x96, "^grey *"},
+    {0x97, "@Home"},       {0x98, "@Up"},        {0x99, "@PgUp"},   {0x9B, "@Left"},
+    {0x9D, "@Right"},      {0x9F, "@End"},       {0xA0, "@Down"},   {0xA1, "@PgDn"},
+    {0xA2, "@Ins"},        {0xA3, "@Del"},       {0xA4, "@grey /"}, {0xA5, "@Tab"},
+    {0xA6, "@grey Enter"},
 };
 
 // The special keys 120h..12Fh.
 constexpr const char* kSpecialNames[16] = {
-    "Backspace", "Tab",    "^Enter", "Enter", "Esc", "grey *",     "grey +",      "grey -",
-    "grey .",    "/",      "grey 0", "`",     "~",   "^Backspace", "grey Enter", "^grey Enter",
+    "Backspace", "Tab", "^Enter", "Enter", "Esc", "grey *",     "grey +",     "grey -",
+    "grey .",    "/",   "grey 0", "`",     "~",   "^Backspace", "grey Enter", "^grey Enter",
 };
 
 std::string OneKeyName(uint16_t code) {
@@ -380,7 +384,8 @@ struct Setting {
 
 #define PT_AT(field) uint16_t(offsetof(ConfigArea, field)), uint16_t(sizeof(ConfigArea::field))
 constexpr Setting kSettings[] = {
-    {"BlockColour", PT_AT(BlockColour), Kind::Colour, 0, 255, "marked text; a prompt's default answer"},
+    {"BlockColour", PT_AT(BlockColour), Kind::Colour, 0, 255,
+     "marked text; a prompt's default answer"},
     {"ErrorColour", PT_AT(ErrorColour), Kind::Colour, 0, 255, "error boxes"},
     {"TextColour", PT_AT(TextColour), Kind::Colour, 0, 255, "text"},
     {"StatusColour", PT_AT(StatusColour), Kind::Colour, 0, 255, "status lines"},
@@ -399,20 +404,24 @@ constexpr Setting kSettings[] = {
      "cursor tab width of files whose extension is not in the tab table"},
     {"reserved2", PT_AT(reserved2), Kind::Bytes, 0, 255, "reserved"},
     {"reserved3", PT_AT(reserved3), Kind::Word, 0, 65535, "reserved"},
-    {"RightMargin", PT_AT(RightMargin), Kind::Word, 1, 512, "right margin of word wrap and paragraphs"},
-    {"MaxKillLines", PT_AT(MaxKillLines), Kind::Word, 0, 65535, "lines the UnKill buffer keeps, 0 none"},
+    {"RightMargin", PT_AT(RightMargin), Kind::Word, 1, 512,
+     "right margin of word wrap and paragraphs"},
+    {"MaxKillLines", PT_AT(MaxKillLines), Kind::Word, 0, 65535,
+     "lines the UnKill buffer keeps, 0 none"},
     {"HeapLimit", PT_AT(HeapLimit), Kind::Word, 0, 65535,
      "largest far heap in paragraphs of 16 bytes, 0 no limit, below 576 counts as 576"},
     {"PrintLeftMargin", PT_AT(PrintLeftMargin), Kind::Word, 0, 65535, "printing: left margin"},
     {"PrintPageLength", PT_AT(PrintPageLength), Kind::Word, 0, 65535, "printing: lines a page"},
-    {"ScrollStep", PT_AT(ScrollStep), Kind::Byte, 1, 255, "columns ScreenLeft and ScreenRight move"},
+    {"ScrollStep", PT_AT(ScrollStep), Kind::Byte, 1, 255,
+     "columns ScreenLeft and ScreenRight move"},
     {"reserved4", PT_AT(reserved4), Kind::Byte, 0, 255, "reserved"},
     {"AltKeypadScanCode", PT_AT(AltKeypadScanCode), Kind::Byte, 0, 255,
      "scan code that marks a typed character code"},
     {"StatusLinePosition", PT_AT(StatusLinePosition), Kind::Byte, 0, 255,
      "0 status line at the top of each window, 1 at the bottom, other values none"},
     {"SnowCheck", PT_AT(SnowCheck), Kind::Flag, 0, 1, "retrace waiting on a CGA"},
-    {"StripTrailingBlanks", PT_AT(StripTrailingBlanks), Kind::Flag, 0, 1, "strip blanks at line ends"},
+    {"StripTrailingBlanks", PT_AT(StripTrailingBlanks), Kind::Flag, 0, 1,
+     "strip blanks at line ends"},
     {"reserved5", PT_AT(reserved5), Kind::Byte, 0, 255, "reserved"},
     {"reserved6", PT_AT(reserved6), Kind::Byte, 0, 255, "reserved"},
     {"ScreenFrame", PT_AT(ScreenFrame), Kind::Flag, 0, 1, "a frame around the editor's screen"},
@@ -444,7 +453,8 @@ constexpr Setting kSettings[] = {
     {"DelChJoins", PT_AT(DelChJoins), Kind::Flag, 0, 1,
      "DelCh behind the end of the text joins the next line"},
     {"DetectEgaVga", PT_AT(DetectEgaVga), Kind::Flag, 0, 1, "detect an EGA or VGA"},
-    {"FormFeedAfterPrint", PT_AT(FormFeedAfterPrint), Kind::Flag, 0, 1, "a form feed after printing"},
+    {"FormFeedAfterPrint", PT_AT(FormFeedAfterPrint), Kind::Flag, 0, 1,
+     "a form feed after printing"},
     {"EscapeMenus", PT_AT(EscapeMenus), Kind::Flag, 0, 1, "Escape opens the pull-down menus"},
     {"reserved8", PT_AT(reserved8), Kind::Bytes, 0, 255, "reserved"},
     {"TabsExpand", PT_AT(TabsExpand), Kind::Flag, 0, 1, "expand tabs into blanks when loading"},
@@ -454,7 +464,8 @@ constexpr Setting kSettings[] = {
      "read the enhanced keyboard: Ctrl-Up, Ctrl-Down, F11, F12 and the other extended keys"},
     {"CopyLineWithoutBlock", PT_AT(CopyLineWithoutBlock), Kind::Flag, 0, 1,
      "Copy and Cut take the cursor line when no block is marked"},
-    {"SmartTabs", PT_AT(SmartTabs), Kind::Flag, 0, 1, "Tab moves under the words of the line above"},
+    {"SmartTabs", PT_AT(SmartTabs), Kind::Flag, 0, 1,
+     "Tab moves under the words of the line above"},
     {"TabsOut", PT_AT(TabsOut), Kind::Flag, 0, 1, "blanks become tabs when saving"},
     {"reserved9", PT_AT(reserved9), Kind::Bytes, 0, 255, "reserved"},
     {"Pairs", PT_AT(Pairs), Kind::Pairs, 8, 8,
@@ -475,7 +486,8 @@ constexpr Setting kSettings[] = {
      "drive of the swap files, * the drive current at start-up"},
     {"ErrorBeep", PT_AT(ErrorBeep), Kind::Flag, 0, 1, "beep with error boxes and failed searches"},
     {"PrintTopMargin", PT_AT(PrintTopMargin), Kind::Word, 0, 65535, "printing: top margin"},
-    {"PrintBottomMargin", PT_AT(PrintBottomMargin), Kind::Word, 0, 65535, "printing: bottom margin"},
+    {"PrintBottomMargin", PT_AT(PrintBottomMargin), Kind::Word, 0, 65535,
+     "printing: bottom margin"},
     {"reserved12", PT_AT(reserved12), Kind::Byte, 0, 255, "reserved"},
     {"PromptMarker", PT_AT(PromptMarker), Kind::Flag, 0, 1,
      "\"[PT] \" appended to the PROMPT of a DOS shell"},
@@ -486,7 +498,8 @@ constexpr Setting kSettings[] = {
      "the hotkey's shift keys (8 Alt, 4 Ctrl, 2 left Shift, 1 right Shift)"},
     {"AskSaveOnGoBack", PT_AT(AskSaveOnGoBack), Kind::Flag, 0, 1,
      "ask to save changed files when going back"},
-    {"SwapMethod", PT_AT(SwapMethod), Kind::Byte, 0, 4, "0 automatic, 1 disk, 2 EMS, 3 XMS, 4 none"},
+    {"SwapMethod", PT_AT(SwapMethod), Kind::Byte, 0, 4,
+     "0 automatic, 1 disk, 2 EMS, 3 XMS, 4 none"},
     {"reserved13", PT_AT(reserved13), Kind::Byte, 0, 255, "reserved"},
     {"HotkeyName", PT_AT(HotkeyName), Kind::Text, 0, 43, "the hotkey's name shown at start-up"},
 };
@@ -509,15 +522,23 @@ std::string TextOf(const uint8_t* p, size_t size) {
 
 std::string Range(const Setting& s) {
   switch (s.kind) {
-    case Kind::Colour: return "0x00..0xFF";
-    case Kind::Flag: return "0 or 1";
+    case Kind::Colour:
+      return "0x00..0xFF";
+    case Kind::Flag:
+      return "0 or 1";
     case Kind::Word:
-    case Kind::Byte: return std::to_string(s.min) + ".." + std::to_string(s.max);
-    case Kind::Drive: return "A..Z or *";
-    case Kind::Text: return "up to " + std::to_string(s.max) + " characters";
-    case Kind::Pairs: return "8 characters";
-    case Kind::Extensions: return "up to 6 of up to 4 characters";
-    case Kind::Bytes: return std::to_string(s.size) + " bytes";
+    case Kind::Byte:
+      return std::to_string(s.min) + ".." + std::to_string(s.max);
+    case Kind::Drive:
+      return "A..Z or *";
+    case Kind::Text:
+      return "up to " + std::to_string(s.max) + " characters";
+    case Kind::Pairs:
+      return "8 characters";
+    case Kind::Extensions:
+      return "up to 6 of up to 4 characters";
+    case Kind::Bytes:
+      return std::to_string(s.size) + " bytes";
   }
   return "";
 }
@@ -525,13 +546,19 @@ std::string Range(const Setting& s) {
 std::string ValueOf(const Setting& s, const uint8_t* raw) {
   const uint8_t* p = raw + s.offset;
   switch (s.kind) {
-    case Kind::Colour: return Hex(Word(p), 2);
-    case Kind::Word: return std::to_string(Word(p));
+    case Kind::Colour:
+      return Hex(Word(p), 2);
+    case Kind::Word:
+      return std::to_string(Word(p));
     case Kind::Byte:
-    case Kind::Flag: return std::to_string(p[0]);
-    case Kind::Drive: return p[0] >= 0x21 && p[0] < 0x7F ? std::string(1, char(p[0])) : Hex(p[0], 2);
-    case Kind::Text: return Quote(TextOf(p, s.size));
-    case Kind::Pairs: return Quote(std::string(reinterpret_cast<const char*>(p), s.size));
+    case Kind::Flag:
+      return std::to_string(p[0]);
+    case Kind::Drive:
+      return p[0] >= 0x21 && p[0] < 0x7F ? std::string(1, char(p[0])) : Hex(p[0], 2);
+    case Kind::Text:
+      return Quote(TextOf(p, s.size));
+    case Kind::Pairs:
+      return Quote(std::string(reinterpret_cast<const char*>(p), s.size));
     case Kind::Extensions: {
       std::string v;
       for (size_t i = 0; i < 6; ++i) {
@@ -765,7 +792,8 @@ struct Session::Impl {
     uint8_t* p = raw + st.offset;
     auto number = [&](size_t i, long min, long max, long* out) {
       auto n = Number(v[i].text);
-      if (!n || v[i].quoted) return Refuse(std::string(st.name) + ": " + v[i].text + " is no number");
+      if (!n || v[i].quoted)
+        return Refuse(std::string(st.name) + ": " + v[i].text + " is no number");
       if (*n < min || *n > max)
         return Refuse(std::string(st.name) + ": " + v[i].text + " is outside " + Range(st));
       *out = *n;
@@ -790,8 +818,8 @@ struct Session::Impl {
         return true;
       case Kind::Drive: {
         if (!count(1)) return false;
-        const std::string d = v[0].text.size() == 2 && v[0].text[1] == ':' ? v[0].text.substr(0, 1)
-                                                                           : v[0].text;
+        const std::string d =
+            v[0].text.size() == 2 && v[0].text[1] == ':' ? v[0].text.substr(0, 1) : v[0].text;
         if (d.size() != 1 || !(d[0] == '*' || isalpha(uint8_t(d[0]))))
           return Refuse(std::string(st.name) + ": " + v[0].text + " is no drive (A..Z or *)");
         p[0] = uint8_t(toupper(uint8_t(d[0])));
@@ -815,7 +843,8 @@ struct Session::Impl {
         if (v.size() > 6) return Refuse(std::string(st.name) + " holds 6 extensions");
         uint8_t slots[30] = {};
         for (size_t i = 0; i < v.size(); ++i) {
-          if (v[i].text.empty() || v[i].text.size() > 4 || v[i].text.find('\0') != std::string::npos)
+          if (v[i].text.empty() || v[i].text.size() > 4 ||
+              v[i].text.find('\0') != std::string::npos)
             return Refuse(std::string(st.name) + ": " + Quote(v[i].text) +
                           " is no extension of 1 to 4 characters");
           std::memcpy(slots + 5 * i, v[i].text.data(), v[i].text.size());
@@ -855,7 +884,8 @@ struct Session::Impl {
     size_t used = 0;
     while (used < 6 && a.TabTable[used].Extension[0] != 0) ++used;
     size_t at = 0;
-    while (at < used && !IEquals(TextOf(reinterpret_cast<const uint8_t*>(a.TabTable[at].Extension), 5), ext))
+    while (at < used &&
+           !IEquals(TextOf(reinterpret_cast<const uint8_t*>(a.TabTable[at].Extension), 5), ext))
       ++at;
     if (v.size() == 2) {
       if (at < used) {
@@ -867,7 +897,8 @@ struct Session::Impl {
     long widths[2];
     for (int i = 0; i < 2; ++i) {
       auto n = Number(v[1 + i].text);
-      if (!n || *n < 1 || *n > 255) return Refuse("tab: " + v[1 + i].text + " is no width of 1..255");
+      if (!n || *n < 1 || *n > 255)
+        return Refuse("tab: " + v[1 + i].text + " is no width of 1..255");
       widths[i] = *n;
     }
     if (at == used && used == 6) return Refuse("the tab table holds 6 extensions");
@@ -913,7 +944,8 @@ struct Session::Impl {
     const std::string name = KeyName({code, 0});
     if (!Once("macro " + name, "the macro of " + name)) return false;
     std::vector<Macro> macros = Macros(a);
-    auto at = std::find_if(macros.begin(), macros.end(), [&](const Macro& m) { return m.key == code; });
+    auto at =
+        std::find_if(macros.begin(), macros.end(), [&](const Macro& m) { return m.key == code; });
     if (at != macros.end()) {
       at->body = body;
     } else {
@@ -1109,8 +1141,8 @@ bool Session::SetMacros(const std::vector<uint8_t>& file, std::string* reason) {
   }
   const ConfigArea before = work_;
   if (!PutMacros(work_, macros)) {
-    *reason = "the macros do not fit the macro table (" +
-              std::to_string(sizeof work_.MacroTable) + " bytes)";
+    *reason = "the macros do not fit the macro table (" + std::to_string(sizeof work_.MacroTable) +
+              " bytes)";
     return false;
   }
   Impl impl{*this, work_, reinterpret_cast<uint8_t*>(&work_), reason};
@@ -1177,7 +1209,8 @@ std::string MacroItems(const std::vector<uint8_t>& body) {
       continue;
     }
     const std::string_view name = CommandName(body[i]);
-    out += " " + (name.empty() || body[i] == cmd::PrefixKey ? std::to_string(body[i]) : std::string(name));
+    out += " " + (name.empty() || body[i] == cmd::PrefixKey ? std::to_string(body[i])
+                                                            : std::string(name));
     ++i;
   }
   return out;
@@ -1188,7 +1221,8 @@ std::vector<Group> Groups(const ConfigArea& a) {
   std::vector<Group> groups;
   for (const Setting& s : kSettings) groups.push_back({s.offset, s.size, SettingLines(s, raw)});
 
-  std::string tabs = "# Tab widths by file extension: extension, physical width, cursor width\ntab clear\n";
+  std::string tabs =
+      "# Tab widths by file extension: extension, physical width, cursor width\ntab clear\n";
   for (const TabTableEntry& e : a.TabTable) {
     const std::string ext = TextOf(reinterpret_cast<const uint8_t*>(e.Extension), 5);
     if (ext.empty()) break;
@@ -1211,13 +1245,14 @@ std::vector<Group> Groups(const ConfigArea& a) {
       keys += "bind " + KeyName({e.prefix, s.second}) + " " +
               (name.empty() ? "?" : std::string(name)) + "\n";
     }
-  groups.push_back({offsetof(ConfigArea, OneKeyTable),
-                    sizeof a.OneKeyTable + sizeof a.TwoKeyTable, keys});
+  groups.push_back(
+      {offsetof(ConfigArea, OneKeyTable), sizeof a.OneKeyTable + sizeof a.TwoKeyTable, keys});
 
   std::string macros =
       "# Macros: key and what it plays (commands; a quoted text types its characters)\n"
       "macro clear\n";
-  for (const Macro& m : Macros(a)) macros += "macro " + KeyName({m.key, 0}) + MacroItems(m.body) + "\n";
+  for (const Macro& m : Macros(a))
+    macros += "macro " + KeyName({m.key, 0}) + MacroItems(m.body) + "\n";
   groups.push_back({offsetof(ConfigArea, MacroTable), sizeof a.MacroTable, macros});
 
   std::string help = "# The help screen (F1)";
@@ -1282,7 +1317,8 @@ std::string Export(const ConfigArea& area) {
     for (size_t g = 0; g < groups.size(); ++g) {
       if (!redo[g]) continue;
       const std::string first = groups[g].lines.substr(0, groups[g].lines.find('\n') + 1);
-      groups[g].lines = (first[0] == '#' ? first : "") + "# (as bytes: its value has no other form)\n" +
+      groups[g].lines = (first[0] == '#' ? first : "") +
+                        "# (as bytes: its value has no other form)\n" +
                         RawLines(raw, groups[g].offset, groups[g].size);
     }
   }

@@ -10,7 +10,8 @@ namespace patch {
 
 inline constexpr size_t kSearchedBytes = 65520;  // only the file's first bytes are searched
 inline constexpr size_t kMarkerOffset = 3014;    // marker's place in the area
-inline constexpr size_t kWindowBefore = 86;      // version window: 86 bytes before the area and its first byte
+// The version window: the 86 bytes in front of the area and its first byte.
+inline constexpr size_t kWindowBefore = 86;
 inline constexpr size_t kWindowBytes = 87;
 inline constexpr size_t kMaxAreaBytes = 3079;
 inline constexpr size_t kMinMarkerPosition = kMarkerOffset + kWindowBefore;

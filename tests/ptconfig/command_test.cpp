@@ -1,6 +1,7 @@
 // The ptconfig command on copies of the built pt: it changes the executable (or writes a copy)
 // through a temporary file and keeps its mode, refuses what is no pt executable as pupdate
 // does, leaves the executable alone after a refusal, and pupdate carries what it changed.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +13,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
@@ -49,8 +48,8 @@ class PtconfigCommandTest : public ::testing::Test {
 
   // A program with its arguments, in the directory, its output in files there.
   Outcome run(const std::string& program, const std::vector<std::string>& args) {
-    std::string line = "cd '" + dir + "' && HOME='" + dir + "' PT_EMS_KB=0 PT_XMS_KB=0 '" +
-                       program + "'";
+    std::string line =
+        "cd '" + dir + "' && HOME='" + dir + "' PT_EMS_KB=0 PT_XMS_KB=0 '" + program + "'";
     for (const std::string& a : args) line += " '" + a + "'";
     line += " >'" + path("out.txt") + "' 2>'" + path("err.txt") + "' </dev/null";
     const int status = std::system(line.c_str());
@@ -132,11 +131,15 @@ TEST_F(PtconfigCommandTest, RefusalsLeaveTheExecutableAsItWas) {
       {{"--exe", "pt", "import", "bad.cfg"},
        1,
        "ptconfig: bad.cfg: line 2: EnhancedKeyboard: maybe is no number; pt is unchanged\n"},
-      {{"--exe", "pt", "set", "NoSuch", "1"}, 1, "ptconfig: unknown name NoSuch; pt is unchanged\n"},
+      {{"--exe", "pt", "set", "NoSuch", "1"},
+       1,
+       "ptconfig: unknown name NoSuch; pt is unchanged\n"},
       {{"--exe", "pt", "bind", "^QZ", "NoSuch"},
        1,
        "ptconfig: unknown command NoSuch; pt is unchanged\n"},
-      {{"--exe", "pt", "frobnicate"}, 1, "ptconfig: unknown command frobnicate; see ptconfig --help\n"},
+      {{"--exe", "pt", "frobnicate"},
+       1,
+       "ptconfig: unknown command frobnicate; see ptconfig --help\n"},
       {{"--exe", "notes.txt", "show"}, 2, "ptconfig: notes.txt is not a valid Pelma version.\n"},
       {{"--exe", "pelma.txt", "show"}, 2, "ptconfig: patch area not found in pelma.txt\n"},
   };

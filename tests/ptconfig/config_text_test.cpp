@@ -1,5 +1,7 @@
 // The configuration area as text: key and command names, the help text laid out from the
 // bindings, statements and their refusals, export and import.
+#include "ptconfig/config_text.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,7 +17,6 @@
 #include "editor/base/config_area.h"
 #include "editor/base/help_text.h"
 #include "editor/base/key_codes.h"
-#include "ptconfig/config_text.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ TEST(PtconfigHelp, FollowsTheBindings) {
   EXPECT_EQ(HelpRow(a, 8).substr(0, 25), "  GotoLine       ^QZ     ");
   // A delivered second key shows when the delivered one is gone (DelLine: @D, ^Y).
   ASSERT_EQ(Apply(a, "unbind @D"), "");
-  EXPECT_NE(HelpRow(a, 18).find("   DelLine          ^Y       "), std::string::npos) << HelpRow(a, 18);
+  EXPECT_NE(HelpRow(a, 18).find("   DelLine          ^Y       "), std::string::npos)
+      << HelpRow(a, 18);
   ASSERT_EQ(Apply(a, "unbind ^QZ"), "");
   EXPECT_EQ(HelpRow(a, 8).substr(0, 25), "  GotoLine               ");
   // Keys that do not fit before the next column are left out.
@@ -165,18 +167,19 @@ TEST(PtconfigHelp, RefusedTexts) {
 
 TEST(PtconfigStatements, ChangeTheirFields) {
   ConfigArea a = Delivered();
-  ASSERT_EQ(Apply(a, "EnhancedKeyboard 1\n"
-                     "set TabsOut 1\n"
-                     "TextColour 0x1E\n"
-                     "SwapDrive t:\n"
-                     "HeapLimit 8192\n"
-                     "FindOptions \"IW\"\n"
-                     "HotkeyName \"<Alt Z>\"\n"
-                     "DefaultExtensions .txt .md\n"
-                     "tab .pas none\n"
-                     "tab .txt 2 4\n"
-                     "bind F12 Help\n"
-                     "macro @T \"ab\" Return\n"),
+  ASSERT_EQ(Apply(a,
+                  "EnhancedKeyboard 1\n"
+                  "set TabsOut 1\n"
+                  "TextColour 0x1E\n"
+                  "SwapDrive t:\n"
+                  "HeapLimit 8192\n"
+                  "FindOptions \"IW\"\n"
+                  "HotkeyName \"<Alt Z>\"\n"
+                  "DefaultExtensions .txt .md\n"
+                  "tab .pas none\n"
+                  "tab .txt 2 4\n"
+                  "bind F12 Help\n"
+                  "macro @T \"ab\" Return\n"),
             "");
   EXPECT_EQ(a.EnhancedKeyboard, 1);
   EXPECT_EQ(a.TabsOut, 1);
@@ -207,7 +210,8 @@ std::vector<std::array<unsigned, 3>> Sequences(const ConfigArea& a) {
   for (size_t p = 0; t[p] | t[p + 1];) {
     const unsigned prefix = t[p] | t[p + 1] << 8, n = t[p + 2];
     p += 3;
-    for (unsigned i = 0; i < n; ++i, p += 3) out.push_back({prefix, unsigned(t[p] | t[p + 1] << 8), t[p + 2]});
+    for (unsigned i = 0; i < n; ++i, p += 3)
+      out.push_back({prefix, unsigned(t[p] | t[p + 1] << 8), t[p + 2]});
   }
   return out;
 }
@@ -264,7 +268,8 @@ TEST(PtconfigStatements, RefusalsNameTheLineAndLeaveTheAreaAlone) {
       {fullMacros.c_str(), "the macro table is full (513 bytes)"},
       {"tab .pas none\ntab .a 1 1\ntab .b 1 1", "line 3: the tab table holds 6 extensions"},
       {"tab .c 0 4", "line 1: tab: 0 is no width of 1..255"},
-      {"tab .pas none\ntab .txt 4 4\ntab .TXT 2 2", "line 3: the tab widths of .TXT was set on line 2 already"},
+      {"tab .pas none\ntab .txt 4 4\ntab .TXT 2 2",
+       "line 3: the tab widths of .TXT was set on line 2 already"},
       {"raw 0xC1C 0", "line 1: raw: the bytes must lie in the configuration block"},
       {"raw 0x50 0", "line 1: raw: the bytes must lie in the configuration block"},
       {"HotkeyName \"<Alt Q>", "line 1: a quoted text is not closed"},
@@ -306,10 +311,10 @@ TEST(PtconfigMacros, FromAMacroFile) {
 
   const ConfigArea before = a;
   const std::vector<std::vector<uint8_t>> refused = {
-      {4, 0, 0x86, 0, 40},                 // an entry cut short
-      {1, 0},                              // a header cut short
-      {0, 0, 0x30, 0x01},                  // a key beyond the one-key table
-      std::vector<uint8_t>(520, 0),        // entries of length 0 overflowing the table
+      {4, 0, 0x86, 0, 40},           // an entry cut short
+      {1, 0},                        // a header cut short
+      {0, 0, 0x30, 0x01},            // a key beyond the one-key table
+      std::vector<uint8_t>(520, 0),  // entries of length 0 overflowing the table
   };
   for (const auto& f : refused) {
     ptconfig::Session t(a);
@@ -331,7 +336,7 @@ ConfigArea Scrambled(unsigned seed) {
   a.SwapDrive = '1';
   a.FindOptions[4] = 'x';  // behind the terminator
   a.TabTable[5].reserved = byte();
-  a.OneKeyTable[5] = 20;  // a number that is no command
+  a.OneKeyTable[5] = 20;                          // a number that is no command
   std::swap(a.TwoKeyTable[3], a.TwoKeyTable[6]);  // the ^B entry's first two triples swapped
   std::swap(a.TwoKeyTable[4], a.TwoKeyTable[7]);
   std::swap(a.TwoKeyTable[5], a.TwoKeyTable[8]);
@@ -344,7 +349,8 @@ ConfigArea Scrambled(unsigned seed) {
 TEST(PtconfigExport, ImportGivesTheAreaByteForByte) {
   const ConfigArea delivered = Delivered();
   ConfigArea changed = delivered;
-  ASSERT_EQ(Apply(changed, "EnhancedKeyboard 1\nbind ^QZ GotoLine\nunbind @D\nmacro F12 \"x\""), "");
+  ASSERT_EQ(Apply(changed, "EnhancedKeyboard 1\nbind ^QZ GotoLine\nunbind @D\nmacro F12 \"x\""),
+            "");
   ConfigArea own = delivered;
   ASSERT_EQ(Apply(own, "help \"mine\""), "");
   const ConfigArea sources[] = {delivered, changed, own, Scrambled(1), Scrambled(2)};
@@ -374,7 +380,8 @@ TEST(PtconfigShow, NamesAndSections) {
   const ConfigArea a = Delivered();
   std::string out, reason;
   ASSERT_TRUE(ptconfig::Show(a, {"EnhancedKeyboard", "SwapDrive"}, &out, &reason));
-  EXPECT_EQ(out.substr(0, out.find('\n')).substr(0, 47), "EnhancedKeyboard       0          0 or 1       ");
+  EXPECT_EQ(out.substr(0, out.find('\n')).substr(0, 47),
+            "EnhancedKeyboard       0          0 or 1       ");
   EXPECT_NE(out.find("SwapDrive              C          A..Z or *"), std::string::npos) << out;
   out.clear();
   ASSERT_TRUE(ptconfig::Show(a, {"keys"}, &out, &reason));
