@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/int_call.h"
 #include "runtime/far_heap.h"
 #include "runtime/program.h"
-#include "runtime/search.h"
 #include "runtime/strings.h"
 
 namespace pupdate {
@@ -14,19 +14,6 @@ namespace pupdate {
 namespace {
 
 constexpr size_t kZeroFrom = offsetof(PupdateData, fileBuffer);
-
-struct VersionLine {
-  const char* signature;
-  uint8_t extraBytes;
-  uint8_t versionCode;
-};
-constexpr VersionLine kVersionTable[kVersions] = {
-    {"pelma v2.07", 0, 1},
-    {"pelma v2.08", 2, 2},
-    {"pelma v2.1", 12, 3},
-    {"pelma for os/2 v1.5", 12, 3},
-    {"pelma tsr v1.1", 65, 3},
-};
 
 const char* const kUsage[] = {
     "PUPDATE - Pelma configuration update utility.  Copyright (C) 1990 Pelma Software.",
@@ -53,26 +40,6 @@ const char* const kUsage[] = {
     "    select the 'Keys' option.",
 };
 
-void loadData(Memory& m, uint16_t dataSeg) {
-  PupdateData& d = *m.as<PupdateData>(FarPtr(dataSeg, 0));
-  for (int i = 0; i < kVersions; ++i) {
-    std::vector<uint8_t> pairs = rt::MakePairTable(kVersionTable[i].signature);
-    Signature& s = d.versions[i];
-    std::memcpy(s.pairs, pairs.data(), pairs.size());
-    s.count = uint8_t(pairs.size() / 2);
-    s.extraBytes = kVersionTable[i].extraBytes;
-    s.versionCode = kVersionTable[i].versionCode;
-  }
-  // Byte by byte through a volatile: the marker's four bytes must not stand together anywhere
-  // in an executable that carries a configuration area too (pt links this program), or the
-  // area would no longer be the marker's only occurrence.
-  volatile uint8_t* marker = d.marker;
-  marker[0] = 0x03;
-  marker[1] = 'V';
-  marker[2] = 'O';
-  marker[3] = 'V';
-}
-
 PupdateData& data(rt::Program& p) { return p.dataAs<PupdateData>(); }
 FarPtr field(rt::Program& p, const void* member) {
   auto base = reinterpret_cast<const uint8_t*>(&data(p));
@@ -83,9 +50,6 @@ FarPtr field(rt::Program& p, const void* member) {
 void putChar(rt::Program& p, uint8_t c) { IntCall(p.pc(), vec::kDos, {.ax = 0x0200, .dx = c}); }
 void put(rt::Program& p, const char* text) {
   while (*text) putChar(p, uint8_t(*text++));
-}
-void put(rt::Program& p, FarPtr text) {
-  for (uint32_t at = text.linear(); p.mem().rb(at) != 0; ++at) putChar(p, p.mem().rb(at));
 }
 void endLine(rt::Program& p) {
   putChar(p, '\r');
@@ -114,17 +78,14 @@ FarPtr ask(rt::Program& p, const char* prompt, uint8_t* buffer) {
   return word;
 }
 
+std::string text(rt::Program& p, FarPtr at) {
+  std::string s;
+  for (uint32_t i = at.linear(); p.mem().rb(i) != 0; ++i) s.push_back(char(p.mem().rb(i)));
+  return s;
+}
+
 int report(rt::Program& p, Status status, FarPtr name) {
-  switch (status) {
-    case kOpenError: put(p, "error opening "); put(p, name); break;
-    case kReadError: put(p, "error reading "); put(p, name); break;
-    case kNoPatchArea: put(p, "patch area not found in "); put(p, name); break;
-    case kWriteError: put(p, "error writing "); put(p, name); break;
-    case kNotPelma: put(p, name); put(p, " is not a valid Pelma version."); break;
-    case kOlderDestination: put(p, "Can't transfer from an older version to a newer version."); break;
-    case kOk: break;
-  }
-  endLine(p);
+  line(p, patch::Describe(status, text(p, name)).c_str());
   return 2;
 }
 
@@ -157,64 +118,51 @@ Status findPatchArea(rt::Program& p, FarPtr name) {
   PupdateData& d = data(p);
   Memory& m = p.mem();
   Regs r = IntCall(p.pc(), vec::kDos, {.ax = 0x3D00, .dx = name.off, .ds = name.seg});
-  if (r.cf) return kOpenError;
+  if (r.cf) return patch::kOpenError;
   uint16_t handle = r.ax;
   r = IntCall(p.pc(), vec::kDos, {.ax = 0x3F00, .bx = handle, .cx = kFileBufferBytes,
                                   .dx = d.fileBuffer.off, .ds = d.fileBuffer.seg});
   bool read = !r.cf && r.ax != 0;
   uint16_t bytes = r.ax;
   close(p, handle);
-  if (!read) return kReadError;
+  if (!read) return patch::kReadError;
   d.bytesRead = bytes;
 
-  if (rt::FindBytesIgnoreCase(m, field(p, d.versions[0].pairs), 5, d.fileBuffer, bytes) == 0) {
-    return kNotPelma;
-  }
-  uint16_t marker = rt::FindBytes(m, field(p, d.marker), 4, d.fileBuffer, bytes);
-  // A marker too near the start would put the area's window in front of the file.
-  if (marker == 0 || marker - 1 < kMinMarkerPosition) return kNoPatchArea;
-  d.areaStart = uint16_t(marker - 1 - kMarkerOffset);
-  d.areaLength = kMarkerOffset;
-  d.versionCode = 0;
-  FarPtr window = d.fileBuffer.advanced(uint32_t(d.areaStart) - kWindowBefore);
-  for (int i = 0; i < kVersions; ++i) {
-    Signature& s = d.versions[i];
-    if (rt::FindBytesIgnoreCase(m, field(p, s.pairs), s.count, window, kWindowBytes) != 0) {
-      d.areaLength = uint16_t(d.areaLength + s.extraBytes);
-      d.versionCode = s.versionCode;
-      break;
-    }
-  }
-  if (uint32_t(d.areaStart) + d.areaLength > d.bytesRead) return kNoPatchArea;
-  return kOk;
+  const uint8_t* bytesRead = m.at(d.fileBuffer.linear(), bytes);
+  const patch::Located area = patch::Locate(bytesRead, bytesRead ? bytes : 0);
+  if (area.status != patch::kOk) return area.status;
+  d.areaStart = uint16_t(area.start);
+  d.areaLength = uint16_t(area.length);
+  d.versionCode = uint16_t(area.versionCode);
+  return patch::kOk;
 }
 
 int transfer(rt::Program& p) {
   PupdateData& d = data(p);
   Memory& m = p.mem();
   Status s = findPatchArea(p, d.sourceName);
-  if (s != kOk) return report(p, s, d.sourceName);
-  if (d.versionCode == 0) return report(p, kNotPelma, d.sourceName);
+  if (s != patch::kOk) return report(p, s, d.sourceName);
+  if (d.versionCode == 0) return report(p, patch::kNotPelma, d.sourceName);
   uint16_t sourceLength = d.areaLength, sourceVersion = d.versionCode;
   FarPtr work = field(p, d.work);
   rt::FarCopy(m, work, d.fileBuffer.advanced(d.areaStart), sourceLength);
   convertFields(m, work);
 
   s = findPatchArea(p, d.destName);
-  if (s != kOk) return report(p, s, d.destName);
-  if (d.versionCode == 0) return report(p, kNotPelma, d.destName);
-  if (d.versionCode < sourceVersion) return report(p, kOlderDestination, d.destName);
+  if (s != patch::kOk) return report(p, s, d.destName);
+  if (d.versionCode == 0) return report(p, patch::kNotPelma, d.destName);
+  if (d.versionCode < sourceVersion) return report(p, patch::kOlderDestination, d.destName);
   uint16_t n = std::min<uint16_t>(sourceLength, d.areaLength);
   rt::FarCopy(m, d.fileBuffer.advanced(d.areaStart), work, n);
 
   Regs r = IntCall(p.pc(), vec::kDos, {.ax = 0x3D02, .dx = d.destName.off, .ds = d.destName.seg});
-  if (r.cf) return report(p, kOpenError, d.destName);
+  if (r.cf) return report(p, patch::kOpenError, d.destName);
   uint16_t handle = r.ax;
   r = IntCall(p.pc(), vec::kDos, {.ax = 0x4000, .bx = handle, .cx = d.bytesRead,
                                   .dx = d.fileBuffer.off, .ds = d.fileBuffer.seg});
   bool written = !r.cf && r.ax == d.bytesRead;
   close(p, handle);
-  if (!written) return report(p, kWriteError, d.destName);
+  if (!written) return report(p, patch::kWriteError, d.destName);
   line(p, "Pelma Advanced updated successfully.");
   return 0;
 }
@@ -261,7 +209,6 @@ int pupdateMain(rt::Program& p) {
 
 rt::ProgramDescriptor pupdateDescriptor(const std::string& hostFile) {
   rt::ProgramDescriptor d = rt::describeProgram<PupdateData>("PUPDATE.EXE", 0, kZeroFrom, 4096);
-  d.loadData = loadData;
   d.main = pupdateMain;
   d.hostFile = hostFile;
   return d;

@@ -5,44 +5,19 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "pupdate/patch_area.h"
 #include "runtime/program.h"
 
 namespace pupdate {
 
-inline constexpr uint16_t kFileBufferBytes = 65520;
-inline constexpr uint16_t kMarkerOffset = 3014;  // marker's place in the area
-inline constexpr uint16_t kWindowBefore = 86;    // version window: 86 bytes before the area and its first byte
-inline constexpr uint16_t kWindowBytes = 87;
-inline constexpr uint16_t kMaxAreaBytes = 3079;
-inline constexpr uint16_t kMinMarkerPosition = kMarkerOffset + kWindowBefore;
-inline constexpr int kVersions = 5;
+inline constexpr uint16_t kFileBufferBytes = uint16_t(patch::kSearchedBytes);
+inline constexpr uint16_t kMaxAreaBytes = uint16_t(patch::kMaxAreaBytes);
 
 // Transfer results, as reported.
-enum Status : uint16_t {
-  kOk = 0,
-  kOpenError = 1,
-  kReadError = 2,
-  kNoPatchArea = 3,
-  kWriteError = 4,
-  kNotPelma = 5,
-  kOlderDestination = 6,
-};
-
-// One line of the version table: a signature as a pair table.
-struct Signature {
-  uint8_t pairs[38];
-  uint8_t count;
-  uint8_t extraBytes;
-  uint8_t versionCode;
-  uint8_t reserved;
-};
+using Status = patch::Status;
 
 struct PupdateData {
   rt::RuntimeData rt;
-  // Initialised.
-  Signature versions[kVersions];
-  uint8_t marker[4];
-  // Zero-filled.
   FarPtr fileBuffer;
   FarPtr sourceName;
   FarPtr destName;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "editor/base/editor.h"
-#include "editor/commands/segment.h"
+#include "editor/commands/command_parts.h"
 #include "editor/commands/shell/dos_shell.h"
 #include "editor/model/recovery.h"
 #include "kernel/service.h"
