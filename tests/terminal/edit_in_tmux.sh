@@ -39,8 +39,10 @@ keys C-u
 await_row 4 'thir'
 
 keys C-k s
-for _ in $(seq 600); do grep -q thir "$work/notes.txt" && break; sleep 0.1; done
-[ "$(cat "$work/notes.txt")" = "$(printf 'alpha beta gamma\r\nsecond line\r\nthir\r')" ] ||
+# The old text holds "thir" too: the wait is for the whole saved text.
+expected="$(printf 'alpha beta gamma\r\nsecond line\r\nthir\r')"
+for _ in $(seq 600); do [ "$(cat "$work/notes.txt")" = "$expected" ] && break; sleep 0.1; done
+[ "$(cat "$work/notes.txt")" = "$expected" ] ||
   fail "the saved file holds: $(od -c "$work/notes.txt" | head -5)"
 keys M-x
 await "EXIT=0"
