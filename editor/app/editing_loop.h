@@ -12,6 +12,9 @@ int ProgramMain();
 void EditingLoop();
 // Restores the interrupted program's screen, drive and directory: the editor is left.
 void LeaveEditor();
+// The kernel's status word: unsaved changes (pending: an edit of the cursor line that could
+// not be written back), and whether the host's keys have ended for good.
+void TellKernelStatus(bool pending);
 // The pop-up drive and directory, taken from DOS (start-up and every pop-up).
 void TakePopupDirectory();
 

@@ -12,10 +12,12 @@ inline constexpr char kRecoveryCopyPattern[] = "PELMATSR.R??";
 inline constexpr char kRecoveryNamePattern[] = "PELMATSR.N??";
 
 // A copy of every normal file with unsaved changes, written without a screen or a
-// question; the number of copies written.
+// question, in the swap directory or, when that takes no file, in T:\ or C:\; the number of
+// copies written. A file kept whole counts as saved from then on.
 uint16_t KeepUnsavedText();
 
-// At start-up: one line for each copy in the swap directory, with the name of the file it
+
+// At start-up: one line for each copy in the swap directory (and the places after it), with the name of the file it
 // came from, printed as pieces of one line; a name file whose copy the user removed goes too.
 void ReportRecoveryCopies(void (*printLine)(std::initializer_list<const char*> pieces));
 
