@@ -157,6 +157,8 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, Termin
     IdleAtPrompt(pc);
     if (ptKernel.popupRequested()) break;  // refused: nothing more to do here
   }
+  // Hung up or asked to end while the editor was up for the unsaved text: it is kept now.
+  if (resident && host.terminalGone() && FindKernel(pc, instance)) KeepUnsavedText(pc, instance);
   if (resident && FindKernel(pc, instance)) {
     CallKernel(pc, kRequestUninstall, instance);
     IdleAtPrompt(pc);

@@ -299,15 +299,27 @@ void PopupCore(Kernel& k) {
       k.mem().write(k.s().shellPlanAt.linear(), k.s().shellPlan, kShellPlanBytes);
       k.s().shellPlanPending = 0;
     }
+    // A session that ends needs no copy of the editor on disk while it is in: on a full disk
+    // the room goes to the recovery copies.
+    if (keepText) FreeEditorImage(k);
     if (k.s().vectorHandle == -1 && !k.s().vectorsInMemory) {
       RefusalBeep(k);
+      if (keepText) RunEditingLoop(k);  // the text is in memory: it is kept all the same
     } else {
       RunEditingLoop(k);
     }
-    // An editor image that cannot be written back stays in: the editor comes up again
-    // (not for a session that is ending: its text has been kept).
+    // An editor image that cannot be written back stays in: the editor comes up again while
+    // that can save something (not for a session that is ending: its text has been kept).
+    // With no keys to come, the editor keeps its text now, once, and the kernel gives up.
     while (!SwapOut(k) && !keepText) {
       RefusalBeep(k);
+      if (k.s().statusWord & kStatusNoInput) {
+        if (k.s().statusWord & kStatusUnsaved) {
+          k.s().popupCode = kPopupKeepText;
+          RunEditingLoop(k);
+        }
+        break;
+      }
       RunEditingLoop(k);
     }
   }

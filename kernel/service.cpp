@@ -34,7 +34,7 @@ void GetInfo(Kernel& k, const Regs& r) {
   FarPtr request(r.es, r.di);
   uint16_t code = k.mem().rw(request);
   if (code == kInfoVersion) k.mem().ww(request.advanced(2), kVersion);
-  if (code == kInfoUnsavedChanges) k.mem().ww(request.advanced(2), s.statusWord);
+  if (code == kInfoUnsavedChanges) k.mem().ww(request.advanced(2), uint16_t(s.statusWord & kStatusUnsaved));
   pc.ss = ss;
   pc.sp = sp;
   k.clearFlags(kBusy);
@@ -168,6 +168,7 @@ void SetKernelOption(const rt::Program& p, int index, FarPtr value) {
       m.read(value.linear(), s.options.swapDirectory, sizeof s.options.swapDirectory);
       s.options.swapDirectory[sizeof s.options.swapDirectory - 1] = 0;
       break;
+    case 5: m.read(value.linear(), s.options.sessionName, sizeof s.options.sessionName); break;
     default: return;
   }
   s.hotkey = {s.options.hotkeyScanCode, s.options.hotkeyShiftMask, 1};

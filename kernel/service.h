@@ -56,8 +56,10 @@ inline constexpr uint8_t kPopupEditor = 1;
 inline constexpr uint8_t kPopupKeepText = 2;
 
 // Every swap file's name matches this pattern: they hold the user's text, so the host keeps
-// them private to the user.
-inline constexpr char kSwapFilePattern[] = "PELMATSR.SW?";
+// them private to the user. A session's files are its name part (kernel option 5, such as
+// "PELMA000") with the extensions SW0 (the session's lock, which names its owner) to SW4.
+inline constexpr char kSwapFilePattern[] = "PELMA???.SW?";
+inline constexpr size_t kSessionNameBytes = 8;
 
 // ---- The entries ----
 // The kernel's initialised data as the program file brings it.
@@ -69,7 +71,12 @@ uint16_t CheckResident(const rt::Program& p);                   // 0xFFFF when a
 void SetKernelOption(const rt::Program& p, int index, FarPtr value);
 void GoResident(const rt::Program& p, uint16_t paragraphs);     // returns only on failure
 void RequestPurge(const rt::Program& p);
-void SetStatusWord(const rt::Program& p, uint16_t word);        // 1: files hold unsaved changes
+// The status word: kStatusUnsaved while files hold unsaved changes (what service 32 tells),
+// kStatusNoInput once the host's keys have ended for good, so that the editor cannot be
+// brought up again to save anything.
+inline constexpr uint16_t kStatusUnsaved = 1;
+inline constexpr uint16_t kStatusNoInput = 2;
+void SetStatusWord(const rt::Program& p, uint16_t word);
 
 // ---- Child programs, run from the editor while it is popped up ----
 // Service 36 (ExecProgram): ES:SI the exec request (the save block's segment and planned

@@ -68,6 +68,7 @@ struct KernelOptions {
   uint8_t hotkeyShiftMask;  // BIOS shift bits: 1 right Shift, 2 left Shift, 4 Ctrl, 8 Alt
   uint8_t hotkeyScanCode;
   char swapDirectory[64];
+  char sessionName[8];      // the name part of this session's swap files, "PelmaTSR" when empty
 };
 
 struct HotkeyTriple {
@@ -114,7 +115,7 @@ struct KernelState {
   uint8_t popupCode;
   uint8_t triggerScan;
   uint8_t refusals;
-  Le16 statusWord;           // 1 while files hold unsaved changes
+  Le16 statusWord;           // kStatusUnsaved, kStatusNoInput
   Le16 editorSS, editorSP, editorDS;
   Le16 psp;
   Le16 totalParagraphs, residentParagraphs;

@@ -8,8 +8,9 @@ namespace kernel {
 
 namespace {
 
-constexpr char kDefaultSwapName[] = "C:\\PELMATSR.SW1";
-constexpr char kSwapFileName[] = "PelmaTSR.SW1";
+constexpr char kDefaultDirectory[] = "C:\\";
+constexpr char kDefaultSession[] = "PelmaTSR";
+constexpr char kSwapExtension[] = ".SW1";
 constexpr char kBanner[] = "PELMATSR v1.0 Swapping ...";
 static_assert(sizeof kBanner - 1 == kBannerCells);
 constexpr uint8_t kBannerAttribute = 0x70;
@@ -252,14 +253,21 @@ bool BuildSwapName(Kernel& k) {
   KernelState& s = k.s();
   const char* dir = s.options.swapDirectory;
   size_t n = strnlen(dir, sizeof s.options.swapDirectory);
-  std::memset(s.swapName, 0, sizeof s.swapName);
   if (n == 0) {
-    std::memcpy(s.swapName, kDefaultSwapName, sizeof kDefaultSwapName);
-  } else {
-    std::memcpy(s.swapName, dir, n);
-    if (dir[n - 1] != '\\') s.swapName[n++] = '\\';
-    std::memcpy(s.swapName + n, kSwapFileName, sizeof kSwapFileName);
+    dir = kDefaultDirectory;
+    n = sizeof kDefaultDirectory - 1;
   }
+  const char* session = s.options.sessionName;
+  size_t m = strnlen(session, sizeof s.options.sessionName);
+  if (m == 0) {
+    session = kDefaultSession;
+    m = sizeof kDefaultSession - 1;
+  }
+  std::memset(s.swapName, 0, sizeof s.swapName);
+  std::memcpy(s.swapName, dir, n);
+  if (dir[n - 1] != '\\') s.swapName[n++] = '\\';
+  std::memcpy(s.swapName + n, session, m);
+  std::memcpy(s.swapName + n + m, kSwapExtension, sizeof kSwapExtension);
   s.digitAt = uint8_t(std::strlen(s.swapName) - 1);
   return s.swapName[1] == ':' && s.swapName[2] == '\\';
 }
@@ -434,6 +442,10 @@ bool DeleteSwapFile(Kernel& k, char digit) { return DeleteFile(k, digit); }
 void SaveSlot(Kernel& k, int slot) { SlotTransfer(k, slot, true); }
 void LoadSlot(Kernel& k, int slot) { SlotTransfer(k, slot, false); }
 
+void FreeEditorImage(Kernel& k) {
+  if (k.s().medium == kMediumDisk) DeleteFile(k, kEditorImageFile);
+}
+
 void ReleaseMedium(Kernel& k) {
   KernelState& s = k.s();
   switch (s.medium) {
@@ -449,6 +461,8 @@ void ReleaseMedium(Kernel& k) {
       break;
   }
   if (!s.vectorsInMemory) DeleteFile(k, kVectorFile);
+  // The session's lock goes last: until then its files are known to be in use.
+  if (s.options.sessionName[0]) DeleteFile(k, kSessionLock);
   s.medium = kMediumNone;
 }
 

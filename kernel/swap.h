@@ -8,8 +8,10 @@
 
 namespace kernel {
 
-// Swap files (named as kSwapFilePattern says): 1 the editor's image, 2 the program's memory,
-// 3 the vector file, 4 a child's.
+// Swap files (named as kSwapFilePattern says): 0 the session's lock (made by the editor
+// before it goes resident), 1 the editor's image, 2 the program's memory, 3 the vector file,
+// 4 a child's.
+inline constexpr char kSessionLock = '0';
 inline constexpr char kEditorImageFile = '1';
 inline constexpr char kProgramFile = '2';
 inline constexpr char kVectorFile = '3';
@@ -42,6 +44,9 @@ void LoadSlot(Kernel& k, int slot);
 // The INT 28h handler's code bytes, which carry vector tables during a swap, as the program
 // image has them (also when a transfer could not bring them back).
 void RestoreStretchCode(Kernel& k);
+
+// The editor's image on disk, while the editor is in and its session ends: it is not needed.
+void FreeEditorImage(Kernel& k);
 
 // Removal: the medium and the vector file go.
 void ReleaseMedium(Kernel& k);

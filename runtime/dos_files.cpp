@@ -103,6 +103,17 @@ uint16_t DosHostBackupCopy(const Program& p, FarPtr name, FarPtr backup) {
   return ErrorOf(NameRequest(p, 0x7F01, name, {.di = backup.off, .es = backup.seg}));
 }
 
+uint16_t DosHostOwnerRecord(const Program& p, FarPtr record) {
+  return ErrorOf(DosCall(p, {.ax = 0x7F02, .di = record.off, .es = record.seg}));
+}
+
+uint16_t DosHostOwnerRuns(const Program& p, FarPtr record, bool* runs) {
+  Regs out = NameRequest(p, 0x7F03, record);
+  uint16_t error = ErrorOf(out);
+  if (error == 0) *runs = out.ax != 0;
+  return error;
+}
+
 uint16_t DosCommit(const Program& p, uint16_t handle) {
   return ErrorOf(DosCall(p, {.ax = 0x6800, .bx = handle}));
 }

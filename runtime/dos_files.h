@@ -51,6 +51,12 @@ uint16_t DosHostFileState(const Program& p, FarPtr name, FarPtr backup, uint16_t
 // A copy of the file under the backup's name, with the file's owner and permissions, safely
 // on disk before it replaces an older backup.
 uint16_t DosHostBackupCopy(const Program& p, FarPtr name, FarPtr backup);
+// The owner record of this process (kOwnerRecordBytes at record, NUL-terminated), kept in a
+// session's files; and whether the process such a record names still runs (*runs; on
+// another DOS the call fails, and nothing is known of any owner).
+inline constexpr uint16_t kOwnerRecordBytes = 128;
+uint16_t DosHostOwnerRecord(const Program& p, FarPtr record);
+uint16_t DosHostOwnerRuns(const Program& p, FarPtr record, bool* runs);
 
 // Open modes and attribute bits.
 inline constexpr uint8_t kOpenRead = 0;

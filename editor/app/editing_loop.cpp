@@ -230,13 +230,19 @@ uint16_t GoBack(const CommandCall&) {
   return 1;
 }
 
+void TellKernelStatus(bool pending) {
+  uint16_t status = pending || AnyFileModified() ? kernel::kStatusUnsaved : 0;
+  if (ed::Keys().inputEnded) status |= kernel::kStatusNoInput;
+  kernel::SetStatusWord(P(), status);
+}
+
 void LeaveEditor() {
   LoopState& loop = ed::Loop();
   if (loop.leave) return;
   // The kernel tells the command processor whether text would be lost, an edit of the cursor
   // line that could not be written back included.
   bool pending = FileCount() != 0 && !CommitLine();
-  kernel::SetStatusWord(P(), pending || AnyFileModified() ? 1 : 0);
+  TellKernelStatus(pending);
   // The line mode of the pop-up's start comes back.
   ScreenState& s = ed::Screen();
   if (s.rows != loop.popupRows || s.columns != loop.popupColumns) {

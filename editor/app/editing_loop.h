@@ -13,6 +13,9 @@ int ProgramMain();
 void EditingLoop();
 // Restores the interrupted program's screen, drive and directory: the editor is left.
 void LeaveEditor();
+// The kernel's status word: unsaved changes (pending: an edit of the cursor line that could
+// not be written back), and whether the host's keys have ended for good.
+void TellKernelStatus(bool pending);
 
 // Commands of the loop. GoBack leaves the editor, once the changed files are saved when the
 // configuration asks for that: 0 when the user cancelled or the save failed.

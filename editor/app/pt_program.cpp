@@ -20,6 +20,7 @@ void DefineEntries(Pc& pc, uint16_t codeSeg) {
     // AL: the pop-up code. A session that ends has its unsaved text kept, with no screen.
     if (r.al() == kernel::kPopupKeepText) {
       KeepUnsavedText();
+      TellKernelStatus(false);
       return;
     }
     EditingLoop();

@@ -13,6 +13,7 @@
 #include "editor/commands/shell/shell_plan.h"
 #include "editor/model/file_ring.h"
 #include "editor/model/recovery.h"
+#include "editor/model/session.h"
 #include "editor/ui/macro_table.h"
 #include "editor/display/video.h"
 #include "editor/display/windows.h"
@@ -164,6 +165,9 @@ int ProgramMain() {
   PrintLine(cfg.Notice, sizeof cfg.Notice);
   Print(kGoingResident);
   PrintLine(cfg.HotkeyName, sizeof cfg.HotkeyName);
+  // This session's swap files, apart from every other session's.
+  static_assert(kSessionNameLength == kernel::kSessionNameBytes);
+  if (ClaimSession(PrintPieces)) kernel::SetKernelOption(P(), 5, ed::Near(L.session));
   // Text kept when an earlier session ended with unsaved changes.
   ReportRecoveryCopies(PrintPieces);
   // Shells started from the editor show it in their prompt; the plan for child programs.
@@ -171,6 +175,7 @@ int ProgramMain() {
   PrepareShellPlan();
   // The program image and stack with the far heap.
   kernel::GoResident(P(), uint16_t(d.rt.programSize + d.rt.heapSize));
+  ReleaseSession();
   PrintLine(kInitFailed);
   return 1;
 }

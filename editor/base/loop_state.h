@@ -30,6 +30,9 @@ struct LoopState {
   // Work areas of the start-up and of EditFiles (DOS reaches them with DS:DX).
   char tail[128];        // the command tail, zero-terminated
   char swapDir[64];      // the kernel's swap directory option
+  char session[9];       // the name part of this session's swap files, empty when it has none
+  char sessionFile[80];  // a session file's name, built for a DOS call
+  char ownerRecord[128]; // a lock's owner record
   char crlf[3];          // "\r\n$"
   char answer[100];      // the EditFile prompt's answer
   char word[100];        // a name of the list as given

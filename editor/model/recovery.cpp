@@ -25,14 +25,32 @@ constexpr uint8_t kLastNumber = 99;
 constexpr size_t kBaseLength = 10;
 constexpr size_t kCopyNameLength = kBaseLength + 2;
 
+constexpr uint16_t kErrFileExists = 80;
+// Where copies go when the swap directory takes none: the private directory, then home.
+constexpr const char* kOtherPlaces[] = {"T:\\", "C:\\"};
+constexpr size_t kPlaces = 1 + sizeof kOtherPlaces / sizeof kOtherPlaces[0];
+
 const rt::Program& P() { return ed::prog(); }
 LoopState& L() { return ed::Loop(); }
 
-// The swap directory's file of this kind ('R' the copy, 'P' a copy written only in part,
-// 'N' its name) and number, written into out (112 bytes) in lower case like the editor's
+// The directory of place 0 (the swap directory) or of a place copies go to after it.
+const char* Place(size_t place) { return place == 0 ? L().swapDir : kOtherPlaces[place - 1]; }
+
+// Whether an earlier place is the same directory, which has been looked at then.
+bool SeenBefore(size_t place) {
+  for (size_t i = 0; i < place; ++i) {
+    if (rt::ToUpper(uint8_t(Place(i)[0])) == rt::ToUpper(uint8_t(Place(place)[0])) &&
+        std::strcmp(Place(i) + 1, Place(place) + 1) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The file of this kind ('R' the copy, 'P' a copy written only in part, 'N' its name) and
+// number in the directory, written into out (112 bytes) in lower case like the editor's
 // other names.
-void RecoveryName(char kind, uint8_t number, char* out) {
-  const char* dir = L().swapDir;
+void RecoveryName(const char* dir, char kind, uint8_t number, char* out) {
   size_t n = strnlen(dir, sizeof L().swapDir - 1);
   std::memcpy(out, dir, n);
   std::memcpy(out + n, kRecoveryCopyPattern, kBaseLength);
@@ -48,36 +66,46 @@ bool Exists(const char* name) {
   return rt::DosGetAttributes(P(), ed::Near(name), &attributes) == 0;
 }
 
-// A number whose copy and name file are both new, and that has no part copy: the two are
-// created (and closed), their names in copy and nameFile. 0 when all numbers from first on
-// are taken.
-uint8_t ClaimNumber(uint8_t first, char* copy, char* nameFile) {
-  for (uint8_t number = first; number <= kLastNumber; ++number) {
-    RecoveryName('P', number, copy);
-    if (Exists(copy)) continue;
-    RecoveryName('R', number, copy);
-    RecoveryName('N', number, nameFile);
-    uint16_t nameHandle = 0, copyHandle = 0;
-    if (rt::DosCreateNew(P(), ed::Near(nameFile), 0, &nameHandle) != 0) continue;
-    if (rt::DosCreateNew(P(), ed::Near(copy), 0, &copyHandle) != 0) {
-      rt::DosClose(P(), nameHandle);
-      rt::DosDelete(P(), ed::Near(nameFile));
-      continue;
+// The current file's name, as one line, into a name file; closes it.
+void WriteName(uint16_t handle) {
+  char* line = L().name;
+  const char* name = ed::Files().current.name;
+  size_t n = strnlen(name, kMaxFileName);
+  std::memcpy(line, name, n);
+  std::memcpy(line + n, "\r\n", 2);
+  uint16_t done = 0;
+  rt::DosWrite(P(), handle, ed::Near(line), uint16_t(n + 2), &done);
+  rt::DosClose(P(), handle);
+}
+
+// A number whose copy and name file are both new, and that has no part copy, in the first
+// place from *place on that takes files: the two are created (and closed), their names in
+// copy and nameFile. The copy comes first, so that a start of another session never takes a
+// name file for one whose copy was removed. 0 when no number is left.
+uint8_t ClaimNumber(uint8_t first, size_t* place, char* copy, char* nameFile) {
+  for (; *place < kPlaces; ++*place, first = 1) {
+    const char* dir = Place(*place);
+    for (uint8_t number = first; number <= kLastNumber; ++number) {
+      RecoveryName(dir, 'P', number, copy);
+      if (Exists(copy)) continue;
+      RecoveryName(dir, 'R', number, copy);
+      RecoveryName(dir, 'N', number, nameFile);
+      uint16_t nameHandle = 0, copyHandle = 0;
+      uint16_t error = rt::DosCreateNew(P(), ed::Near(copy), 0, &copyHandle);
+      if (error == kErrFileExists) continue;
+      if (error != 0) break;  // this directory takes no file
+      rt::DosClose(P(), copyHandle);
+      if (rt::DosCreateNew(P(), ed::Near(nameFile), 0, &nameHandle) != 0) {
+        rt::DosDelete(P(), ed::Near(copy));
+        continue;
+      }
+      WriteName(nameHandle);
+      return number;
     }
-    rt::DosClose(P(), copyHandle);
-    // The file's name, as one line.
-    char* line = L().name;
-    const char* name = ed::Files().current.name;
-    size_t n = strnlen(name, kMaxFileName);
-    std::memcpy(line, name, n);
-    std::memcpy(line + n, "\r\n", 2);
-    uint16_t done = 0;
-    rt::DosWrite(P(), nameHandle, ed::Near(line), uint16_t(n + 2), &done);
-    rt::DosClose(P(), nameHandle);
-    return number;
   }
   return 0;
 }
+
 
 // The two digits at the end of a copy's name as find gives it ("PELMATSR.R07"); 0 for any
 // other name.
@@ -88,11 +116,11 @@ uint8_t NumberOf(const char* found) {
   return uint8_t((tens - '0') * 10 + (ones - '0'));
 }
 
-// The numbers of the files of one kind in the swap directory.
-void FindNumbers(char kind, bool (&found)[kLastNumber + 1]) {
+// The numbers of the files of one kind in the directory.
+void FindNumbers(const char* dir, char kind, bool (&found)[kLastNumber + 1]) {
   for (bool& f : found) f = false;
   char* pattern = L().name;
-  RecoveryName(kind, 0, pattern);
+  RecoveryName(dir, kind, 0, pattern);
   size_t n = std::strlen(pattern);
   pattern[n - 2] = pattern[n - 1] = '?';
   rt::UseOwnDta(P(), ed::Near(L().dta));
@@ -103,9 +131,9 @@ void FindNumbers(char kind, bool (&found)[kLastNumber + 1]) {
 }
 
 // The name the name file of this number holds, into out; 0 when it has none.
-size_t NameOfCopy(uint8_t number, char* out) {
+size_t NameOfCopy(const char* dir, uint8_t number, char* out) {
   char* nameFile = L().name;
-  RecoveryName('N', number, nameFile);
+  RecoveryName(dir, 'N', number, nameFile);
   uint16_t handle = 0;
   if (rt::DosOpen(P(), ed::Near(nameFile), rt::kOpenRead, &handle) != 0) return 0;
   uint8_t* bytes = reinterpret_cast<uint8_t*>(L().name);
@@ -131,7 +159,7 @@ size_t RecoveredName(const uint8_t* bytes, size_t n, char* out) {
   return length;
 }
 
-uint16_t KeepUnsavedText(uint8_t* numbers, uint8_t* count) {
+uint16_t KeepUnsavedText(uint8_t* numbers, uint8_t* places, uint8_t* count) {
   FileRingState& ring = ed::Files();
   if (ring.fileCount == 0) return 0;
   if (!CommitLine()) {
@@ -142,19 +170,26 @@ uint16_t KeepUnsavedText(uint8_t* numbers, uint8_t* count) {
   }
   uint16_t kept = 0;
   uint8_t next = 1;
+  size_t place = 0;
   uint16_t start = ring.current.fileNumber;
   do {
     if (ring.current.kind == kFileKind && ring.current.modified) {
-      uint8_t number = ClaimNumber(next, ring.tempPath, ring.backupPath);
+      uint8_t number = ClaimNumber(next, &place, ring.tempPath, ring.backupPath);
       if (number == 0) break;
       next = uint8_t(number + 1);
-      if (numbers && count) numbers[(*count)++] = number;
+      const bool precaution = numbers && places && count;
+      if (precaution) {
+        numbers[*count] = number;
+        places[(*count)++] = uint8_t(place);
+      }
       if (WriteTextFile(ring.tempPath, false, false)) {
+        // Its text is safe: asked again, the ending session does not keep it twice.
+        if (!precaution) ring.current.modified = 0;
         ++kept;
       } else {
         // What the disk took is all there is of the text now: it stays, under the name that
         // says it is not whole (free when the number was claimed).
-        RecoveryName('P', number, L().name);
+        RecoveryName(Place(place), 'P', number, L().name);
         rt::DosRename(P(), ed::Near(ring.tempPath), ed::Near(L().name));
       }
     }
@@ -163,34 +198,40 @@ uint16_t KeepUnsavedText(uint8_t* numbers, uint8_t* count) {
   return kept;
 }
 
-void DropRecoveryCopies(const uint8_t* numbers, uint8_t count) {
+void DropRecoveryCopies(const uint8_t* numbers, const uint8_t* places, uint8_t count) {
   char* name = L().name;
   for (uint8_t i = 0; i < count; ++i) {
     for (char kind : {'R', 'P', 'N'}) {
-      RecoveryName(kind, numbers[i], name);
+      RecoveryName(Place(places[i]), kind, numbers[i], name);
       rt::DosDelete(P(), ed::Near(name));
     }
   }
 }
 
 void ReportRecoveryCopies(void (*printLine)(std::initializer_list<const char*> pieces)) {
-  bool copies[kLastNumber + 1], parts[kLastNumber + 1], names[kLastNumber + 1];
-  FindNumbers('R', copies);
-  FindNumbers('P', parts);
-  FindNumbers('N', names);
-  FileRingState& ring = ed::Files();
-  for (uint8_t number = 1; number <= kLastNumber; ++number) {
-    if (copies[number] || parts[number]) {
-      bool whole = copies[number];
-      RecoveryName(whole ? 'R' : 'P', number, ring.tempPath);
-      if (names[number] && NameOfCopy(number, L().answer) != 0) {
-        printLine({whole ? kKeptText : kPartText, L().answer, whole ? kKeptIn : kPartIn, ring.tempPath});
-      } else {
-        printLine({whole ? kKeptNoName : kPartNoName, ring.tempPath});
+  for (size_t place = 0; place < kPlaces; ++place) {
+    if (SeenBefore(place)) continue;
+    const char* dir = Place(place);
+    // Name files first: a copy being renamed to a part copy meanwhile is seen as one or the
+    // other, and a name file is gone only when its copy was gone before.
+    bool copies[kLastNumber + 1], parts[kLastNumber + 1], names[kLastNumber + 1];
+    FindNumbers(dir, 'N', names);
+    FindNumbers(dir, 'R', copies);
+    FindNumbers(dir, 'P', parts);
+    FileRingState& ring = ed::Files();
+    for (uint8_t number = 1; number <= kLastNumber; ++number) {
+      if (copies[number] || parts[number]) {
+        bool whole = copies[number];
+        RecoveryName(dir, whole ? 'R' : 'P', number, ring.tempPath);
+        if (names[number] && NameOfCopy(dir, number, L().answer) != 0) {
+          printLine({whole ? kKeptText : kPartText, L().answer, whole ? kKeptIn : kPartIn, ring.tempPath});
+        } else {
+          printLine({whole ? kKeptNoName : kPartNoName, ring.tempPath});
+        }
+      } else if (names[number]) {
+        RecoveryName(dir, 'N', number, ring.backupPath);
+        rt::DosDelete(P(), ed::Near(ring.backupPath));
       }
-    } else if (names[number]) {
-      RecoveryName('N', number, ring.backupPath);
-      rt::DosDelete(P(), ed::Near(ring.backupPath));
     }
   }
 }

@@ -12,13 +12,18 @@ inline constexpr char kRecoveryCopyPattern[] = "PELMATSR.R??";
 inline constexpr char kRecoveryNamePattern[] = "PELMATSR.N??";
 
 // A copy of every normal file with unsaved changes, written without a screen or a
-// question; the number of copies written. With numbers given (room for 99), the numbers of
+// question, in the swap directory or, when that takes no file, in T:\ or C:\; the number of
+// copies written. At the session's end (no numbers asked for) a file kept whole counts as saved
+// from then on, so that a second request keeps no second copy. Copies made as a precaution
+// (numbers given, room for 99) leave the files' changed marks alone: the numbers and places of
 // the copies made (whole or in part) go there, their count into *count.
-uint16_t KeepUnsavedText(uint8_t* numbers = nullptr, uint8_t* count = nullptr);
-// Removes the copies of these numbers, with their name files.
-void DropRecoveryCopies(const uint8_t* numbers, uint8_t count);
+uint16_t KeepUnsavedText(uint8_t* numbers = nullptr, uint8_t* places = nullptr,
+                         uint8_t* count = nullptr);
+// Removes the copies of these numbers in these places, with their name files.
+void DropRecoveryCopies(const uint8_t* numbers, const uint8_t* places, uint8_t count);
 
-// At start-up: one line for each copy in the swap directory, with the name of the file it
+
+// At start-up: one line for each copy in the swap directory (and the places after it), with the name of the file it
 // came from, printed as pieces of one line; a name file whose copy the user removed goes too.
 void ReportRecoveryCopies(void (*printLine)(std::initializer_list<const char*> pieces));
 

@@ -56,8 +56,11 @@ class FileSystem {
   // while its path there fits.
   bool setCurrentFromHost(const std::string& hostDir);
 
-  // Files whose name matches one of these patterns ("NAME.EX?") are created readable and
-  // writable by the user only: a program's swap files hold the user's text.
+  // Files whose name matches one of these patterns ("NAME.EX?") are a program's own (its swap
+  // files, which hold the user's text): they are created readable and writable by the user
+  // only, and never through a symbolic link. Whatever else has such a name (a link, another
+  // user's file, a file with other hard links) is not opened, created over or deleted: DOS
+  // answers access denied, or file exists for create new.
   void setPrivateNames(const std::vector<std::string>& patterns);
 
   // Where create unique (5Ah) takes its names from: by default the host's random numbers, so
@@ -72,7 +75,11 @@ class FileSystem {
   // file's backup, empty when it can have none. AL = 01h backup copy: the file at DS:DX copied
   // to the name at ES:DI with its owner, group and permissions, on disk before it replaces
   // whatever had that name.
+  // AL = 02h owner record: ES:DI gets (kOwnerRecordBytes, NUL-terminated) a line that names
+  // this process, for the files of a session it starts; AL = 03h owner check: DS:DX such a
+  // record, AX = 1 while the process it names runs, 0 when it has ended.
   static constexpr uint16_t kHostChanged = 0x01, kHostInPlace = 0x02;
+  static constexpr size_t kOwnerRecordBytes = 128;
 
   // The printer sink (PT_PRN): "|command", a file, or empty for none.
   void setPrinter(std::string target);
@@ -211,6 +218,8 @@ class FileSystem {
   bool changedSince(const std::string& hostPath, const struct stat& now) const;
   std::vector<std::string> privateNames_;  // entry form
   bool isPrivateName(const std::string& name) const;
+  // For a private name: false when something that is not the program's own file has it.
+  static bool ownOrAbsent(const std::string& hostPath, bool* absent);
 };
 
 }  // namespace dos

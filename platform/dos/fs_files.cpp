@@ -93,6 +93,24 @@ bool FileSystem::isPrivateName(const std::string& name) const {
   return false;
 }
 
+bool FileSystem::ownOrAbsent(const std::string& hostPath, bool* absent) {
+  struct stat st;
+  *absent = false;
+  if (lstat(hostPath.c_str(), &st) != 0) {
+    *absent = errno == ENOENT;
+    return *absent;
+  }
+  return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
+}
+
+namespace {
+// An open private file is the one that was checked: a plain file of this user's with one name.
+bool ownOpenFile(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
+}
+}  // namespace
+
 void FileSystem::create(Regs& r, int how) {
   std::string text = readName(r.ds, r.dx);
   if (r.cx & 0x18) return dos_.fail(r, kErrAccessDenied);
@@ -121,6 +139,11 @@ void FileSystem::create(Regs& r, int how) {
   }
   if (p.name.empty()) return dos_.fail(r, p.exists ? kErrAccessDenied : kErrPathNotFound);
   if (p.drive == kSystemDrive) return failOrIgnore(r, writeProtect(p.drive, false), kErrWriteProtect);
+  bool own = how != 1 && isPrivateName(p.name);
+  bool absent = !p.exists;
+  if (own && !ownOrAbsent(p.hostPath(), &absent)) {
+    return dos_.fail(r, how == 2 ? kErrFileExists : kErrAccessDenied);
+  }
   if (p.hidden) return dos_.fail(r, kErrAccessDenied);
   if (p.exists) {
     if (how != 0) return dos_.fail(r, kErrFileExists);
@@ -132,11 +155,20 @@ void FileSystem::create(Regs& r, int how) {
   std::string path = p.hostPath();
   mode_t kept = p.exists ? 0 : names_.takeMode(p.hostDir, p.hostName);
   int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | (how ? O_EXCL : O_TRUNC);
+  // The program's own file: made new where none is, else opened only as the file checked.
+  if (own) flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | (absent ? O_CREAT | O_EXCL : O_TRUNC);
   long fd;
   // A temporary file holds the user's text: nobody else reads it before it is renamed.
-  mode_t mode = how == 1 || isPrivateName(p.name) ? 0600 : 0666;
-  uint16_t e = hostCall(p.drive, true, false, [&] { return long(::open(path.c_str(), flags, mode)); }, &fd,
-                        kErrPathNotFound);
+  mode_t mode = how == 1 || own ? 0600 : 0666;
+  uint16_t e = hostCall(p.drive, true, false, [&] {
+    int d = ::open(path.c_str(), flags, mode);
+    if (d >= 0 && own && !ownOpenFile(d)) {
+      ::close(d);
+      errno = EACCES;
+      return -1L;
+    }
+    return long(d);
+  }, &fd, kErrPathNotFound);
   if (e) {
     if (kept) names_.departed(p.hostDir, p.hostName, kept);
     return failOrIgnore(r, e, kErrAccessDenied);
@@ -190,14 +222,15 @@ void FileSystem::open(Regs& r) {
   std::string path = p.hostPath();
   bool system = p.drive == kSystemDrive;
   if (system && path.empty()) path = "/dev/null";  // a program without a file reads as empty
+  bool own = !system && isPrivateName(p.name);
   int flags = system || (mode & 7) == 0 ? O_RDONLY : (mode & 7) == 1 ? O_WRONLY : O_RDWR;
-  flags |= O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  flags |= O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (own ? O_NOFOLLOW : 0);
   long fd;
   uint16_t e = hostCall(p.drive, (mode & 7) != 0, false, [&] {
     int d = ::open(path.c_str(), flags);
     if (d < 0) return long(d);
     struct stat st;
-    if (fstat(d, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+    if (fstat(d, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) || (own && !ownOpenFile(d))) {
       ::close(d);
       errno = EACCES;
       return -1L;
@@ -331,6 +364,8 @@ void FileSystem::remove(Regs& r) {
   if (p.drive == kSystemDrive) return failOrIgnore(r, writeProtect(p.drive, false), kErrWriteProtect);
   if (!userMay(p.st, S_IWUSR)) return dos_.fail(r, kErrAccessDenied);
   std::string path = p.hostPath();
+  bool absent;
+  if (isPrivateName(p.name) && !ownOrAbsent(path, &absent)) return dos_.fail(r, kErrAccessDenied);
   forgetStamp(path);
   uint16_t e = hostCall(p.drive, true, false, [&] { return long(unlink(path.c_str())); }, nullptr);
   if (e) return failOrIgnore(r, e, kErrAccessDenied);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/dos/file_system.h"
+#include "platform/host/process_owner.h"
 
 namespace dos {
 
@@ -118,6 +119,19 @@ void FileSystem::hostFiles(Regs& r) {
   switch (r.al()) {
     case 0x00: return fileState(r);
     case 0x01: return backupCopy(r);
+    case 0x02: {
+      // This process's owner record, for the files of a session it starts.
+      std::string record = host_process::ownerRecord();
+      record.resize(std::min<size_t>(record.size(), kOwnerRecordBytes - 1));
+      dos_.pc().mem.writeString(FarPtr(r.es, r.di).linear(), record);
+      return Dos::succeed(r);
+    }
+    case 0x03: {
+      // Whether the owner a session's record names still runs.
+      std::string record = dos_.pc().mem.readString(FarPtr(r.ds, r.dx).linear(), kOwnerRecordBytes);
+      r.ax = host_process::ownerRuns(record) ? 1 : 0;
+      return Dos::succeed(r);
+    }
     default: return dos_.fail(r, kErrInvalidFunction);
   }
 }

@@ -60,8 +60,9 @@ TEST_F(Recovery, EachChangedFileIsKeptBesideItsNameAndNothingIsReplaced) {
   EXPECT_EQ(readFile("a.txt"), "a.txt\r\n");
   EXPECT_EQ(readFile("c.txt"), "c.txt\r\n");
   // No swap file is left.
-  EXPECT_FALSE(fileExists("pelmatsr.sw1"));
-  EXPECT_FALSE(fileExists("pelmatsr.sw3"));
+  for (const char* name : {"pelma000.sw0", "pelma000.sw1", "pelma000.sw2", "pelma000.sw3"}) {
+    EXPECT_FALSE(fileExists(name)) << name;
+  }
 }
 
 TEST_F(Recovery, AUserWhoLeavesTheEditorIsNotGivenCopies) {

@@ -23,7 +23,7 @@ class FileScenario : public Scenario {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
       std::string name = e.path().filename();
-      if (name.rfind("pelmatsr.", 0) != 0) names.push_back(name);
+      if (name.rfind("pelma", 0) != 0) names.push_back(name);  // pt's own files
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -47,7 +47,7 @@ TEST_F(Loop, SwapFilesAreReadableByTheUserOnly) {
     int seen = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
       std::string name = e.path().filename();
-      if (name.rfind("pelmatsr.sw", 0) != 0) continue;
+      if (name.rfind("pelma", 0) != 0 || name.find(".sw") != 8) continue;
       ++seen;
       EXPECT_EQ(e.status().permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read |
                 std::filesystem::perms::owner_write) << name;

@@ -76,7 +76,7 @@ TEST_F(ShellScenario, TheChainIsReshapedForTheChildAndAsBeforeAfterIt) {
   });
   shell.during = [&] {
     during = chain();
-    swapFileDuring = fileExists("pelmatsr.sw4");
+    swapFileDuring = fileExists("pelma000.sw4");
     screenDuring = rowText(1);
   };
   atIdle([&] {
@@ -89,7 +89,7 @@ TEST_F(ShellScenario, TheChainIsReshapedForTheChildAndAsBeforeAfterIt) {
   EXPECT_EQ(shell.requests[0].directory, dir);
   EXPECT_EQ(screenDuring.substr(0, 34), "Type EXIT to return to the editor.");
   EXPECT_TRUE(swapFileDuring);
-  EXPECT_FALSE(fileExists("pelmatsr.sw4"));
+  EXPECT_FALSE(fileExists("pelma000.sw4"));
   ASSERT_NE(plan.saveSize, 0);
 
   // During the child: the kernel's block alone, the save block (the program's, cut to what it
@@ -150,11 +150,12 @@ TEST_F(ShellScenario, ThePromptCarriesTheMarkerOnlyWithPromptMarkerOn) {
 }
 
 TEST_F(ShellScenario, NoSwapFileNoChildAndTheChainUntouched) {
-  // Something in swap file 4's place that is not a file of the kernel's.
-  std::filesystem::create_directory(dir + "/pelmatsr.sw4");
   std::vector<Block> before, after;
   bool error = false;
   atIdle([&] {
+    // Something in the session's swap file 4's place that is not a file of the kernel's
+    // (the session took its name part at the start: the first).
+    std::filesystem::create_directory(dir + "/pelma000.sw4");
     before = chain();
     type("<F9>");
   });
@@ -171,7 +172,7 @@ TEST_F(ShellScenario, NoSwapFileNoChildAndTheChainUntouched) {
 
 TEST_F(ShellScenario, AReadBackThatFailsStopsThePcWithTheTextKept) {
   auto scenario = [&] {
-    shell.during = [&] { std::filesystem::resize_file(dir + "/pelmatsr.sw4", 4096); };
+    shell.during = [&] { std::filesystem::resize_file(dir + "/pelma000.sw4", 4096); };
     atIdle([&] { type("more <F9>"); });
     atIdle([] { ADD_FAILURE() << "the editor ran again"; });
     run("a.txt");

@@ -9,19 +9,22 @@ namespace {
 
 using namespace kernel;
 
-TEST(SwapName, FromTheSwapDirectoryOption) {
+TEST(SwapName, FromTheSwapDirectoryAndSessionOptions) {
   struct Case {
     const char* option;
+    const char* session;
     const char* name;
     bool usable;
   };
   const Case cases[] = {
-      {"", "C:\\PELMATSR.SW1", true},
-      {"C:\\", "C:\\PelmaTSR.SW1", true},
-      {"D:\\TMP", "D:\\TMP\\PelmaTSR.SW1", true},
-      {"D:\\TMP\\", "D:\\TMP\\PelmaTSR.SW1", true},
-      {"TMP", "TMP\\PelmaTSR.SW1", false},
-      {"D:TMP", "D:TMP\\PelmaTSR.SW1", false},
+      {"", "", "C:\\PelmaTSR.SW1", true},
+      {"C:\\", "", "C:\\PelmaTSR.SW1", true},
+      {"D:\\TMP", "", "D:\\TMP\\PelmaTSR.SW1", true},
+      {"D:\\TMP\\", "", "D:\\TMP\\PelmaTSR.SW1", true},
+      {"TMP", "", "TMP\\PelmaTSR.SW1", false},
+      {"D:TMP", "", "D:TMP\\PelmaTSR.SW1", false},
+      {"C:\\", "PELMA007", "C:\\PELMA007.SW1", true},
+      {"", "PELMA0Z1", "C:\\PELMA0Z1.SW1", true},
   };
   HeadlessHost host;
   Pc pc(host);
@@ -29,6 +32,7 @@ TEST(SwapName, FromTheSwapDirectoryOption) {
     LoadKernelImage(pc.mem, 0x1000);
     Kernel k(pc, 0x1000);
     std::strcpy(k.s().options.swapDirectory, c.option);
+    std::strncpy(k.s().options.sessionName, c.session, sizeof k.s().options.sessionName);
     EXPECT_EQ(BuildSwapName(k), c.usable) << c.option;
     EXPECT_EQ(std::string(k.s().swapName), c.name) << c.option;
     EXPECT_EQ(pc.mem.readString(SwapFile(k, '3').linear()).back(), '3') << c.option;

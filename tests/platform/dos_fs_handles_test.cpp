@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/platform/dos_fs_fixture.h"
 
 namespace {
@@ -76,6 +78,55 @@ TEST_F(DosFsTest, PrivateNamesAreCreatedForTheUserOnly) {
     EXPECT_EQ(st.st_mode & 0777, c.mode) << c.dosName;
   }
   ::umask(mask);
+}
+
+// A private name held by something that is not the program's own file (a link to a file, a
+// link to nothing, a file with another hard link) is never opened, created over or deleted,
+// and what it leads to keeps its text; the program's own file is used as any.
+TEST_F(DosFsTest, PrivateNamesAreUsedOnlyForTheProgramsOwnFiles) {
+  files().setPrivateNames({"SWAP.SW?"});
+  put(home + "/victim.txt", "victim");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> plant;
+    bool own;
+  } cases[] = {
+      {"a link to a file", [&](const std::string& at) { fs::create_symlink(home + "/victim.txt", at); }, false},
+      {"a link to nothing", [&](const std::string& at) { fs::create_symlink(home + "/none.txt", at); }, false},
+      {"a second name of a file", [&](const std::string& at) { fs::create_hard_link(home + "/victim.txt", at); }, false},
+      {"the program's own file", [&](const std::string& at) { put(at, "own"); ::chmod(at.c_str(), 0600); }, true},
+  };
+  const std::string at = home + "/swap.sw1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove(at, ec);
+    c.plant(at);
+    Regs opened = open("C:\\SWAP.SW1", 2);
+    EXPECT_EQ(!opened.cf, c.own);
+    if (!opened.cf) close(opened.ax);
+    Regs fresh = withName(0x5B00, "C:\\SWAP.SW1");
+    EXPECT_TRUE(fresh.cf);
+    EXPECT_EQ(fresh.ax, 80);  // file exists
+    Regs created = create("C:\\SWAP.SW1");
+    EXPECT_EQ(!created.cf, c.own);
+    if (!created.cf) {
+      write(created.ax, "new");
+      close(created.ax);
+    } else {
+      EXPECT_EQ(created.ax, 5);  // access denied
+    }
+    Regs removed = remove("C:\\SWAP.SW1");
+    EXPECT_EQ(!removed.cf, c.own);
+    EXPECT_EQ(get(home + "/victim.txt"), "victim");
+    EXPECT_EQ(fs::exists(fs::symlink_status(at)), !c.own);
+  }
+  fs::remove(at);
+  // Where nothing is, the name is made new, for the user alone.
+  Regs fresh = withName(0x5B00, "C:\\SWAP.SW1");
+  ASSERT_FALSE(fresh.cf);
+  close(fresh.ax);
+  EXPECT_EQ(fs::status(at).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(DosFsTest, HandleErrors) {

@@ -28,7 +28,7 @@ expect_file() {
   [ "$(cat "$work/$1")" = "$2" ] || fail "$1 holds $(od -c "$work/$1")"
 }
 expect_no_swap_files() {
-  [ -z "$(find "$work" -maxdepth 1 -iname 'pelmatsr.sw?')" ] || fail "swap files left: $(ls "$work")"
+  [ -z "$(find "$work" -maxdepth 1 -iname 'pelma???.sw?')" ] || fail "swap files left: $(ls "$work")"
 }
 
 start_pt

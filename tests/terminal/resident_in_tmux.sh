@@ -13,7 +13,7 @@ tm send-keys -t t 'echo $((40 + 2))' Enter
 await "42"
 [ "$(alternate)" = 0 ] || fail "the shell is not on the normal screen"
 # The swap files hold the user's text: only the user may read them.
-swaps="$(find "$work" -maxdepth 1 -iname 'pelmatsr.sw?' -printf '%m %f\n')"
+swaps="$(find "$work" -maxdepth 1 -iname 'pelma???.sw?' -printf '%m %f\n')"
 [ -n "$swaps" ] || fail "no swap file while resident"
 ! grep -qv '^600 ' <<<"$swaps" || fail "swap files readable by others: $swaps"
 # A second pt in that shell finds the resident one.

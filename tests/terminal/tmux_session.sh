@@ -23,7 +23,13 @@ fail() {
   tm capture-pane -p -t t 2>/dev/null
   exit 1
 }
-screen() { tm capture-pane -p -t t; }
+# The pane the helpers look at: "t", or another one for the length of "in_pane NAME command".
+screen() { tm capture-pane -p -t "${helper_pane:-t}"; }
+in_pane() {
+  local helper_pane="$1"
+  shift
+  "$@"
+}
 # Waits until the screen shows the text: at most about 60 s, for a busy machine.
 await() {
   for _ in $(seq 600); do
@@ -43,7 +49,7 @@ await_row() {
   done
   fail "row $1 never showed: $2"
 }
-alternate() { tm display -p -t t '#{alternate_on}'; }
+alternate() { tm display -p -t "${helper_pane:-t}" '#{alternate_on}'; }
 # Waits (at most about 60 s) until the alternate screen is on (1) or off (0).
 await_alternate() {
   for _ in $(seq 600); do

@@ -100,7 +100,7 @@ int RunProgram(const char* path, const uint8_t* tail) {
   NotifyChildStart();
   // The text goes to disk first: memory that could not be read back would take it along.
   shell.keptCount = 0;
-  KeepUnsavedText(shell.keptCopies, &shell.keptCount);
+  KeepUnsavedText(shell.keptCopies, shell.keptPlaces, &shell.keptCount);
   int result = 1;
   if (kernel::SaveMemoryForChild(P(), plan.regionSeg, plan.regionLength)) {
     // The chain as planned: the kernel's block, the save block and the remainder.
@@ -115,7 +115,7 @@ int RunProgram(const char* path, const uint8_t* tail) {
     result = 0;
   }
   ShellState& after = ed::Shell();
-  DropRecoveryCopies(after.keptCopies, after.keptCount);
+  DropRecoveryCopies(after.keptCopies, after.keptPlaces, after.keptCount);
   after.keptCount = 0;
   NotifyChildEnd();
   if (after.cedint != kNoCedint) m.wb(after.cedintStatus, after.keptCedintStatus);

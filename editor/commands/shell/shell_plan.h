@@ -49,6 +49,7 @@ struct ShellState {
   // Recovery copies written before a child runs (the text is on disk while the editor's
   // memory is in swap file 4); they go again once the memory is back.
   uint8_t keptCopies[kMaxKeptCopies];
+  uint8_t keptPlaces[kMaxKeptCopies];  // where each copy lies (the recovery copies' places)
   uint8_t keptCount;
 };
 
