@@ -4,7 +4,7 @@
 
 #include "platform/pc_facts.h"
 #include "platform/bios/keyboard_table.h"
-#include "platform/host/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 
