@@ -4,6 +4,7 @@
 // is refused (the loader then keeps it byte for byte); the text is never longer than its
 // bytes, also when decoded in place; any text encodes to UTF-8 that decodes back to it; and a
 // line cut anywhere ends on a whole character once its carried tail is taken off.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> same(in, in + n);
     Decoded again = DecodeUtf8(same.data(), uint16_t(n), same.data(), t);
     FUZZ_CHECK(again.valid && again.length == d.length);
-    FUZZ_CHECK(std::memcmp(same.data(), text.data(), d.length) == 0);
+    FUZZ_CHECK(std::equal(same.begin(), same.begin() + d.length, text.begin()));
 
     // Cut anywhere, the piece before the carried tail is whole characters.
     size_t cut = data[0] % (n + 1);
