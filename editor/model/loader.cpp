@@ -12,6 +12,7 @@
 #include "editor/text/line_store.h"
 #include "editor/base/report.h"
 #include "editor/text/line_scan.h"
+#include "editor/text/text_encoding.h"
 #include "runtime/dos_call.h"
 #include "runtime/dos_files.h"
 #include "runtime/far_heap.h"
@@ -24,6 +25,7 @@ constexpr char kNotLoaded[] = "Entire file NOT loaded";
 constexpr char kLinesSplit[] = "Long lines split";
 constexpr char kReadOnly[] = "File is marked as READONLY";
 constexpr char kNewFile[] = "Editing new file: ";
+constexpr char kCharactersLost[] = "Too many characters the PC cannot show: file can't be saved";
 
 constexpr uint32_t kMaxChunk = 61440;
 constexpr uint32_t kCarryBytes = kMaxLineLength;
@@ -50,9 +52,33 @@ void ShowLineCount(uint32_t lines) {
   ReportStatus(ComposeMessage({count, kLinesRead}));
 }
 
+// Whether the whole file is UTF-8, read once through before its lines are taken; the file is
+// back at its start. A file that cannot be read through is taken byte for byte.
+bool ReadsAsUtf8(uint16_t handle) {
+  Memory& m = ed::mem();
+  uint32_t size = rt::FarLargest(P());
+  if (size > kMaxChunk) size = kMaxChunk;
+  FarPtr buffer = size > kCarryBytes ? rt::FarAlloc(P(), size) : FarPtr();
+  bool far = !buffer.isNull();
+  if (!far) {
+    buffer = ed::Near(ed::Files().carry);
+    size = sizeof ed::Files().carry;
+  }
+  Utf8Reader reader;
+  uint16_t got = 0;
+  bool readable = true;
+  do {
+    readable = rt::DosRead(P(), handle, buffer, uint16_t(size), &got) == 0;
+    const uint8_t* bytes = m.at(buffer.linear(), got);
+    for (uint16_t i = 0; readable && i < got && !reader.bad; ++i) reader.take(bytes[i]);
+  } while (readable && got == size && !reader.bad);
+  if (far) rt::FarFree(P(), buffer, size);
+  return rt::DosSeek(P(), handle, 0) == 0 && readable && reader.valid();
+}
+
 }  // namespace
 
-int16_t LoadFile(const char* name, bool* lfOnly) {
+int16_t LoadFile(const char* name, bool* lfOnly, TextEncoding* encoding) {
   Memory& m = ed::mem();
   FileRingState& ring = ed::Files();
   FileRecord& f = ring.current;
@@ -62,6 +88,7 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
     return kLoadCannotOpen;
   }
   ReportStatus(kLoading);
+  bool utf8 = ReadsAsUtf8(handle), kept = true;
   uint32_t lines = 0, lfEnds = 0, crLfEnds = 0;
   uint16_t carry = 0, split = 0;
   bool end = false, piece = false;
@@ -95,6 +122,17 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
     ScannedLine line;
     while (NextScannedLine(scan, &line)) {
       if (line.end == LineEnd::CtrlZ && line.length == 0) continue;  // only the Ctrl-Z
+      if (utf8) {
+        uint8_t* text = m.at(buffer.linear() + line.start, line.length);
+        if (line.end == LineEnd::Split) {  // the piece ends where a character does
+          uint16_t tail = Utf8TailToCarry(text, line.length);
+          line.length = uint16_t(line.length - tail);
+          scan.at -= tail;
+        }
+        Decoded d = DecodeUtf8(text, line.length, text, ed::StandInTable());
+        line.length = d.length;
+        kept = kept && d.kept;
+      }
       const FarPtr before = f.currentLine;
       if (f.lineCount >= kMaxLines ||
           !InsertLineAfter(buffer.advanced(line.start), line.length)) {
@@ -119,6 +157,8 @@ int16_t LoadFile(const char* name, bool* lfOnly) {
   rt::DosClose(P(), handle);
   if (status == kLoadNoMemory) ReportError(kNotLoaded);
   if (split > 0) ReportError(kLinesSplit);
+  if (!kept) ReportError(kCharactersLost);
+  if (encoding) *encoding = !utf8 ? TextEncoding::PcBytes : kept ? TextEncoding::Utf8 : TextEncoding::Utf8Lost;
   if (lfOnly) *lfOnly = lfEnds > 0 && crLfEnds == 0;
   return status;
 }
@@ -129,12 +169,15 @@ int16_t EnsureLoaded() {
   RequestRepaint(Repaint::Window);
   int16_t status = 0;
   if (!(f.loaded & kLoadedFlag)) {
-    uint8_t loaded = kLoadedFlag;
+    uint8_t loaded = kLoadedFlag | kUtf8Flag;  // a new file is written as the host's files are
     if (!f.newFile) {
       if (ed::Loop().quittingAll || ed::Loop().savingAll) return 1;
       bool lfOnly = false;
-      status = LoadFile(f.name, &lfOnly);
+      TextEncoding encoding = TextEncoding::Utf8;
+      status = LoadFile(f.name, &lfOnly, &encoding);
       if (lfOnly) loaded |= kLfOnlyFlag;
+      if (encoding == TextEncoding::PcBytes) loaded &= uint8_t(~kUtf8Flag);
+      if (encoding == TextEncoding::Utf8Lost) f.partial = 1;  // a character would be lost
       // What was read is not the whole file on disk: saving it over that file would lose
       // the rest. A file that has gone meanwhile may be written anew.
       uint16_t attributes;

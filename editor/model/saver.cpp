@@ -11,6 +11,7 @@
 #include "editor/display/painter.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
+#include "editor/text/text_encoding.h"
 #include "editor/base/report.h"
 #include "editor/model/model_parts.h"
 #include "editor/ui/messages.h"
@@ -61,6 +62,22 @@ bool Append(Output& out, const void* bytes, uint16_t n) {
   if (out.used + n >= out.size && !Flush(out)) return false;
   if (n) ed::mem().write(out.buffer.linear() + out.used, bytes, n);
   out.used += n;
+  return true;
+}
+
+// A line's text as the file keeps it: the PC's bytes, or their UTF-8, in pieces that fit
+// even the small write buffer.
+bool AppendText(Output& out, FarPtr text, uint16_t length, bool utf8) {
+  const uint8_t* bytes = ed::mem().at(text.linear(), length);
+  if (!utf8) return Append(out, bytes, length);
+  constexpr uint16_t kPiece = sizeof ed::Files().carry / kMaxEncodedBytes;
+  uint8_t encoded[kPiece * kMaxEncodedBytes];
+  for (uint16_t done = 0; done < length; done = uint16_t(done + kPiece)) {
+    uint16_t n = length - done < kPiece ? uint16_t(length - done) : kPiece;
+    if (!Append(out, encoded, uint16_t(EncodeUtf8(bytes + done, n, encoded, ed::StandInTable())))) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -117,7 +134,7 @@ bool WriteLines(uint16_t handle, bool blockOnly) {
       FarPtr text = LineText(block, &length);
       // A piece of a line the load split goes on without a line end, but for the last written.
       const bool goesOn = n < last && CurrentLineGoesOn();
-      if (!Append(out, ed::mem().at(text.linear(), length), length) ||
+      if (!AppendText(out, text, length, f.loaded & kUtf8Flag) ||
           (!goesOn && !Append(out, lineEnd, lineEndLength))) {
         break;
       }

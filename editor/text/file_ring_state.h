@@ -7,10 +7,11 @@
 #include "editor/text/file_record.h"
 #include "platform/far_ptr.h"
 
-// The loaded mark of a file record: the text has been read; and its lines ended in LF alone,
-// so that it is written back so.
+// The loaded mark of a file record: the text has been read; its lines ended in LF alone, so
+// that it is written back so; and it is UTF-8 (decoded on loading, encoded on saving).
 inline constexpr uint8_t kLoadedFlag = 0x01;
 inline constexpr uint8_t kLfOnlyFlag = 0x02;
+inline constexpr uint8_t kUtf8Flag = 0x04;
 
 struct FileRingState {
   FileRecord current;     // the current-file state: a copy of the current record

@@ -4,10 +4,12 @@
 #include "editor/text/block.h"
 #include "editor/text/file_ring_state.h"
 #include "editor/text/line_store.h"
+#include "editor/text/text_encoding.h"
 
 struct TextParts {
   LineBuffer line;
   FileRingState files;
   BlockState block;
+  StandIns standIns;
 };
 PT_SEGMENT_PARTS(Text, Base)

@@ -4,7 +4,7 @@
 
 #include "platform/pc_facts.h"
 #include "platform/bios/keyboard_table.h"
-#include "platform/host/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -133,7 +133,10 @@ void KeyDecoder::character(char32_t c, uint16_t mods) {
     return;
   }
   std::optional<uint8_t> b = cp437::fromUnicode(c);
-  if (!b) return;
+  if (!b) {
+    lacking_ = true;
+    return;
+  }
   const bios::KeyDef* key = *b >= 0x20 && *b < 0x7F ? bios::keyTyping(char(*b), shifted) : nullptr;
   // Not on the keyboard: what the BIOS gives for Alt and the keypad digits.
   key_ = KeyEvent{key ? key->make : uint8_t(0), *b, shiftsFor(mods, shifted), false};
@@ -175,10 +178,11 @@ void KeyDecoder::decodePending(bool timedOut) {
   while (pos < pending_.size()) {
     key_.reset();
     reply_ = false;
+    lacking_ = false;
     std::string_view rest = std::string_view(pending_).substr(pos);
     size_t n = decode(rest, timedOut);
     if (n == 0) break;
-    input_.push_back(TerminalKey{std::string(rest.substr(0, n)), key_, reply_});
+    input_.push_back(TerminalKey{std::string(rest.substr(0, n)), key_, reply_, lacking_});
     pos += n;
   }
   pending_.erase(0, pos);

@@ -19,6 +19,7 @@ struct TerminalKey {
   std::string raw;
   std::optional<KeyEvent> key;
   bool reply = false;  // the terminal's answer to a query, not typed
+  bool lacking = false;  // a character typed that the PC's character set lacks
 };
 
 class KeyDecoder {
@@ -69,6 +70,7 @@ class KeyDecoder {
   // What the piece being decoded stands for.
   std::optional<KeyEvent> key_;
   bool reply_ = false;
+  bool lacking_ = false;
   std::optional<int> kittyFlags_;
   bool deviceAttributes_ = false;
 };

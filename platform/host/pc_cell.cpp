@@ -1,6 +1,6 @@
 #include "platform/host/pc_cell.h"
 
-#include "platform/host/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/host/cp437.h"
+#include "platform/cp437.h"
 #include "platform/pc_facts.h"
 
 namespace {

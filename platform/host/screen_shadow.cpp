@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/host/cp437.h"
+#include "platform/cp437.h"
 #include "platform/host/pc_cell.h"
 
 #ifdef __SSE2__

@@ -339,6 +339,8 @@ void TerminalHost::routeInput(Pc& pc) {
     } else if (piece->key) {
       pc.pressKey(*piece->key);
       wakeUp_ = true;
+    } else if (piece->lacking) {
+      writeOut("\a");  // refused, as a full keyboard buffer beeps: no byte would be right
     }
   }
 }

@@ -337,4 +337,30 @@ TEST(KeyDecoderTest, RecordsTheTerminalsReplies) {
   EXPECT_EQ(pieces, want);
 }
 
+// A character code page 437 lacks is told apart from the pieces that are no key at all (an
+// unknown sequence, a reply), so that the host can refuse it audibly.
+TEST(KeyDecoderTest, TellsCharactersThePcLacks) {
+  const struct {
+    std::string bytes;
+    bool key, lacking;
+  } cases[] = {
+      {"\xe2\x82\xac", false, true},       // the euro sign
+      {"\xe6\x97\xa5", false, true},       // CJK
+      {"\xf0\x9f\x98\x80", false, true},  // an emoji
+      {"\x1b[8364u", false, true},         // the euro sign, by the kitty protocol
+      {"\xc3\xb1", true, false},           // n with tilde: A4h
+      {"\x1b[99X", false, false},          // an unknown sequence
+      {"\x80", false, false},              // a stray continuation byte
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    d.feed(c.bytes, 0);
+    d.flush(KeyDecoder::kEscTimeoutMicros + 1);
+    auto piece = d.next();
+    ASSERT_TRUE(piece.has_value()) << c.bytes;
+    EXPECT_EQ(piece->key.has_value(), c.key) << c.bytes;
+    EXPECT_EQ(piece->lacking, c.lacking) << c.bytes;
+  }
+}
+
 }  // namespace

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/host/cp437.h"
+#include "platform/cp437.h"
 #include "tests/platform/vterm_reference.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Box drawing in the built pt as a user does it in a terminal (a tmux pane): Shift-F1 switches
 # it on ("B" on the status line), the cursor keys draw a single box, Alt-F1 chooses double
-# lines, which cross the box's side; the saved file holds the line-drawing characters of code
-# page 437. Exit 77 (skipped) without tmux.
+# lines, which cross the box's side; the saved file, plain ASCII before and so UTF-8 as the
+# host's files are, holds the line-drawing characters in UTF-8. Exit 77 (skipped) without tmux.
 . "$(dirname "$0")/tmux_session.sh"
 
 printf '\r\n\r\n\r\n\r\nend\r\n' >"$work/box.txt"
@@ -44,8 +44,8 @@ await_mode ' '
 
 keys C-k s
 for _ in $(seq 600); do grep -q end "$work/box.txt" && [ "$(wc -l <"$work/box.txt")" = 5 ] &&
-  LC_ALL=C grep -q "$(printf '\xcd\xd8')" "$work/box.txt" && break; sleep 0.1; done
-expected="$(printf '\xda\xc4\xc4\xc4\xc4\xbf\r\n\xb3  \xcd\xcd\xd8\xcd\r\n\xc0\xc4\xc4\xc4\xc4\xd9\r\n\r\nend\r')"
+  LC_ALL=C grep -q '═╪' "$work/box.txt" && break; sleep 0.1; done
+expected="$(printf '┌────┐\r\n│  ══╪═\r\n└────┘\r\n\r\nend\r')"
 [ "$(cat "$work/box.txt")" = "$expected" ] ||
   fail "the saved file holds: $(od -c "$work/box.txt" | head -8)"
 keys M-x

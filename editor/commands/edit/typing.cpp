@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "editor/commands/edit/char_edit.h"
 #include "editor/commands/edit/edit_context.h"
 #include "editor/commands/edit/position.h"
 #include "editor/commands/edit/tabs.h"
 #include "editor/commands/edit/word_wrap.h"
+#include "editor/text/file_ring_state.h"
+#include "editor/text/text_encoding.h"
+#include "runtime/beep.h"
 #include "runtime/dos_console.h"
 
 using namespace edit;
@@ -50,7 +54,20 @@ void Type(uint8_t ch) {
 }  // namespace
 
 uint16_t TypeChar(const CommandCall& call) {
-  Type(uint8_t(call.key.keyWord & 0xFF));
+  uint8_t ch = uint8_t(call.key.keyWord & 0xFF);
+  // In a UTF-8 file a stand-in byte means a character the PC lacks. Typed as a PC glyph (a
+  // character on no key) it would be saved as a control: refused, as is the stand-in of a
+  // character. A control typed with Ctrl stays that control for good.
+  int standIn = (Cur().loaded & kUtf8Flag) ? StandInIndex(ch) : -1;
+  if (standIn >= 0) {
+    StandIns& t = ed::StandInTable();
+    if (IsStandIn(t, ch) || (call.key.keyWord >> 8) == 0) {
+      if (ed::Cfg().ErrorBeep) rt::Beep(ed::prog());
+      return 0;
+    }
+    t.literal = uint32_t(t.literal) | (1u << standIn);
+  }
+  Type(ch);
   return 1;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Code page 437, the character set of the PC's text modes, against Unicode.
+// Code page 437, the character set of the PC's text modes (its video font), against Unicode.
 #include <cstdint>
 #include <optional>
 #include <string>
