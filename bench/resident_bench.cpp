@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "bench/on_path.h"
-#include "platform/host/cp437.h"
+#include "platform/cp437.h"
 #include "platform/host/pty.h"
 
 extern char** environ;

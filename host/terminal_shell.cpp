@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "platform/bios/bios.h"
-#include "platform/host/cp437.h"
+#include "platform/cp437.h"
 #include "platform/host/shell_session.h"
 
 namespace ed {

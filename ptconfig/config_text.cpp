@@ -13,7 +13,7 @@
 #include "editor/base/help_screen.h"
 #include "editor/base/help_text.h"
 #include "editor/base/key_codes.h"
-#include "platform/host/cp437.h"
+#include "platform/cp437.h"
 
 namespace ptconfig {
 

@@ -33,4 +33,17 @@ uint16_t GetEnv(const Program& p, const char* name, FarPtr out) {
   return 0;
 }
 
+int32_t FindEnvironmentEntry(const Memory& m, uint32_t env, uint32_t size, const char* name) {
+  size_t n = std::strlen(name);
+  uint32_t at = 0;
+  while (at < size && m.rb(env + at) != 0) {
+    bool match = at + n <= size;
+    for (size_t i = 0; i < n && match; ++i) match = m.rb(env + at + uint32_t(i)) == uint8_t(name[i]);
+    if (match) return int32_t(at);
+    while (at < size && m.rb(env + at) != 0) ++at;
+    ++at;
+  }
+  return -1;
+}
+
 }  // namespace rt

@@ -23,17 +23,11 @@ constexpr char kErrorRunning[] = "Error running program.";
 constexpr char kExecuteWhat[] = "Execute what:";
 constexpr char kComspec[] = "COMSPEC=";
 constexpr char kPrompt[] = "PROMPT=";
-constexpr char kCedint[] = "CEDINT=";
 constexpr char kMarker[] = "[PT] ";
 constexpr size_t kMarkerBytes = sizeof kMarker - 1;
 constexpr char kSwitch[] = " /c ";
 constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kDefaultCedint = 0x61;
-constexpr uint8_t kLowestCedint = 0x40;
 constexpr uint16_t kMaxEnvironment = 0x8000;
-constexpr uint16_t kMultiplexChild = 0xE300;
-constexpr uint16_t kMultiplexNotify = 0xE305;
-constexpr uint8_t kNoMultiplex = 0xFE;
 
 const rt::Program& P() { return ed::prog(); }
 ShellState& S() { return ed::Shell(); }
@@ -44,29 +38,6 @@ int ExecuteActivity(const void*) {
   ShellState& s = S();
   if (PromptLine(kExecuteWhat, s.command, s.savedCommand, kCommandBytes, false) < 0) return 0;
   return RunShell(s.command);
-}
-
-uint8_t HexDigit(uint8_t c) {
-  if (c >= '0' && c <= '9') return uint8_t(c - '0');
-  c = rt::ToUpper(c);
-  if (c >= 'A' && c <= 'F') return uint8_t(c - 'A' + 10);
-  return 0xFF;
-}
-
-// The first entry of the environment that begins with the name (with its "="): its offset in
-// the block, or -1.
-int32_t FindVariable(uint32_t env, uint32_t size, const char* name) {
-  Memory& m = ed::mem();
-  size_t n = std::strlen(name);
-  uint32_t at = 0;
-  while (at < size && m.rb(env + at) != 0) {
-    bool match = at + n <= size;
-    for (size_t i = 0; i < n && match; ++i) match = m.rb(env + at + uint32_t(i)) == uint8_t(name[i]);
-    if (match) return int32_t(at);
-    while (at < size && m.rb(env + at) != 0) ++at;
-    ++at;
-  }
-  return -1;
 }
 
 }  // namespace
@@ -154,50 +125,11 @@ void MarkPrompt() {
   bool dropName = last + kMarkerBytes > size;
   if (dropName) last = end + 2;
   if (last + kMarkerBytes > size) return;
-  int32_t prompt = FindVariable(env, end, kPrompt);
+  int32_t prompt = rt::FindEnvironmentEntry(ed::mem(), env, end, kPrompt);
   if (prompt < 0) return;
   if (dropName) m.ww(env + end, 0);
   uint32_t zero = uint32_t(prompt);
   while (m.rb(env + zero) != 0) ++zero;
   m.move(env + zero + kMarkerBytes, env + zero, last - zero);
   m.write(env + zero, kMarker, kMarkerBytes);
-}
-
-void SetUpCedint() {
-  ShellState& s = S();
-  Memory& m = ed::mem();
-  char* value = s.program;
-  uint16_t n = rt::GetEnv(P(), kCedint, ed::Near(value));
-  s.cedint = kDefaultCedint;
-  if (n != 0 || FindVariable(uint32_t(m.rw(FarPtr(P().psp(), 0x2C))) * 16, kMaxEnvironment, kCedint) >= 0) {
-    uint8_t high = n == 2 ? HexDigit(uint8_t(value[0])) : 0xFF;
-    uint8_t low = n == 2 ? HexDigit(uint8_t(value[1])) : 0xFF;
-    s.cedint = high == 0xFF || low == 0xFF || (high << 4 | low) < kLowestCedint ? kNoCedint : uint8_t(high << 4 | low);
-  }
-  value[0] = 0;
-  if (s.cedint == kNoCedint) return;
-  // The program's signature: "DC" at its handler + 3, and the 16 bytes there adding up to FCh.
-  FarPtr handler = ed::pc().vector(s.cedint);
-  uint32_t at = handler.linear() + 3;
-  uint8_t sum = 0;
-  for (uint32_t i = 0; i < 16; ++i) sum = uint8_t(sum + m.rb(at + i));
-  if (handler.isNull() || m.rb(at) != 'D' || m.rb(at + 1) != 'C' || sum != 0xFC) {
-    s.cedint = kNoCedint;
-    return;
-  }
-  Regs r = IntCall(ed::pc(), s.cedint, {.ax = 0x0400});
-  s.cedintStatus = FarPtr(r.es, uint16_t(r.bx + 0x24));
-}
-
-void NotifyChildStart() {
-  ShellState& s = S();
-  Regs r = IntCall(ed::pc(), vec::kMultiplex, {.ax = kMultiplexChild});
-  if (r.al() != 0) s.multiplexStatus = r.al();
-  if (s.multiplexStatus != 0 && s.multiplexStatus != kNoMultiplex) {
-    IntCall(ed::pc(), vec::kMultiplex, {.ax = kMultiplexNotify, .bx = 1});
-  }
-}
-
-void NotifyChildEnd() {
-  if (S().multiplexStatus == 0xFF) IntCall(ed::pc(), vec::kMultiplex, {.ax = kMultiplexNotify, .bx = 0});
 }

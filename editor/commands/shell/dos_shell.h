@@ -22,8 +22,3 @@ int RunComspec(const char* command);
 // Start-up, with PromptMarker on: "[PT] " at the end of PROMPT's value in the editor's
 // environment, when the block has room for it.
 void MarkPrompt();
-// The CEDINT program (a command-line editor) whose status byte is 1 while a child runs.
-void SetUpCedint();
-// INT 2Fh function E3h's owner is told of a child's start and end.
-void NotifyChildStart();
-void NotifyChildEnd();

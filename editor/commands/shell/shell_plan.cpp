@@ -4,7 +4,7 @@
 
 #include "editor/base/editor.h"
 #include "editor/commands/command_parts.h"
-#include "editor/commands/shell/dos_shell.h"
+#include "editor/commands/shell/child_notices.h"
 #include "editor/model/recovery.h"
 #include "kernel/service.h"
 #include "platform/int_call.h"
