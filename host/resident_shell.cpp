@@ -28,18 +28,9 @@ namespace {
 constexpr uint8_t kReadCharNoEcho = 0x08;
 
 // The shell as the terminal host's child.
-class ShellChild : public TerminalChild {
+class ShellChild : public ShellSessionChild {
  public:
-  explicit ShellChild(ShellSession& shell) : shell_(shell) {}
-  int outputFd() const override { return shell_.masterFd(); }
-  int exitFd() const override { return shell_.exitFd(); }
-  void sawOutput(std::string_view bytes) override {
-    shell_.sawOutput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  }
-  void typed(std::string_view bytes) override {
-    shell_.sendKeys(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  }
-  void ended() override { ended_ = true; }
+  using ShellSessionChild::ShellSessionChild;
   // The terminal keeps the main screen while the editor has the alternate one, with what
   // was there before the shell too; a program on the alternate screen keeps it, the editor
   // drawing over it, and gets it drawn again from the shadow. After a child of the editor wrote
@@ -54,12 +45,8 @@ class ShellChild : public TerminalChild {
     lost_ = false;
   }
   void screenLost() override { lost_ = true; }
-  void resized(int rows, int columns) override { shell_.resize(rows, columns); }
-  bool hasEnded() const { return ended_; }
 
  private:
-  ShellSession& shell_;
-  bool ended_ = false;
   bool lost_ = false;
 };
 

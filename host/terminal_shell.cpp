@@ -12,18 +12,10 @@ namespace {
 
 constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
 
-class ChildOnTerminal : public TerminalChild {
+class ChildOnTerminal : public ShellSessionChild {
  public:
-  ChildOnTerminal(ShellSession& shell, std::string first) : shell_(shell), first_(std::move(first)) {}
-  int outputFd() const override { return shell_.masterFd(); }
-  int exitFd() const override { return shell_.exitFd(); }
-  void sawOutput(std::string_view bytes) override {
-    shell_.sawOutput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  }
-  void typed(std::string_view bytes) override {
-    shell_.sendKeys(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  }
-  void ended() override { ended_ = true; }
+  ChildOnTerminal(ShellSession& shell, std::string first)
+      : ShellSessionChild(shell), first_(std::move(first)) {}
   // The screen it starts on, once; after a stop of pt its own screen again.
   void screen(std::string& out) override {
     if (!first_.empty()) {
@@ -33,13 +25,9 @@ class ChildOnTerminal : public TerminalChild {
       shell_.repaint(out);
     }
   }
-  void resized(int rows, int columns) override { shell_.resize(rows, columns); }
-  bool hasEnded() const { return ended_; }
 
  private:
-  ShellSession& shell_;
   std::string first_;
-  bool ended_ = false;
 };
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <termios.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/pty.h"
+#include "platform/host/terminal_child.h"
 #include "platform/host/screen_shadow.h"
 
 class Pc;
@@ -60,4 +62,29 @@ class ShellSession {
   PseudoTerminal pty_;
   ScreenShadow shadow_;
   std::string keys_;
+};
+
+// A program in a ShellSession as the terminal host's child: its output, exit, keys and size
+// go to and from the session; what it shows after the editor held the terminal is the
+// deriving class's.
+class ShellSessionChild : public TerminalChild {
+ public:
+  explicit ShellSessionChild(ShellSession& shell) : shell_(shell) {}
+  int outputFd() const override { return shell_.masterFd(); }
+  int exitFd() const override { return shell_.exitFd(); }
+  void sawOutput(std::string_view bytes) override {
+    shell_.sawOutput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+  void typed(std::string_view bytes) override {
+    shell_.sendKeys(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+  void ended() override { ended_ = true; }
+  void resized(int rows, int columns) override { shell_.resize(rows, columns); }
+  bool hasEnded() const { return ended_; }
+
+ protected:
+  ShellSession& shell_;
+
+ private:
+  bool ended_ = false;
 };
