@@ -5,6 +5,9 @@
 
 namespace rt {
 
+// The most an environment block holds (32 KB).
+inline constexpr uint16_t kMaxEnvironmentBytes = 0x8000;
+
 // The value of the first entry of the program's environment that begins with name (which
 // includes the "=", as in "COMSPEC="), copied with its NUL into out (at most 255 characters);
 // an empty string when there is none. The result is the value's length.

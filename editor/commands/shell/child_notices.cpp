@@ -11,7 +11,6 @@ namespace {
 constexpr char kCedint[] = "CEDINT=";
 constexpr uint8_t kDefaultCedint = 0x61;
 constexpr uint8_t kLowestCedint = 0x40;
-constexpr uint16_t kMaxEnvironment = 0x8000;
 constexpr uint16_t kMultiplexChild = 0xE300;
 constexpr uint16_t kMultiplexNotify = 0xE305;
 constexpr uint8_t kNoMultiplex = 0xFE;
@@ -34,7 +33,7 @@ void SetUpCedint() {
   char* value = s.program;
   uint16_t n = rt::GetEnv(P(), kCedint, ed::Near(value));
   s.cedint = kDefaultCedint;
-  if (n != 0 || rt::FindEnvironmentEntry(m, uint32_t(m.rw(FarPtr(P().psp(), 0x2C))) * 16, kMaxEnvironment, kCedint) >= 0) {
+  if (n != 0 || rt::FindEnvironmentEntry(m, uint32_t(m.rw(FarPtr(P().psp(), 0x2C))) * 16, rt::kMaxEnvironmentBytes, kCedint) >= 0) {
     uint8_t high = n == 2 ? HexDigit(uint8_t(value[0])) : 0xFF;
     uint8_t low = n == 2 ? HexDigit(uint8_t(value[1])) : 0xFF;
     s.cedint = high == 0xFF || low == 0xFF || (high << 4 | low) < kLowestCedint ? kNoCedint : uint8_t(high << 4 | low);

@@ -27,7 +27,6 @@ constexpr char kMarker[] = "[PT] ";
 constexpr size_t kMarkerBytes = sizeof kMarker - 1;
 constexpr char kSwitch[] = " /c ";
 constexpr uint8_t kCr = 0x0D;
-constexpr uint16_t kMaxEnvironment = 0x8000;
 
 const rt::Program& P() { return ed::prog(); }
 ShellState& S() { return ed::Shell(); }
@@ -106,7 +105,7 @@ void MarkPrompt() {
   Regs grow = IntCall(ed::pc(), vec::kDos, {.ax = 0x4A00, .bx = 0xFFFF, .es = envSeg});
   if (grow.cf) IntCall(ed::pc(), vec::kDos, {.ax = 0x4A00, .bx = grow.bx, .es = envSeg});
   uint32_t size = uint32_t(m.rw(uint32_t(envSeg - 1) * 16 + 3)) * 16;
-  if (size > kMaxEnvironment) size = kMaxEnvironment;
+  if (size > rt::kMaxEnvironmentBytes) size = rt::kMaxEnvironmentBytes;
   uint32_t env = uint32_t(envSeg) * 16;
   // The end of the variables: behind the empty string that ends them.
   uint32_t end = 0;
