@@ -341,4 +341,32 @@ TEST_F(Painter, TheLineRepaintFlagPaintsOnlyTheCursorLine) {
   EXPECT_EQ(D().base.repaint.lineRepaint, 0);
 }
 
+// The painter reads the text and changes nothing: a full paint from a line in the middle and
+// from the virtual line behind the last leaves the current line where it was and tells the
+// text's listeners of nothing.
+int gPaintEvents = 0;
+void CountEvent(const TextEvent&) { ++gPaintEvents; }
+
+TEST_F(Painter, AFullPaintMovesNoLineAndReportsNothing) {
+  start(40);
+  ListenToText(CountEvent);
+  for (int16_t line : {20, 41}) {
+    SCOPED_TRACE(line);
+    MoveToLine(line);
+    if (line > 40) {
+      // The virtual line behind the last, as the line store leaves it after a deletion there.
+      file().lineNumber = line;
+      file().currentLine = FarPtr();
+    }
+    const FarPtr record = file().currentLine;
+    gPaintEvents = 0;
+    RequestRepaint(Repaint::Window);
+    PaintWindow();
+    EXPECT_EQ(gPaintEvents, 0);
+    EXPECT_EQ(file().lineNumber, line);
+    EXPECT_EQ(file().currentLine, record);
+    EXPECT_EQ(file().lineCount, 40);
+  }
+}
+
 }  // namespace
