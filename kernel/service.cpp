@@ -321,6 +321,12 @@ void RequestPurge(const rt::Program& p) {
 
 void SetStatusWord(const rt::Program& p, uint16_t word) { Of(p).s().statusWord = word; }
 
+uint16_t CheckpointEditor(const rt::Program& p, bool leaving) {
+  Kernel k = Of(p);
+  return IntCall(p.pc(), vec::kMultiplex, {.ax = kServiceAx, .bx = kCheckpoint, .cx = k.s().identity.instance,
+                                           .dx = uint16_t(leaving ? 1 : 0)}).ax;
+}
+
 void KernelService(Kernel& k, Regs& r) {
   if (r.ax != kServiceAx || r.bx > kLastFunction) {
     Chain(k, r);
@@ -414,6 +420,16 @@ void KernelService(Kernel& k, Regs& r) {
       s.popupCode = uint8_t(r.di);
       UpdateTickWants(k);
       break;
+    case kCheckpoint:
+      if (!k.flag(kPoppedUp)) {
+        r.ax = kCheckpointNotUp;
+      } else if (r.dx == 1 && s.medium == kMediumDisk) {
+        r.ax = kCheckpointDone;  // the swap-out writes the image
+      } else {
+        QuietCriticalErrors quiet(k);
+        r.ax = WriteCheckpoint(k);
+      }
+      return;
     case 35:
       // The background hook has no work; it may run when DOS is safe.
       r.ax = DosSafe(k) && !k.flag(kBusy) ? 0 : 0xFFFF;

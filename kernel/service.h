@@ -55,6 +55,18 @@ inline constexpr uint16_t kInfoUnsavedChanges = 1;
 inline constexpr uint8_t kPopupEditor = 1;
 inline constexpr uint8_t kPopupKeepText = 2;
 
+// Service 37 (Checkpoint), asked by the editor while it is up and its keys pause: the
+// editor's image as it is now is written as swap file 1 (with EMS and XMS too), through a
+// file of its own that replaces the image before only once it is whole on disk. DX 1: the
+// editor is leaving, and only where the swap-out writes no image of its own is one written.
+// AX: one of the answers below; on a failure the image before is kept as it was.
+inline constexpr uint16_t kCheckpoint = 37;
+inline constexpr uint16_t kCheckpointDone = 0;
+inline constexpr uint16_t kCheckpointNoPlace = 1;   // the swap directory takes no file now
+inline constexpr uint16_t kCheckpointDiskFull = 2;  // the disk took only part of the image
+inline constexpr uint16_t kCheckpointWriteError = 3;  // the disk failed, or the image could not be put in place
+inline constexpr uint16_t kCheckpointNotUp = 4;     // asked while the editor is not in
+
 // Every swap file's name matches this pattern: they hold the user's text, so the host keeps
 // them private to the user. A session's files are its name part (kernel option 5, such as
 // "PELMA000") with the extensions SW0 (the session's lock, which names its owner) to SW4.
@@ -77,6 +89,8 @@ void RequestPurge(const rt::Program& p);
 inline constexpr uint16_t kStatusUnsaved = 1;
 inline constexpr uint16_t kStatusNoInput = 2;
 void SetStatusWord(const rt::Program& p, uint16_t word);
+// Service 37 for the editor: one of the kCheckpoint answers.
+uint16_t CheckpointEditor(const rt::Program& p, bool leaving);
 
 // ---- Child programs, run from the editor while it is popped up ----
 // Service 36 (ExecProgram): ES:SI the exec request (the save block's segment and planned

@@ -156,6 +156,7 @@ struct KernelState {
   uint8_t medium;
   char swapName[80];
   uint8_t digitAt;               // index of the file digit in swapName
+  char checkpointName[80];       // swap file 1, while a checkpoint replaces it
   LeS16 vectorHandle;          // -1 after a failed vector-file operation
   uint8_t vectorsInMemory;       // no vector file: the slots are kept below
   uint8_t mcbImage[16];

@@ -442,15 +442,54 @@ bool DeleteSwapFile(Kernel& k, char digit) { return DeleteFile(k, digit); }
 void SaveSlot(Kernel& k, int slot) { SlotTransfer(k, slot, true); }
 void LoadSlot(Kernel& k, int slot) { SlotTransfer(k, slot, false); }
 
-void FreeEditorImage(Kernel& k) {
-  if (k.s().medium == kMediumDisk) DeleteFile(k, kEditorImageFile);
+void FreeEditorImage(Kernel& k) { DeleteFile(k, kEditorImageFile); }
+
+uint16_t WriteCheckpoint(Kernel& k) {
+  KernelState& s = k.s();
+  int h = CreateNewSwapFile(k, kCheckpointFile);
+  if (h < 0) {
+    // One left behind by a checkpoint that could not finish goes first.
+    DeleteFile(k, kCheckpointFile);
+    h = CreateNewSwapFile(k, kCheckpointFile);
+  }
+  if (h < 0) return kCheckpointNoPlace;
+  uint16_t handle = uint16_t(h);
+  uint16_t result = kCheckpointDone;
+  uint16_t seg = s.regionSeg;
+  for (uint16_t left = s.regionParagraphs; left > 0 && result == kCheckpointDone;) {
+    uint16_t chunk = std::min(left, kMaxFileChunk);
+    if (!Transfer(k, 0x40, handle, FarPtr(seg, 0), uint16_t(chunk * 16))) result = kCheckpointDiskFull;
+    seg = uint16_t(seg + chunk);
+    left = uint16_t(left - chunk);
+  }
+  if (result == kCheckpointDone && IntCall(k.pc(), vec::kDos, {.ax = 0x6800, .bx = handle}).cf) {
+    result = kCheckpointWriteError;
+  }
+  if (!CloseFile(k, handle) && result == kCheckpointDone) result = kCheckpointWriteError;
+  if (result == kCheckpointDone) {
+    FarPtr image = k.far(s.checkpointName);
+    std::memcpy(s.checkpointName, s.swapName, sizeof s.checkpointName);
+    s.checkpointName[s.digitAt] = kEditorImageFile;
+    FarPtr written = SwapFile(k, kCheckpointFile);
+    Regs r = IntCall(k.pc(), vec::kDos, {.ax = 0x7F04, .dx = written.off, .di = image.off,
+                                         .ds = written.seg, .es = image.seg});
+    // Another DOS has no replace: the old image goes just before the new one takes its name.
+    if (r.cf && r.ax == 1) {
+      DeleteFile(k, kEditorImageFile);
+      written = SwapFile(k, kCheckpointFile);
+      r = IntCall(k.pc(), vec::kDos, {.ax = 0x5600, .dx = written.off, .di = image.off,
+                                      .ds = written.seg, .es = image.seg});
+    }
+    if (r.cf) result = kCheckpointWriteError;
+  }
+  if (result != kCheckpointDone) DeleteFile(k, kCheckpointFile);
+  return result;
 }
 
 void ReleaseMedium(Kernel& k) {
   KernelState& s = k.s();
   switch (s.medium) {
     case kMediumDisk:
-      DeleteFile(k, kEditorImageFile);
       DeleteFile(k, kProgramFile);
       break;
     case kMediumEms:
@@ -460,6 +499,9 @@ void ReleaseMedium(Kernel& k) {
       for (uint16_t h : s.xmsHandles) XmsCall(k, {.ax = 0x0A00, .dx = h});
       break;
   }
+  // The image, or with EMS and XMS the checkpoint.
+  DeleteFile(k, kEditorImageFile);
+  DeleteFile(k, kCheckpointFile);
   if (!s.vectorsInMemory) DeleteFile(k, kVectorFile);
   // The session's lock goes last: until then its files are known to be in use.
   if (s.options.sessionName[0]) DeleteFile(k, kSessionLock);

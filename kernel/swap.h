@@ -16,6 +16,8 @@ inline constexpr char kEditorImageFile = '1';
 inline constexpr char kProgramFile = '2';
 inline constexpr char kVectorFile = '3';
 inline constexpr char kChildFile = '4';
+// A checkpoint of the editor's image being written; it becomes swap file 1 once whole.
+inline constexpr char kCheckpointFile = '5';
 inline constexpr uint16_t kVectorFileBytes = 4096;
 
 // The swap file name from the swap directory option; false when it does not begin with a
@@ -46,7 +48,15 @@ void LoadSlot(Kernel& k, int slot);
 void RestoreStretchCode(Kernel& k);
 
 // The editor's image on disk, while the editor is in and its session ends: it is not needed.
+// With EMS or XMS that is the checkpoint.
 void FreeEditorImage(Kernel& k);
+
+// While the editor is in: the region as it is now becomes swap file 1, whatever the medium,
+// so that a session killed while editing leaves its text. It is written to swap file 5,
+// committed, and only then put in the place of the image before, in one step where DOS can
+// (the hosted DOS's replace), so the image before stays whole until the new one is. Answers
+// as service kCheckpoint does.
+uint16_t WriteCheckpoint(Kernel& k);
 
 // Removal: the medium and the vector file go.
 void ReleaseMedium(Kernel& k);

@@ -30,13 +30,17 @@ uint16_t PeekKey(const Program& p) {
   return out.zf ? 0 : out.ax;
 }
 
-uint16_t ReadKey(const Program& p, void (*woken)()) {
-  // Between polls the host CPU sleeps until something arrives (a key, or a tick when a hook
-  // asked for ticks), where a real PC would spin.
+uint16_t ReadKey(const Program& p, int (*woken)()) {
+  // Between polls the host CPU sleeps until something arrives (a key, a tick when a hook
+  // asked for ticks, or the caller's time), where a real PC would spin.
   // The caller hears of what may have changed before each sleep as well as after it: what
   // came while it was busy (a resize, say) ended no sleep of its own.
   while (!KeyReady(p)) {
-    if (woken) woken();
+    int limit = woken ? woken() : -1;
+    if (p.pc().idle(limit) || KeyReady(p)) continue;
+    if (limit < 0) return 0;
+    // The caller's time may have come meanwhile; after that nothing but a key ends the wait.
+    woken();
     if (!p.pc().idle() && !KeyReady(p)) return 0;
   }
   RuntimeData& rd = p.rt();

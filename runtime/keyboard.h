@@ -17,7 +17,10 @@ uint16_t PeekKey(const Program& p);
 // Waits for a key and returns its key word (scan code high, character low). A grey key's E0h
 // character becomes 0 unless its scan code is the Alt-keypad marker. 0 when the host's input
 // has ended for good. woken, when given, runs before each sleep of the wait: at its start and
-// each time a sleep ends without a key (a tick, or the host changed the PC's screen meanwhile).
-uint16_t ReadKey(const Program& p, void (*woken)() = nullptr);
+// each time a sleep ends without a key (a tick, its own time, or the host changed the PC's
+// screen meanwhile); it answers how long the sleep may be at most, in milliseconds, or -1
+// for as long as no key comes. A host that will bring nothing more ends such a sleep at once:
+// woken then hears of it once more before the wait gives up.
+uint16_t ReadKey(const Program& p, int (*woken)() = nullptr);
 
 }  // namespace rt

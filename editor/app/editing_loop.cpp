@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/text/block.h"
+#include "editor/app/checkpoint.h"
 #include "editor/app/command_table.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
@@ -121,6 +122,7 @@ bool CommandCycle() {
   }
   loop.repeatCount = 0;
   rd.breakFlag = 0;
+  NoteCommandDone();
   // A repeated macro starts again once it has run to its end.
   if (loop.macroRepeatCount != 0) {
     if (loop.lastResult == 0) {
@@ -164,11 +166,14 @@ void TakeScreenSize() {
 }
 
 // The loop's wait for a key: a screen resized meanwhile (the terminal was) is laid out
-// again at once, the window refreshed with its cursor line in view.
-void FollowResizeWhileUp() {
-  if (!FollowScreenSize()) return;
-  TakeScreenSize();
-  RefreshWindow();
+// again at once, the window refreshed with its cursor line in view; the text is checkpointed
+// once the keys pause.
+int WhileWaitingUp() {
+  if (FollowScreenSize()) {
+    TakeScreenSize();
+    RefreshWindow();
+  }
+  return CheckpointWhenDue();
 }
 
 }  // namespace
@@ -188,7 +193,8 @@ void EditingLoop() {
     ResetWindows();
   }
   TakeScreenSize();
-  SetEditWaitHook(FollowResizeWhileUp);
+  SetEditWaitHook(WhileWaitingUp);
+  WatchTextForCheckpoints();
   WidenForStatus(true);
   TakePopupDirectory();
   // A start-up macro plays before the first key.
@@ -243,6 +249,7 @@ void LeaveEditor() {
   // line that could not be written back included.
   bool pending = FileCount() != 0 && !CommitLine();
   TellKernelStatus(pending);
+  CheckpointOnLeaving();
   // The line mode of the pop-up's start comes back.
   ScreenState& s = ed::Screen();
   if (s.rows != loop.popupRows || s.columns != loop.popupColumns) {

@@ -23,6 +23,12 @@ struct LoopState {
   char popupDir[68];     // "c:\path\" of the pop-up drive
   char editorDir[68];    // the editor's own current drive and directory
   Le16 popupRows, popupColumns;      // screen size at the start of this pop-up
+  // Checkpoints of the text while the editor is up (app/checkpoint).
+  Le32 editMark;           // the text as the last command left it
+  Le32 edits;              // commands that changed it
+  Le32 checkpointedEdits;  // edits when the last checkpoint was asked for
+  Le32 lastKeyTick;        // the BIOS clock after the last command
+  uint8_t checkpointFailed;  // told on the status line; quiet until one succeeds again
   // Built at start-up for the save and the macro player.
   char tempName[16];     // "1234599.qqq": the time of day of the start
   FarPtr macroTable;     // kMacroTableBytes, FFh where free

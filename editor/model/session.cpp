@@ -18,10 +18,10 @@ constexpr size_t kTagLength = kSessionNameLength - kPrefixLength;
 constexpr char kTagDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr uint16_t kTags = 36 * 36 * 36;
 // The swap files of a session besides its lock: the editor's image, the program's memory,
-// the vectors, a child's memory.
+// the vectors, a child's memory, a checkpoint of the image being written.
 constexpr char kLock = '0';
 constexpr char kImage = '1';
-constexpr char kOtherFiles[] = {'1', '2', '3', '4'};
+constexpr char kOtherFiles[] = {'1', '2', '3', '4', '5'};
 constexpr uint16_t kErrFileExists = 80;
 
 constexpr char kNotOwn[] = "Not pt's own, left as it is: ";

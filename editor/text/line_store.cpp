@@ -154,7 +154,7 @@ bool CommitLine() {
   std::memcpy(TextAt(LineTextOf(rec), length), text, length);
   b.dirty = 0;
   if (ed::Cfg().TabsOut) ReloadBuffer();
-  f.modified = 1;
+  MarkModified(f);
   return true;
 }
 
@@ -225,7 +225,7 @@ bool InsertLineAfter(FarPtr text, uint16_t length) {
   // A piece of a split line no longer goes on in the line behind it.
   EndPiece(f.currentLine);
   ++f.lineCount;
-  f.modified = 1;
+  MarkModified(f);
   Report(TextChange::LinesInserted, f.lineNumber);
   return true;
 }
@@ -264,7 +264,7 @@ bool AppendLineTo(FarPtr fileRecord, FarPtr text, uint16_t length) {
   f.currentLine = rec;
   ++f.lineCount;
   ++f.lineNumber;
-  f.modified = 1;
+  MarkModified(f);
   return true;
 }
 
@@ -275,7 +275,7 @@ bool DeleteLine() {
   f.currentLine = Rec(gone).next;
   EndPiece(Rec(gone).prev);
   UnlinkLine(gone);
-  f.modified = 1;
+  MarkModified(f);
   --f.lineCount;
   if (f.lineNumber > f.lineCount) f.currentLine = FarPtr();
   Report(TextChange::LineDeleted, f.lineNumber);
@@ -331,3 +331,10 @@ void ReturnToLine(const LinePlace& place) {
 namespace ed {
 LineBuffer& Line() { return seg::Text().line; }
 }  // namespace ed
+
+void MarkModified(FileRecord& f) {
+  f.modified = 1;
+  seg::Text().edits = seg::Text().edits + 1;
+}
+
+uint32_t TextEdits() { return seg::Text().edits; }

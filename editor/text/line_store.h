@@ -21,6 +21,13 @@ namespace ed {
 LineBuffer& Line();  // in the data segment
 }  // namespace ed
 
+// Marks the file changed, and counts the change: a stored line written, added, removed or
+// moved, or the file itself changed (its name, its file on disk).
+void MarkModified(FileRecord& f);
+// The changes counted so far (wrapping); the cursor line's buffer is not among them until it
+// is written back. Who wants to know whether the text changed since a moment compares.
+uint32_t TextEdits();
+
 // All operate on the current file unless a record is named; texts are far.
 FarPtr AllocLine(uint16_t length);  // null when memory ran out, which is reported
 void FreeLine(FarPtr record);       // null is ignored

@@ -11,5 +11,6 @@ struct TextParts {
   FileRingState files;
   BlockState block;
   StandIns standIns;
+  Le32 edits;  // see TextEdits()
 };
 PT_SEGMENT_PARTS(Text, Base)

@@ -44,10 +44,10 @@ uint16_t TwoKeyCommand(uint16_t prefix, uint16_t second) {
   return cmd::NoCommand;
 }
 
-void (*gEditWaitHook)() = nullptr;
+int (*gEditWaitHook)() = nullptr;
 
 // A key from the BIOS; false when the host's input has ended for good. woken: see ReadKey.
-bool NextKey(Le16& keyWord, void (*woken)() = nullptr) {
+bool NextKey(Le16& keyWord, int (*woken)() = nullptr) {
   keyWord = rt::ReadKey(ed::prog(), woken);
   if (keyWord != 0) return true;
   K().inputEnded = 1;
@@ -70,7 +70,7 @@ bool Record(uint16_t command, uint8_t ch) {
 
 }  // namespace
 
-void SetEditWaitHook(void (*hook)()) { gEditWaitHook = hook; }
+void SetEditWaitHook(int (*hook)()) { gEditWaitHook = hook; }
 
 uint16_t KeyCode(uint16_t keyWord) {
   uint8_t ch = CharOf(keyWord);

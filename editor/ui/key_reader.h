@@ -12,9 +12,10 @@ enum ReadMode : uint16_t { kEditMode = 0, kPromptMode = 1, kBoxMode = 2, kHelpMo
 // pause on Return or Escape. Once input has ended: 118 in modes 1-3, 128 in mode 0.
 uint16_t ReadCommand(ReadMode mode);
 // The editing loop's own wait for a key (ReadCommand in kEditMode, its first key) runs hook
-// each time the wait ends without a key, so that a screen the host resized meanwhile is laid
-// out again while the user looks at it. None by default.
-void SetEditWaitHook(void (*hook)());
+// before each of its sleeps (rt::ReadKey's woken), so that a screen the host resized meanwhile
+// is laid out again while the user looks at it, and the text is checkpointed once the keys
+// pause. None by default.
+void SetEditWaitHook(int (*hook)());
 // The internal key code of a BIOS key word.
 uint16_t KeyCode(uint16_t keyWord);
 // The record goes back to the reader: the next ReadCommand returns its command, the record the

@@ -78,6 +78,10 @@ class FileSystem {
   // AL = 02h owner record: ES:DI gets (kOwnerRecordBytes, NUL-terminated) a line that names
   // this process, for the files of a session it starts; AL = 03h owner check: DS:DX such a
   // record, AX = 1 while the process it names runs, 0 when it has ended.
+  // AL = 04h replace: the program's own file at DS:DX takes the name at ES:DI in the same
+  // directory in one step, over the program's own file of that name if there is one (never
+  // over anything else), and the directory is on disk with the new name: a file written
+  // whole under a name of its own replaces the old one with no moment where neither is there.
   static constexpr uint16_t kHostChanged = 0x01, kHostInPlace = 0x02;
   static constexpr size_t kOwnerRecordBytes = 128;
 
@@ -169,6 +173,7 @@ class FileSystem {
   void hostFiles(Regs& r);          // 7Fh
   void fileState(Regs& r);
   void backupCopy(Regs& r);
+  void replacePrivate(Regs& r);
   // The DOS name of a file's backup: its host name and ".bak" beside it, or on T: under its
   // whole host path when its directory takes no new file; empty when it can have none.
   std::string backupFor(const Path& p, bool dirWritable);

@@ -132,6 +132,7 @@ void FileSystem::hostFiles(Regs& r) {
       r.ax = host_process::ownerRuns(record) ? 1 : 0;
       return Dos::succeed(r);
     }
+    case 0x04: return replacePrivate(r);
     default: return dos_.fail(r, kErrInvalidFunction);
   }
 }
@@ -215,6 +216,43 @@ void FileSystem::backupCopy(Regs& r) {
   });
   if (err) return dos_.fail(r, err == ENOSPC ? uint16_t(kErrWriteFault) : dosError(err, kErrPathNotFound));
   names_.remember(to.hostDir, to.hostName, to.name);
+  Dos::succeed(r);
+}
+
+void FileSystem::replacePrivate(Regs& r) {
+  Path from = parse(readName(r.ds, r.dx), kErrFileNotFound);
+  if (from.error) return dos_.fail(r, from.error);
+  Path to = parse(readName(r.es, r.di), kErrPathNotFound);
+  if (to.error) return dos_.fail(r, to.error);
+  if (from.drive != to.drive) return dos_.fail(r, kErrNotSameDevice);
+  // Only a program's own files, in one directory: nothing else is ever replaced this way.
+  if (from.device != Device::kNone || to.device != Device::kNone || from.name.empty() || to.name.empty() ||
+      from.drive == kSystemDrive || from.hostDir != to.hostDir || !isPrivateName(from.name) ||
+      !isPrivateName(to.name) || to.hidden) {
+    return dos_.fail(r, kErrAccessDenied);
+  }
+  if (!from.exists) return dos_.fail(r, kErrFileNotFound);
+  std::string source = from.hostPath(), target = to.hostPath();
+  bool absent;
+  if (!ownOrAbsent(source, &absent) || !ownOrAbsent(target, &absent)) return dos_.fail(r, kErrAccessDenied);
+  int err = 0;
+  onDisk([&] {
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+      err = errno;
+      return;
+    }
+    // The new name on disk too, before the caller counts on it.
+    int dir = ::open(to.hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      fsync(dir);
+      ::close(dir);
+    }
+  });
+  if (err) return dos_.fail(r, dosError(err, kErrAccessDenied));
+  forgetStamp(source);
+  names_.departed(from.hostDir, from.hostName, from.st.st_mode);
+  names_.remember(to.hostDir, to.hostName, to.name);
+  noteStamp(target);
   Dos::succeed(r);
 }
 

@@ -81,7 +81,7 @@ TEST_F(Resident, ServicesItDoesNotOfferOrWithAWrongInstanceArePassedOn) {
                               {kServiceAx, 16, 7}, {kServiceAx, 22, 0}};
   for (uint16_t bx = 6; bx <= 15; ++bx) passed.push_back({kServiceAx, bx, 0});
   for (uint16_t bx = 23; bx <= 31; ++bx) passed.push_back({kServiceAx, bx, 0});
-  for (uint16_t bx = 37; bx <= 47; ++bx) passed.push_back({kServiceAx, bx, 0});
+  for (uint16_t bx = kCheckpoint + 1; bx <= 47; ++bx) passed.push_back({kServiceAx, bx, 0});
   passed.push_back({kServiceAx, 33, 0});  // typing keys is not offered
   for (const Case& c : passed) {
     passedOn.clear();

@@ -65,7 +65,7 @@ uint16_t Sort(const CommandCall&) {
   }
   Rec(at).next = after;
   Rec(after).prev = at;
-  Cur().modified = 1;
+  MarkModified(Cur());
   Buf().dirty = 0;
   HeadLine();
   GotoLineNumber(cursorLine);

@@ -160,6 +160,6 @@ uint16_t EraseDiskFile(const CommandCall&) {
   FileRecord& f = Ring().current;
   if (rt::DosDelete(ed::prog(), ed::Near(f.name)) != 0) return 0;
   ShowMessage(kErased);
-  f.modified = 1;
+  MarkModified(f);
   return 1;
 }

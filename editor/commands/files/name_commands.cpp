@@ -111,7 +111,7 @@ uint16_t ChangeFilename(const CommandCall&) {
     std::memcpy(f.name, s.answer, sizeof f.name);
     f.name[sizeof f.name - 1] = 0;
     ApplyExtensionSettings();
-    f.modified = 1;
+    MarkModified(f);
     RequestRepaint(Repaint::Status);
     RequestRepaint(Repaint::Window);
     return 1;
