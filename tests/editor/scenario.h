@@ -30,9 +30,8 @@ class Scenario : public ::testing::Test {
     char pattern[] = "/tmp/pt-scenario-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
-    PcSettings s;
-    s.dos.drives.roots = {{'C', dir}};
-    bootPc(pc, s);
+    settings.dos.drives.roots[kHomeDrive] = dir;
+    bootPc(pc, settings);
     ASSERT_TRUE(pc.dos()->files().setCurrentFromHost(dir));
     registerPt(*pc.dos(), "");
     host.setIdle([this] { onIdle(); });
@@ -137,6 +136,10 @@ class Scenario : public ::testing::Test {
   HeadlessHost host;
   Pc pc{host};
   std::string dir;
+  // What the PC is booted with; a fixture may change it before SetUp (EMS, more drives).
+  // Drive C: is dir.
+  static constexpr char kHomeDrive = 'C';
+  PcSettings settings;
 
  private:
   void onIdle() {
