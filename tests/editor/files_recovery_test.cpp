@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "editor/model/recovery.h"
@@ -154,6 +155,125 @@ TEST_F(Recovery, ACopyThatCannotBeWrittenWholeIsCalledAPart) {
       << console();
   EXPECT_EQ(console().find("big.txt is kept in"), std::string::npos) << console();
 }
+
+// The swap directory is drive D:, below dir, and T: is the private directory beside it.
+class RecoveryElsewhere : public Recovery {
+ protected:
+  void addDrives() override {
+    for (const char* sub : {"/swap", "/t"}) std::filesystem::create_directories(dir + sub);
+    settings.dos.drives.roots['D'] = dir + "/swap";
+    settings.dos.drives.roots['T'] = dir + "/t";
+  }
+};
+
+// A swap directory gone while the editor is up takes no copy: the copies go to T:\, or when
+// that takes none either to C:\, and the next start says where they are.
+TEST_F(RecoveryElsewhere, CopiesGoToTAndThenToCWhenTheSwapDirectoryTakesNone) {
+  struct Case {
+    const char* what;
+    bool tGone;
+    const char* place;    // below dir
+    const char* dosName;  // of the copy
+  };
+  const Case cases[] = {
+      {"the swap directory gone", false, "/t", "t:\\pelmatsr.r01"},
+      {"the swap directory and T: gone", true, "", "c:\\pelmatsr.r01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* sub : {"/swap", "/t"}) std::filesystem::create_directories(dir + sub);
+    writeFile("a.txt", "a.txt\r\n");
+    registerWithConfig([](ConfigArea& a) { a.SwapDrive = 'D'; });
+    atIdle([&] {
+      EXPECT_TRUE(fileExists("swap/pelma000.sw0"));
+      std::filesystem::remove_all(dir + "/swap");
+      if (c.tGone) std::filesystem::remove_all(dir + "/t");
+      type("x");
+    });
+    // The checkpoint of the pause cannot be written either: said once.
+    atIdle([&] {
+      EXPECT_TRUE(onScreen("Checkpoint failed: the swap directory takes no file")) << screenText();
+    });
+    EXPECT_EQ(run("a.txt", true), 0);
+    const std::string at = dir + c.place + "/";
+    EXPECT_TRUE(std::filesystem::exists(at + "pelmatsr.r01"));
+    std::ifstream copy(at + "pelmatsr.r01", std::ios::binary), name(at + "pelmatsr.n01", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "xa.txt\r\n");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(name), {}), "c:\\a.txt\r\n");
+    EXPECT_EQ(readFile("a.txt"), "a.txt\r\n");
+
+    std::filesystem::create_directories(dir + "/swap");
+    EXPECT_EQ(run(""), 0);
+    EXPECT_NE(console().find(std::string("Unsaved text of c:\\a.txt is kept in ") + c.dosName), std::string::npos)
+        << console();
+    host.clearOutput();
+    clear();
+  }
+}
+
+// The swap directory is drive D:, a small disk of its own, which the test fills; with the
+// disk medium or EMS (where the image on disk is the checkpoint).
+class RecoveryOnAFullDisk : public Recovery, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  RecoveryOnAFullDisk() { settings.emsKb = GetParam(); }
+  void addDrives() override {
+    disk = std::make_unique<SmallDisk>(dir + "/small", "4m");
+    settings.dos.drives.roots['D'] = disk->path;
+  }
+  void TearDown() override {
+    disk.reset();
+    Recovery::TearDown();
+  }
+  // Takes the disk's last free byte.
+  void fill() {
+    std::ofstream filler(disk->path + "/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size())) filler.flush();
+    filler.close();
+    for (;;) {
+      std::ofstream more(disk->path + "/filler", std::ios::binary | std::ios::app);
+      if (!more.put('f') || !more.flush()) break;
+    }
+  }
+  std::string onDisk(const std::string& name) {
+    std::ifstream in(disk->path + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::unique_ptr<SmallDisk> disk;
+};
+
+// On a full disk the session that ends frees its own image first: the copies are whole.
+TEST_P(RecoveryOnAFullDisk, TheImageMakesRoomForWholeCopies) {
+  if (!disk->mounted) GTEST_SKIP() << "no small disk can be mounted here (root only)";
+  std::string text;
+  for (int i = 0; text.size() < 30000; ++i) text += "line " + std::to_string(i) + " of the text\r\n";
+  writeFile("a.txt", text);
+  registerWithConfig([](ConfigArea& a) { a.SwapDrive = 'D'; });
+  type("x");
+  std::string image;
+  atIdle([&] {
+    ASSERT_NE(onDisk("pelma000.sw1").find("xline 0"), std::string::npos) << "no checkpoint";
+    image = onDisk("pelma000.sw1");
+    fill();
+    type("y");
+  });
+  // The disk takes no checkpoint now; the one before stays.
+  atIdle([&] {
+    EXPECT_TRUE(onScreen("Checkpoint failed: the disk is full")) << screenText();
+    EXPECT_EQ(onDisk("pelma000.sw1"), image);
+    EXPECT_FALSE(std::filesystem::exists(disk->path + "/pelma000.sw5"));
+  });
+  EXPECT_EQ(run("a.txt", true), 0);
+  EXPECT_FALSE(std::filesystem::exists(disk->path + "/pelmatsr.p01")) << "the copy is only a part";
+  EXPECT_TRUE(onDisk("pelmatsr.r01") == "xy" + text) << onDisk("pelmatsr.r01").size() << " bytes kept";
+  EXPECT_EQ(onDisk("pelmatsr.n01"), "c:\\a.txt\r\n");
+  for (const char* swap : {"pelma000.sw0", "pelma000.sw1", "pelma000.sw2", "pelma000.sw3", "pelma000.sw5"}) {
+    EXPECT_FALSE(std::filesystem::exists(disk->path + "/" + swap)) << swap;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, RecoveryOnAFullDisk, ::testing::Values(0u, 4096u),
+                         [](const auto& info) { return std::string(info.param ? "ems" : "disk"); });
 
 TEST(RecoveredName, OnlyAPlainFirstLineIsAName) {
   struct Case {

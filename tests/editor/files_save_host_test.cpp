@@ -225,19 +225,6 @@ TEST_F(HostSave, NamesLaidInTheWayAreNeverFollowed) {
   }
 }
 
-// A small disk of its own (root only; CI runs as root), unmounted at the end.
-struct SmallDisk {
-  std::string path;
-  bool mounted = false;
-  explicit SmallDisk(const std::string& at) : path(at) {
-    fs::create_directories(path);
-    mounted = geteuid() == 0 && ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted) ::umount(path.c_str());
-  }
-};
-
 // WriteBlock over an existing file leaves it whole when the disk will not take the new text:
 // an overlay goes through a temporary file, an append is cut back to the old end. A full
 // disk is a small tmpfs where it can be mounted, and everywhere a file size limit, which the

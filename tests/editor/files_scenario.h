@@ -1,6 +1,9 @@
 #pragma once
 // Scenarios of the file commands: the files on disk, the lines the editor holds, and the
 // boxes and prompts on the way.
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +12,19 @@
 #include <vector>
 
 #include "tests/editor/scenario.h"
+
+// A small disk of its own at a directory (root only; CI runs as root), unmounted at the end.
+struct SmallDisk {
+  std::string path;
+  bool mounted = false;
+  explicit SmallDisk(const std::string& at, const char* size = "64k") : path(at) {
+    std::filesystem::create_directories(path);
+    mounted = geteuid() == 0 && ::mount("tmpfs", path.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted) ::umount(path.c_str());
+  }
+};
 
 class FileScenario : public Scenario {
  protected:

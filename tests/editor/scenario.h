@@ -30,7 +30,8 @@ class Scenario : public ::testing::Test {
     char pattern[] = "/tmp/pt-scenario-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
-    settings.dos.drives.roots[kHomeDrive] = dir;
+    settings.dos.drives.roots = {{kHomeDrive, dir}};
+    addDrives();
     bootPc(pc, settings);
     ASSERT_TRUE(pc.dos()->files().setCurrentFromHost(dir));
     registerPt(*pc.dos(), "");
@@ -136,10 +137,11 @@ class Scenario : public ::testing::Test {
   HeadlessHost host;
   Pc pc{host};
   std::string dir;
-  // What the PC is booted with; a fixture may change it before SetUp (EMS, more drives).
-  // Drive C: is dir.
+  // What the PC is booted with; a fixture may change it before SetUp (EMS, say). Drive C:
+  // is dir; a fixture adds its other drives, below dir, in addDrives.
   static constexpr char kHomeDrive = 'C';
   PcSettings settings;
+  virtual void addDrives() {}
 
  private:
   void onIdle() {
