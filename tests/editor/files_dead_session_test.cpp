@@ -324,3 +324,149 @@ TEST_F(DeadSession, CopiesTheDiskDoesNotTakeLeaveTheImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// An image in memory as the reader's source; a read outside it is noted.
+struct MemoryImage {
+  std::string bytes;
+  bool readOutside = false;
+
+  ImageSource source() {
+    return ImageSource{uint32_t(bytes.size()), [](void* context, uint32_t offset, uint8_t* out, uint16_t n) {
+                         auto& m = *static_cast<MemoryImage*>(context);
+                         if (offset > m.bytes.size() || n > m.bytes.size() - offset) {
+                           m.readOutside = true;
+                           return false;
+                         }
+                         std::memcpy(out, m.bytes.data() + offset, n);
+                         return true;
+                       },
+                       this};
+  }
+};
+
+// The places in a real image that the cases spoil.
+struct ImagePlaces {
+  ImageOrigin origin;
+  uint32_t ring;         // the text parts' file ring state
+  uint32_t nextRecord;   // the record behind the current one
+  uint32_t firstLine;    // the current file's first line record
+  uint32_t lastLine;     // and its last
+};
+
+template <class T>
+T Get(const std::string& image, uint32_t at) {
+  T value;
+  std::memcpy(&value, image.data() + at, sizeof value);
+  return value;
+}
+template <class T>
+void Put(std::string& image, uint32_t at, const T& value) {
+  std::memcpy(&image[at], &value, sizeof value);
+}
+
+struct ReaderCase {
+  const char* what;
+  std::function<void(std::string& image, ImageOrigin& origin, const ImagePlaces& at)> spoil;
+  ImageFault fault;
+};
+
+TEST_F(DeadSession, TheReaderTakesNothingFromAnImageWhoseRecordsDoNotHoldTogether) {
+  writeFile("notes.txt", "one\r\ntwo\r\nthree\r\n");
+  atIdle([&] { type("x"); });
+  startAndHide("notes.txt");
+  const std::string lock = readFile("pelma000.sw0"), image = readFile("pelma000.sw1");
+  ImagePlaces at{};
+  ASSERT_TRUE(ReadImageLine(reinterpret_cast<const uint8_t*>(lock.data()), lock.size(), &at.origin));
+  const uint32_t base = uint32_t(at.origin.regionSeg) * 16;
+  at.ring = TextPartsAt(lock) + offsetof(TextParts, files);
+  const FileRecord current = Get<FileRecord>(image, at.ring + offsetof(FileRingState, current));
+  ASSERT_STREQ(current.name, "c:\\notes.txt");
+  at.nextRecord = current.next.linear() - base;
+  const LineRecord head = Get<LineRecord>(image, current.head.linear() - base);
+  at.firstLine = head.next.linear() - base;
+  at.lastLine = head.prev.linear() - base;
+
+  // The image as it is: the file and its lines.
+  {
+    MemoryImage m{image};
+    SwapImage read;
+    ASSERT_EQ(ReadSwapImage(m.source(), at.origin, &read), ImageFault::kNone);
+    ASSERT_EQ(read.files.size(), 1u);
+    ImageLines lines(m.source(), read, read.files[0]);
+    std::string text;
+    uint8_t line[kLineBufferSize];
+    uint16_t length = 0;
+    bool goesOn = false;
+    while (lines.next(line, &length, &goesOn)) text += std::string(reinterpret_cast<char*>(line), length) + "|";
+    EXPECT_FALSE(lines.failed());
+    EXPECT_EQ(text, "xone|two|three|");
+  }
+
+  const uint32_t currentRecord = at.ring + offsetof(FileRingState, current);
+  const FarPtr outside(0xFFFF, 0x0008);
+  const ReaderCase cases[] = {
+      {"another layout", [](std::string&, ImageOrigin& o, const ImagePlaces&) { ++o.layout; }, ImageFault::kOtherLayout},
+      {"the data segment below the region",
+       [](std::string&, ImageOrigin& o, const ImagePlaces&) { o.dataSeg = uint16_t(o.regionSeg - 1); },
+       ImageFault::kDamaged},
+      {"the data segment past the end",
+       [](std::string&, ImageOrigin& o, const ImagePlaces&) { o.dataSeg = uint16_t(o.regionSeg + 0xF000); },
+       ImageFault::kDamaged},
+      {"cut short in the data segment",
+       [](std::string& i, ImageOrigin&, const ImagePlaces& p) { i.resize(p.ring + 100); }, ImageFault::kDamaged},
+      {"cut short in the last line",
+       [](std::string& i, ImageOrigin&, const ImagePlaces& p) { i.resize(p.lastLine + sizeof(LineRecord) + 2); },
+       ImageFault::kDamaged},
+      {"the next record outside the image",
+       [&](std::string& i, ImageOrigin&, const ImagePlaces&) { Put(i, currentRecord + offsetof(FileRecord, next), outside); },
+       ImageFault::kDamaged},
+      {"the current record off the heap's grid",
+       [](std::string& i, ImageOrigin&, const ImagePlaces& p) {
+         FarPtr r = Get<FarPtr>(i, p.ring + offsetof(FileRingState, currentRecord));
+         Put(i, p.ring + offsetof(FileRingState, currentRecord), FarPtr(r.seg, uint16_t(r.off + 2)));
+       },
+       ImageFault::kDamaged},
+      {"a ring that runs round without its start",
+       [](std::string& i, ImageOrigin& o, const ImagePlaces& p) {
+         Put(i, p.nextRecord + offsetof(FileRecord, next), FarPtr::fromLinear(o.regionSeg * 16u + p.nextRecord));
+       },
+       ImageFault::kDamaged},
+      {"a ring longer than its count",
+       [](std::string& i, ImageOrigin&, const ImagePlaces& p) { Put(i, p.ring + offsetof(FileRingState, recordCount), Le16(1)); },
+       ImageFault::kDamaged},
+      {"a line outside the image",
+       [&](std::string& i, ImageOrigin&, const ImagePlaces& p) { Put(i, p.firstLine + offsetof(LineRecord, next), outside); },
+       ImageFault::kDamaged},
+      {"lines that run round without the head",
+       [](std::string& i, ImageOrigin& o, const ImagePlaces& p) {
+         Put(i, p.lastLine + offsetof(LineRecord, next), FarPtr::fromLinear(o.regionSeg * 16u + p.firstLine));
+       },
+       ImageFault::kDamaged},
+      {"more lines than the record counts",
+       [&](std::string& i, ImageOrigin&, const ImagePlaces&) { Put(i, currentRecord + offsetof(FileRecord, lineCount), LeS16(2)); },
+       ImageFault::kDamaged},
+      {"a line longer than any the editor keeps",
+       [](std::string& i, ImageOrigin&, const ImagePlaces& p) { Put(i, p.firstLine + offsetof(LineRecord, length), Le16(513)); },
+       ImageFault::kDamaged},
+      {"a name without its end",
+       [&](std::string& i, ImageOrigin&, const ImagePlaces&) {
+         std::memset(&i[currentRecord + offsetof(FileRecord, name)], 'n', sizeof(FileRecord::name));
+       },
+       ImageFault::kDamaged},
+  };
+  for (const ReaderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryImage m{image};
+    ImageOrigin origin = at.origin;
+    c.spoil(m.bytes, origin, at);
+    SwapImage read;
+    read.files.resize(3);
+    EXPECT_EQ(ReadSwapImage(m.source(), origin, &read), c.fault);
+    EXPECT_TRUE(read.files.empty());
+    EXPECT_FALSE(m.readOutside);
+  }
+}
+
+}  // namespace
