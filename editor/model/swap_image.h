@@ -98,7 +98,7 @@ class ImageLines {
   // The lines the file has, the buffer's edit on the virtual line included.
   int32_t total() const;
 
-  const ImageSource& source_;
+  const ImageSource source_;  // a copy: it is three words
   const SwapImage& image_;
   const ImageFile& file_;
   FarPtr next_;       // the next line's record
