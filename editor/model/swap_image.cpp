@@ -64,6 +64,10 @@ bool ReadRecord(const ImageSource& source, const SwapImage& image, FarPtr p, Rec
   return true;
 }
 
+// Two pointers to one record: by address, so that another segment and offset for the same
+// bytes cannot take a walk round again.
+bool Same(FarPtr a, FarPtr b) { return a.linear() == b.linear(); }
+
 bool HasUnsavedChanges(const FileRecord& f, bool current, const LineBuffer& line) {
   return f.kind == kFileKind && (f.modified || (current && line.dirty && f.lineNumber >= 1));
 }
@@ -131,7 +135,7 @@ ImageFault ReadSwapImage(const ImageSource& source, const ImageOrigin& origin, S
     do {
       if (++steps > ring.recordCount) return ImageFault::kDamaged;
       ImageFile file;
-      file.current = p == start;
+      file.current = Same(p, start);
       if (file.current) {
         uint32_t offset = 0;
         if (!Locate(image, p, sizeof(FileRecord), &offset)) return ImageFault::kDamaged;
@@ -140,7 +144,7 @@ ImageFault ReadSwapImage(const ImageSource& source, const ImageOrigin& origin, S
         return unreadable ? ImageFault::kUnreadable : ImageFault::kDamaged;
       }
       const FileRecord& f = file.record;
-      if (!file.current && !(f.prev == before)) return ImageFault::kDamaged;
+      if (!file.current && !Same(f.prev, before)) return ImageFault::kDamaged;
       if (std::memchr(f.name, 0, sizeof f.name) == nullptr) return ImageFault::kDamaged;
       if (HasUnsavedChanges(f, file.current, image.line)) {
         image.files.push_back(file);
@@ -155,8 +159,8 @@ ImageFault ReadSwapImage(const ImageSource& source, const ImageOrigin& origin, S
       }
       before = p;
       p = f.next;
-    } while (!(p == start));
-    if (!(ring.current.prev == before)) return ImageFault::kDamaged;
+    } while (!Same(p, start));
+    if (!Same(ring.current.prev, before)) return ImageFault::kDamaged;
   }
   *out = std::move(image);
   return ImageFault::kNone;
@@ -190,8 +194,8 @@ bool ImageLines::next(uint8_t* text, uint16_t* length, bool* goesOn) {
   if (given_ == f.lineCount) {
     // Round to the head again, whose link back names the last line.
     LineRecord head;
-    if (!(next_ == f.head) || !ReadRecord(source_, image_, f.head, &head, &unreadable) ||
-        !(head.prev == previous_)) {
+    if (!Same(next_, f.head) || !ReadRecord(source_, image_, f.head, &head, &unreadable) ||
+        !Same(head.prev, previous_)) {
       return fail();
     }
   }
@@ -202,7 +206,9 @@ bool ImageLines::next(uint8_t* text, uint16_t* length, bool* goesOn) {
   if (number <= f.lineCount) {
     LineRecord r;
     uint32_t offset = 0;
-    if (!ReadRecord(source_, image_, next_, &r, &unreadable) || !(r.prev == previous_)) return fail();
+    // The head before the count is reached: the list is shorter than its record says.
+    if (Same(next_, f.head)) return fail();
+    if (!ReadRecord(source_, image_, next_, &r, &unreadable) || !Same(r.prev, previous_)) return fail();
     uint16_t n = uint16_t(r.length & ~kFragmentBit);
     if (n > kLineBufferSize || !Locate(image_, next_, sizeof(LineRecord) + n, &offset)) return fail();
     if (!edited) {
