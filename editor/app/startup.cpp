@@ -167,7 +167,10 @@ int ProgramMain() {
   PrintLine(cfg.HotkeyName, sizeof cfg.HotkeyName);
   // This session's swap files, apart from every other session's.
   static_assert(kSessionNameLength == kernel::kSessionNameBytes);
-  if (ClaimSession(PrintPieces)) kernel::SetKernelOption(P(), 5, ed::Near(L.session));
+  // The swapped region starts behind the resident kernel.
+  if (ClaimSession(PrintPieces, uint16_t(P().psp() + kernel::kResidentParagraphs))) {
+    kernel::SetKernelOption(P(), 5, ed::Near(L.session));
+  }
   // Text kept when an earlier session ended with unsaved changes.
   ReportRecoveryCopies(PrintPieces);
   // Shells started from the editor show it in their prompt; the plan for child programs.

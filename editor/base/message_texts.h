@@ -7,6 +7,7 @@ inline constexpr char kOutOfMemory[] = "Out of memory";
 inline constexpr char kErrorOpening[] = "Error opening file.";
 inline constexpr char kErrorReading[] = "Error reading file.";
 inline constexpr char kErrorWriting[] = "Error writing file.";
+inline constexpr char kDiskFull[] = "Disk full.";
 inline constexpr char kFileNotFound[] = "File not found.";
 inline constexpr char kOverlayExisting[] = "Overlay existing file?";
 inline constexpr char kWriting[] = "Writing: ";

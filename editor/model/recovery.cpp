@@ -66,23 +66,23 @@ bool Exists(const char* name) {
   return rt::DosGetAttributes(P(), ed::Near(name), &attributes) == 0;
 }
 
-// The current file's name, as one line, into a name file; closes it.
-void WriteName(uint16_t handle) {
+// The file's name, as one line, into a name file, committed; closes it.
+void WriteName(uint16_t handle, const char* name) {
   char* line = L().name;
-  const char* name = ed::Files().current.name;
   size_t n = strnlen(name, kMaxFileName);
   std::memcpy(line, name, n);
   std::memcpy(line + n, "\r\n", 2);
   uint16_t done = 0;
   rt::DosWrite(P(), handle, ed::Near(line), uint16_t(n + 2), &done);
+  rt::DosCommit(P(), handle);
   rt::DosClose(P(), handle);
 }
 
 // A number whose copy and name file are both new, and that has no part copy, in the first
 // place from *place on that takes files: the two are created (and closed), their names in
-// copy and nameFile. The copy comes first, so that a start of another session never takes a
+// copy and nameFile, the file's name in the name file. The copy comes first, so that a start of another session never takes a
 // name file for one whose copy was removed. 0 when no number is left.
-uint8_t ClaimNumber(uint8_t first, size_t* place, char* copy, char* nameFile) {
+uint8_t ClaimNumber(uint8_t first, size_t* place, char* copy, char* nameFile, const char* fileName) {
   for (; *place < kPlaces; ++*place, first = 1) {
     const char* dir = Place(*place);
     for (uint8_t number = first; number <= kLastNumber; ++number) {
@@ -99,7 +99,7 @@ uint8_t ClaimNumber(uint8_t first, size_t* place, char* copy, char* nameFile) {
         rt::DosDelete(P(), ed::Near(copy));
         continue;
       }
-      WriteName(nameHandle);
+      WriteName(nameHandle, fileName);
       return number;
     }
   }
@@ -174,7 +174,7 @@ uint16_t KeepUnsavedText(uint8_t* numbers, uint8_t* places, uint8_t* count) {
   uint16_t start = ring.current.fileNumber;
   do {
     if (ring.current.kind == kFileKind && ring.current.modified) {
-      uint8_t number = ClaimNumber(next, &place, ring.tempPath, ring.backupPath);
+      uint8_t number = ClaimNumber(next, &place, ring.tempPath, ring.backupPath, ring.current.name);
       if (number == 0) break;
       next = uint8_t(number + 1);
       const bool precaution = numbers && places && count;
@@ -196,6 +196,20 @@ uint16_t KeepUnsavedText(uint8_t* numbers, uint8_t* places, uint8_t* count) {
     StepFile(0);
   } while (ring.current.fileNumber != start);
   return kept;
+}
+
+bool KeepTextOf(const char* fileName, WriteCopyFn write, void* context, uint8_t* numbers,
+                uint8_t* places, uint8_t* count) {
+  FileRingState& ring = ed::Files();
+  size_t place = 0;
+  uint8_t number = ClaimNumber(1, &place, ring.tempPath, ring.backupPath, fileName);
+  if (number == 0) return false;
+  numbers[*count] = number;
+  places[(*count)++] = uint8_t(place);
+  uint16_t handle = 0;
+  if (rt::DosOpen(P(), ed::Near(ring.tempPath), rt::kOpenWrite, &handle) != 0) return false;
+  bool written = write(handle, context);
+  return rt::DosClose(P(), handle) == 0 && written;
 }
 
 void DropRecoveryCopies(const uint8_t* numbers, const uint8_t* places, uint8_t count) {

@@ -19,6 +19,14 @@ inline constexpr char kRecoveryNamePattern[] = "PELMATSR.N??";
 // the copies made (whole or in part) go there, their count into *count.
 uint16_t KeepUnsavedText(uint8_t* numbers = nullptr, uint8_t* places = nullptr,
                          uint8_t* count = nullptr);
+// A copy of text that is not in the ring (a dead session's): a number claimed as for the
+// others, its name file holding fileName, and write(handle, context) writing the text to the
+// open copy, true when all of it is on disk. The number and place go to numbers[*count] and
+// places[*count], *count grows, also when the copy failed (it is then to be dropped). True
+// when the copy is whole.
+using WriteCopyFn = bool (*)(uint16_t handle, void* context);
+bool KeepTextOf(const char* fileName, WriteCopyFn write, void* context, uint8_t* numbers,
+                uint8_t* places, uint8_t* count);
 // Removes the copies of these numbers in these places, with their name files.
 void DropRecoveryCopies(const uint8_t* numbers, const uint8_t* places, uint8_t count);
 

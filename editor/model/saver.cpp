@@ -8,6 +8,7 @@
 #include "editor/base/loop_state.h"
 #include "editor/base/editor.h"
 #include "editor/model/file_ring.h"
+#include "editor/model/line_writer.h"
 #include "editor/display/painter.h"
 #include "editor/text/file_record.h"
 #include "editor/text/line_store.h"
@@ -17,11 +18,9 @@
 #include "editor/ui/messages.h"
 #include "runtime/dos_call.h"
 #include "runtime/dos_files.h"
-#include "runtime/far_heap.h"
 
 namespace {
 
-constexpr char kDiskFull[] = "Disk full.";
 constexpr char kPartial[] = "Can't save partial files";
 constexpr char kReadOnly[] = "Can't save READONLY files";
 constexpr char kCantReplace[] = "Can't erase or rename original file";
@@ -30,56 +29,10 @@ constexpr char kChangedOnDisk[] = "File changed on disk.  Overwrite?";
 constexpr char kOldTextKept[] = "Old text kept in ";
 constexpr char kBackupExtension[] = ".bak";
 
-constexpr uint32_t kMaxWriteBuffer = 61440;
 constexpr uint16_t kInvalidFunction = 1;
 constexpr uint16_t kWriteFault = 29;
 
 const rt::Program& P() { return ed::prog(); }
-
-// The write buffer and what it holds.
-struct Output {
-  uint16_t handle;
-  FarPtr buffer;
-  uint32_t size;
-  uint32_t used;
-  bool failed;
-};
-
-bool Flush(Output& out) {
-  if (out.used == 0) return true;
-  uint16_t done = 0;
-  uint16_t error = rt::DosWrite(P(), out.handle, out.buffer, uint16_t(out.used), &done);
-  if (error != 0 || done < out.used) {
-    ReportError(error != 0 ? msg::kErrorWriting : kDiskFull);
-    out.failed = true;
-    return false;
-  }
-  out.used = 0;
-  return true;
-}
-
-bool Append(Output& out, const void* bytes, uint16_t n) {
-  if (out.used + n >= out.size && !Flush(out)) return false;
-  if (n) ed::mem().write(out.buffer.linear() + out.used, bytes, n);
-  out.used += n;
-  return true;
-}
-
-// A line's text as the file keeps it: the PC's bytes, or their UTF-8, in pieces that fit
-// even the small write buffer.
-bool AppendText(Output& out, FarPtr text, uint16_t length, bool utf8) {
-  const uint8_t* bytes = ed::mem().at(text.linear(), length);
-  if (!utf8) return Append(out, bytes, length);
-  constexpr uint16_t kPiece = sizeof ed::Files().carry / kMaxEncodedBytes;
-  uint8_t encoded[kPiece * kMaxEncodedBytes];
-  for (uint16_t done = 0; done < length; done = uint16_t(done + kPiece)) {
-    uint16_t n = length - done < kPiece ? uint16_t(length - done) : kPiece;
-    if (!Append(out, encoded, uint16_t(EncodeUtf8(bytes + done, n, encoded, ed::StandInTable())))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // The directory part of a name: up to and including its last "\".
 size_t DirectoryLength(const char* name) {
@@ -103,17 +56,9 @@ bool BackupName(const char* name, char* out, size_t room) {
 // The lines (or the block's) to an open file, committed to the disk. False after the failure
 // was shown.
 bool WriteLines(uint16_t handle, bool blockOnly) {
-  FileRingState& ring = ed::Files();
-  FileRecord& f = ring.current;
-  Output out{handle, FarPtr(), 0, 0, false};
-  uint32_t largest = rt::FarLargest(P());
-  out.size = largest < kMaxWriteBuffer ? largest : kMaxWriteBuffer;
-  if (out.size >= sizeof ring.carry) out.buffer = rt::FarAlloc(P(), out.size);
-  if (out.buffer.isNull()) {
-    out.size = sizeof ring.carry;
-    out.buffer = ed::Near(ring.carry);
-  }
-
+  FileRecord& f = ed::Files().current;
+  LineWriter out;
+  BeginLines(out, handle, f.loaded, ed::StandInTable());
   int16_t first = 1, last = f.lineCount;
   bool block = blockOnly && BlockInCurrentFile();
   if (block) {
@@ -123,9 +68,6 @@ bool WriteLines(uint16_t handle, bool blockOnly) {
     if (k.type != kLineBlock && k.type != kColumnBlock && k.endColumn <= 1) --last;
   }
   const LinePlace here = CurrentLinePlace();
-  static constexpr char kCrLf[] = "\r\n";
-  const char* lineEnd = (f.loaded & kLfOnlyFlag) ? kCrLf + 1 : kCrLf;
-  uint16_t lineEndLength = uint16_t(std::strlen(lineEnd));
   if (first <= last) {
     HeadLine();
     GotoLineNumber(first);
@@ -134,21 +76,13 @@ bool WriteLines(uint16_t handle, bool blockOnly) {
       FarPtr text = LineText(block, &length);
       // A piece of a line the load split goes on without a line end, but for the last written.
       const bool goesOn = n < last && CurrentLineGoesOn();
-      if (!AppendText(out, text, length, f.loaded & kUtf8Flag) ||
-          (!goesOn && !Append(out, lineEnd, lineEndLength))) {
-        break;
-      }
+      if (!WriteLine(out, ed::mem().at(text.linear(), length), length, goesOn)) break;
       if (!NextLine()) break;
     }
   }
-  if (!out.failed) Flush(out);
-  if (!out.failed && rt::DosCommit(P(), handle) != 0) {
-    ReportError(msg::kErrorWriting);
-    out.failed = true;
-  }
-  if (out.buffer != ed::Near(ring.carry)) rt::FarFree(P(), out.buffer, out.size);
+  bool written = EndLines(out);
   ReturnToLine(here);
-  return !out.failed;
+  return written;
 }
 
 SaveState& S() { return ed::Save(); }
@@ -188,7 +122,7 @@ uint16_t WriteInPlace(bool blockOnly, bool keepBackup) {
   SaveState& s = S();
   uint16_t error = s.backup[0] ? rt::DosHostBackupCopy(P(), ed::Near(s.target), ed::Near(s.backup)) : 1;
   if (error != 0) {
-    ReportError(error == kWriteFault ? kDiskFull : msg::kErrorOpening);
+    ReportError(error == kWriteFault ? msg::kDiskFull : msg::kErrorOpening);
     return 0;
   }
   if (!WriteTextFile(s.target, false, blockOnly)) {

@@ -4,6 +4,9 @@
 
 #include "editor/base/editor.h"
 #include "editor/base/loop_state.h"
+#include "editor/model/image_recovery.h"
+#include "editor/model/swap_image.h"
+#include "editor/text/file_ring_state.h"
 #include "runtime/dos_call.h"
 #include "runtime/dos_files.h"
 #include "runtime/handlers.h"
@@ -26,9 +29,18 @@ constexpr uint16_t kErrFileExists = 80;
 
 constexpr char kNotOwn[] = "Not pt's own, left as it is: ";
 constexpr char kDeadImage[] = "A pt that ended without warning left its text in ";
+constexpr char kRecovered[] = "Unsaved text recovered from a pt that ended without warning: ";
+constexpr char kOneFile[] = " file";
+constexpr char kFiles[] = " files";
+constexpr char kOtherVersion[] = "It was left by another version of pt and is not read.";
+constexpr char kDamaged[] = "It is damaged: nothing could be taken from it.";
+constexpr char kNotWritten[] = "Its text could not be written to recovery copies: it stays.";
 
 const rt::Program& P() { return ed::prog(); }
 LoopState& L() { return ed::Loop(); }
+// A lock's bytes, written and read (the loading area is free at start-up).
+uint8_t* LockBytes() { return ed::Files().carry; }
+constexpr size_t kLockRoom = sizeof ed::Files().carry;
 
 void TagOf(uint16_t number, char* tag) {
   for (size_t i = kTagLength; i-- > 0;) {
@@ -59,30 +71,64 @@ bool Exists(const char* name) {
 // What a lock found in the swap directory is.
 enum class Lock { kLive, kDead, kNotOwn };
 
-Lock Examine(const char* session) {
+// With origin, what the lock says of the session's image (false there when it says nothing).
+Lock Examine(const char* session, ImageOrigin* origin = nullptr, bool* known = nullptr) {
   const char* lock = SessionFile(session, kLock);
   uint16_t handle = 0;
   // The hosted DOS opens a program's own file only: a link or another user's file is refused.
   if (rt::DosOpen(P(), ed::Near(lock), rt::kOpenRead, &handle) != 0) return Lock::kNotOwn;
-  uint8_t* bytes = reinterpret_cast<uint8_t*>(L().name);
+  uint8_t* bytes = LockBytes();
   uint16_t done = 0;
-  uint16_t error = rt::DosRead(P(), handle, ed::Near(bytes), sizeof L().name, &done);
+  uint16_t error = rt::DosRead(P(), handle, ed::Near(bytes), kLockRoom, &done);
   rt::DosClose(P(), handle);
   if (error != 0 || SessionOwner(bytes, done, L().ownerRecord) == 0) return Lock::kNotOwn;
+  if (origin) *known = ReadImageLine(bytes, done, origin);
   bool runs = true;
   if (rt::DosHostOwnerRuns(P(), ed::Near(L().ownerRecord), &runs) != 0) return Lock::kLive;
   return runs ? Lock::kLive : Lock::kDead;
 }
 
-// A session that ended without warning: an image it left is kept and named; without one its
-// files only take room, and go.
-void LookAtDeadSession(const char* session, PrintPiecesFn printLine) {
-  if (Exists(SessionFile(session, kImage))) {
-    printLine({kDeadImage, SessionFile(session, kImage)});
-    return;
-  }
+void RemoveSessionFiles(const char* session) {
   for (char digit : kOtherFiles) rt::DosDelete(P(), ed::Near(SessionFile(session, digit)));
   rt::DosDelete(P(), ed::Near(SessionFile(session, kLock)));
+}
+
+// A session that ended without warning: the unsaved text of the image it left becomes
+// recovery copies, and then its files go; an image that cannot be so turned (another
+// version's, a damaged one, or a disk without room for the copies) is kept and named, with
+// the reason. Without an image its files only take room, and go.
+void LookAtDeadSession(const char* session, const ImageOrigin& origin, bool known,
+                       PrintPiecesFn printLine) {
+  if (!Exists(SessionFile(session, kImage))) {
+    RemoveSessionFiles(session);
+    return;
+  }
+  uint16_t copies = 0;
+  ImageRecovery result = known ? RecoverSwapImage(SessionFile(session, kImage), origin, &copies)
+                               : ImageRecovery::kOtherLayout;
+  const char* reason = kNotWritten;
+  switch (result) {
+    case ImageRecovery::kRecovered: {
+      char count[6];
+      rt::UIntToDecimal(copies, count);
+      printLine({kRecovered, count, copies == 1 ? kOneFile : kFiles});
+      RemoveSessionFiles(session);
+      return;
+    }
+    case ImageRecovery::kNothingUnsaved:
+      RemoveSessionFiles(session);
+      return;
+    case ImageRecovery::kOtherLayout:
+      reason = kOtherVersion;
+      break;
+    case ImageRecovery::kDamaged:
+      reason = kDamaged;
+      break;
+    case ImageRecovery::kNotWritten:
+      break;
+  }
+  printLine({kDeadImage, SessionFile(session, kImage)});
+  printLine({reason});
 }
 
 // The name parts of the locks in the swap directory, looked at one by one.
@@ -103,13 +149,16 @@ void LookAtSessions(PrintPiecesFn printLine) {
   }
   rt::RestoreDta(P());
   for (size_t i = 0; i < count; ++i) {
-    if (Examine(found[i]) == Lock::kDead) LookAtDeadSession(found[i], printLine);
+    ImageOrigin origin;
+    bool known = false;
+    if (Examine(found[i], &origin, &known) == Lock::kDead) LookAtDeadSession(found[i], origin, known, printLine);
   }
 }
 
-// The lock of a new session: its owner's record behind the title line.
-bool WriteLock(uint16_t handle) {
-  char* text = L().name;
+// The lock of a new session: its owner's record behind the title line, and where its image
+// comes from.
+bool WriteLock(uint16_t handle, const ImageOrigin& origin) {
+  char* text = reinterpret_cast<char*>(LockBytes());
   size_t n = sizeof kLockTitle - 1;
   std::memcpy(text, kLockTitle, n);
   text[n++] = '\r';
@@ -117,11 +166,12 @@ bool WriteLock(uint16_t handle) {
   if (rt::DosHostOwnerRecord(P(), ed::Near(L().ownerRecord)) != 0) L().ownerRecord[0] = 0;
   L().ownerRecord[sizeof L().ownerRecord - 1] = 0;
   size_t r = std::strlen(L().ownerRecord);
-  if (n + r + 2 > sizeof L().name) r = sizeof L().name - n - 2;
+  static_assert(sizeof kLockTitle + sizeof L().ownerRecord + 2 + kImageLineBytes <= kLockRoom);
   std::memcpy(text + n, L().ownerRecord, r);
   n += r;
   text[n++] = '\r';
   text[n++] = '\n';
+  n += WriteImageLine(origin, text + n);
   uint16_t done = 0;
   bool ok = rt::DosWrite(P(), handle, ed::Near(text), uint16_t(n), &done) == 0 && done == n;
   return rt::DosClose(P(), handle) == 0 && ok;
@@ -169,7 +219,7 @@ size_t SessionOwner(const uint8_t* bytes, size_t n, char* out) {
 
 namespace {
 
-bool Claim(PrintPiecesFn printLine) {
+bool Claim(PrintPiecesFn printLine, const ImageOrigin& origin) {
   LookAtSessions(printLine);
   char session[kSessionNameLength + 1] = {};
   std::memcpy(session, kNamePrefix, kPrefixLength);
@@ -183,7 +233,7 @@ bool Claim(PrintPiecesFn printLine) {
       continue;
     }
     if (error != 0) return false;  // the directory takes no file
-    if (!WriteLock(handle)) {
+    if (!WriteLock(handle, origin)) {
       rt::DosDelete(P(), ed::Near(SessionFile(session, kLock)));
       return false;  // a full disk: no swap file would fit either
     }
@@ -199,13 +249,13 @@ bool Claim(PrintPiecesFn printLine) {
 
 }  // namespace
 
-bool ClaimSession(PrintPiecesFn printLine) {
+bool ClaimSession(PrintPiecesFn printLine, uint16_t regionSeg) {
   L().session[0] = 0;
   // A swap drive that takes no file (a write-protected one) fails quietly, as the kernel's
   // own attempts do.
   rt::SaveVectors(P());
   rt::InstallHandlers(P());
-  bool claimed = Claim(printLine);
+  bool claimed = Claim(printLine, ImageOrigin{regionSeg, P().dataSeg(), kImageLayout});
   rt::RestoreVectors(P());
   return claimed;
 }

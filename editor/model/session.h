@@ -3,10 +3,14 @@
 // on, the first whose lock it could create new), so that any number of sessions share a swap
 // directory and none ever opens, overwrites or deletes another's files. The lock, PELMAnnn.SW0,
 // is created new before the kernel makes the others and holds the owner's record (the host's
-// process id, its start time, the boot and the user). A lock whose owner no longer runs was
-// left by a session that ended without warning (killed, or the machine went down): its files
-// are never reused; a swap image it left is kept and named at each start until the user
-// removes it; a dead session with no image has its files removed. A file in the way of a new
+// process id, its start time, the boot and the user) and where the session's swap image comes
+// from (its region and data segments, the layout of its records). A lock whose owner no longer
+// runs was left by a session that ended without warning (killed, or the machine went down):
+// its files are never reused; the unsaved text of a swap image it left becomes recovery
+// copies (model/image_recovery), and then its files go; an image that cannot be read so
+// (another version's, a damaged one) or whose copies the disk does not take is kept and named
+// at each start until the user removes it; a dead session with no image has its files
+// removed. A file in the way of a new
 // session's names that no lock of the user's accounts for (a link, another user's file) is
 // left as it is, said so, and the next name part taken.
 #include <cstddef>
@@ -19,10 +23,11 @@ inline constexpr size_t kSessionNameLength = 8;
 using PrintPiecesFn = void (*)(std::initializer_list<const char*> pieces);
 
 // At start-up, before going resident: the swap directory's sessions are looked at (dead ones
-// named or cleared), and a name part claimed, into the loop state's session (for the kernel).
+// recovered, named or cleared), and a name part claimed, into the loop state's session (for
+// the kernel); its lock says that the image will be the region from regionSeg on.
 // False when the swap directory takes no lock; the kernel then uses its own name part (and
 // finds the directory takes no swap file either).
-bool ClaimSession(PrintPiecesFn printLine);
+bool ClaimSession(PrintPiecesFn printLine, uint16_t regionSeg);
 // The lock goes when pt does not go resident after all (the kernel removes it otherwise).
 void ReleaseSession();
 

@@ -82,6 +82,9 @@ class Scenario : public ::testing::Test {
     return code;
   }
 
+  // Whether every step has run (for a session driven without run()).
+  bool allStepsRan() const { return steps_.empty(); }
+
   // The screen as video memory holds it (1-based cells).
   int rows() { return pc.bios()->rows(); }
   int columns() { return pc.bios()->columns(); }

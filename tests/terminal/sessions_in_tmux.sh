@@ -4,8 +4,8 @@
 # - a link planted at a swap file's name is refused and its target left as it was;
 # - two sessions keep apart: each pops up its own file, ending one leaves the other's files;
 # - SIGTERM while the editor is up after the shell ended keeps the text;
-# - a session killed without warning leaves its swap image, which the next start names and
-#   never reuses.
+# - a session killed without warning leaves its swap image, whose unsaved text the next start
+#   turns into a recovery copy.
 # Exit 77 (skipped) without tmux.
 . "$(dirname "$0")/tmux_session.sh"
 
@@ -88,17 +88,20 @@ for f in pelma000.sw0 pelma000.sw1 pelma000.sw2 pelma000.sw3; do
 done
 cmp -s "$work/one.txt" <(printf 'first\r\n') || fail "one.txt changed"
 
-# The second, killed without warning while hidden: its image stays; the next start names it
-# and takes another name part.
-image="$(md5sum <"$work/pelma000.sw1")"
+# The second, killed without warning while hidden: the next start turns the unsaved text of
+# its image into a recovery copy, says so, and then removes the dead session's files.
 pid_b="$(pt_of b)"
 kill -KILL "$pid_b"
 await_gone "$pid_b" "SIGKILL"
 tm kill-session -t b
 start_pt c one.txt
-await_in c 'A pt that ended without warning left its text in c:\pelma000.sw1'
-[ "$(md5sum <"$work/pelma000.sw1")" = "$image" ] || fail "the dead session's image was overwritten"
-[ -f "$work/pelma001.sw1" ] || fail "the new session did not take another name part: $(ls "$work")"
+await_in c 'Unsaved text recovered from a pt that ended without warning: 1 file'
+await_in c 'Unsaved text of c:\two.txt is kept in c:\pelmatsr.r'
+copy="$(cd "$work" && grep -l 'two.txt' pelmatsr.n?? | sed 's/\.n/.r/')"
+[ -n "$copy" ] || fail "no copy of two.txt: $(ls "$work")"
+expect_file "$copy" '2second\r\n'
+cmp -s "$work/two.txt" <(printf 'second\r\n') || fail "two.txt changed"
+[ "$(grep -c 'without warning' <<<"$(tm capture-pane -p -t c)")" = 1 ] || fail "the dead session was named as well"
 tm send-keys -t c exit Enter
 await_in c "EXIT=0"
 echo "sessions_in_tmux: ok"
