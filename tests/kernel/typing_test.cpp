@@ -17,7 +17,7 @@ constexpr uint8_t kScanQ = 0x10;
 constexpr uint16_t kDataSeg = 0x0050;  // the test program's data: below DOS, left alone
 constexpr uint8_t kWords = 0x00, kBytes = 0x01, kThenCopyFile = 0x80;
 
-class Typing : public KernelTest {
+class KeyTyping : public KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
@@ -103,7 +103,7 @@ class Typing : public KernelTest {
   void pressTypingHotkey() { press(kScanQ, kAlt | kLeftShift); }
 };
 
-TEST_F(Typing, TypeKeysTakesOneJobAtATime) {
+TEST_F(KeyTyping, TypeKeysTakesOneJobAtATime) {
   EXPECT_EQ(typeKeys({}, 2), kTypingRefused);  // nothing to type
   EXPECT_TRUE(typingOver());
   EXPECT_EQ(typeKeys({0x1E61, 0x3062}, 2), 0);
@@ -117,7 +117,7 @@ TEST_F(Typing, TypeKeysTakesOneJobAtATime) {
   EXPECT_EQ(runTyping(10).keys, (std::vector<uint16_t>{0x2E63}));
 }
 
-TEST_F(Typing, CharactersBecomeTheKeysOfAUsKeyboard) {
+TEST_F(KeyTyping, CharactersBecomeTheKeysOfAUsKeyboard) {
   struct Case {
     uint8_t ch;
     uint16_t key;
@@ -142,7 +142,7 @@ TEST_F(Typing, CharactersBecomeTheKeysOfAUsKeyboard) {
   EXPECT_EQ(runTyping(20).keys, expected);
 }
 
-TEST_F(Typing, ThePaceSaysHowManyKeysATickTypes) {
+TEST_F(KeyTyping, ThePaceSaysHowManyKeysATickTypes) {
   const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789";  // more than the buffer holds
   struct Case {
     uint8_t pace;
@@ -159,7 +159,7 @@ TEST_F(Typing, ThePaceSaysHowManyKeysATickTypes) {
   }
 }
 
-TEST_F(Typing, PaceThreeHandsOneKeyToEachKeyboardCall) {
+TEST_F(KeyTyping, PaceThreeHandsOneKeyToEachKeyboardCall) {
   ASSERT_EQ(typeText("abc", 3), 0);
   tick();
   tick();  // the slot is taken: the next key waits
@@ -176,7 +176,7 @@ TEST_F(Typing, PaceThreeHandsOneKeyToEachKeyboardCall) {
 
 // The hotkey drops the keys left; whichever comes first, the next TypeKeys or a pop-up,
 // hears of it.
-TEST_F(Typing, TheHotkeyCancelsAJob) {
+TEST_F(KeyTyping, TheHotkeyCancelsAJob) {
   for (bool popupFirst : {false, true}) {
     SCOPED_TRACE(popupFirst ? "pop-up first" : "TypeKeys first");
     ASSERT_EQ(typeText("abcdefgh", 0), 0);
@@ -200,7 +200,7 @@ TEST_F(Typing, TheHotkeyCancelsAJob) {
 
 // ---- The copy file ----
 
-TEST_F(Typing, TheTypingHotkeyTypesTheCopyFileWithCrLfAsCr) {
+TEST_F(KeyTyping, TheTypingHotkeyTypesTheCopyFileWithCrLfAsCr) {
   registerTypingHotkey();
   writeCopyFile("one\r\ntwo\r\nthree\n");
   pressTypingHotkey();
@@ -216,7 +216,7 @@ TEST_F(Typing, TheTypingHotkeyTypesTheCopyFileWithCrLfAsCr) {
   EXPECT_TRUE(typingOver());
 }
 
-TEST_F(Typing, CopyFilesOfChunkSizes) {
+TEST_F(KeyTyping, CopyFilesOfChunkSizes) {
   std::mt19937 random(7);
   auto text = [&](size_t n) {
     std::string s;
@@ -261,7 +261,7 @@ TEST_F(Typing, CopyFilesOfChunkSizes) {
 
 // Format bit 7: when the job is typed and the program has taken its keys, the kernel asks
 // for the pop-up that types the copy file.
-TEST_F(Typing, AJobMayGoOnWithTheCopyFile) {
+TEST_F(KeyTyping, AJobMayGoOnWithTheCopyFile) {
   writeCopyFile("file");
   pc.mem.write(FarPtr(kDataSeg, 0).linear(), "job ", 4);
   ASSERT_EQ(callTypeKeys(4, 0, 2, kBytes | kThenCopyFile), 0);
@@ -278,7 +278,7 @@ TEST_F(Typing, AJobMayGoOnWithTheCopyFile) {
   EXPECT_EQ(loopCalls, 0);
 }
 
-TEST_F(Typing, AMissingCopyFileEndsTheTypingWithoutAWord) {
+TEST_F(KeyTyping, AMissingCopyFileEndsTheTypingWithoutAWord) {
   registerTypingHotkey();
   pressTypingHotkey();
   ASSERT_TRUE(requested());
@@ -289,7 +289,7 @@ TEST_F(Typing, AMissingCopyFileEndsTheTypingWithoutAWord) {
   EXPECT_EQ(loopCalls, 0);
 }
 
-TEST_F(Typing, TheTypingHotkeyCancelsTheCopyFileForGood) {
+TEST_F(KeyTyping, TheTypingHotkeyCancelsTheCopyFileForGood) {
   registerTypingHotkey();
   std::string text(1000, 'x');
   writeCopyFile(text);
@@ -310,7 +310,7 @@ TEST_F(Typing, TheTypingHotkeyCancelsTheCopyFileForGood) {
 }
 
 // Alt+Q while the next chunk is due: the editor comes up, and the chunk is typed after it.
-TEST_F(Typing, AChunkDueWhileTheEditorIsUpFollowsIt) {
+TEST_F(KeyTyping, AChunkDueWhileTheEditorIsUpFollowsIt) {
   registerTypingHotkey();
   std::string text = std::string(300, 'x');
   writeCopyFile(text);
