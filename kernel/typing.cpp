@@ -149,7 +149,8 @@ void FeedTypedKeys(Kernel& k) {
   UpdateTickWants(k);
 }
 
-bool TypingInProgress(const KernelState& s) { return s.typing.count != 0; }
+// The countdown to the next chunk belongs to the job: the copy file is still being typed.
+bool TypingInProgress(const KernelState& s) { return s.typing.count != 0 || s.typing.countdown != 0; }
 
 void CancelTyping(Kernel& k) {
   TypingJob& job = k.s().typing;

@@ -25,9 +25,9 @@ uint16_t TypedKeyWord(uint8_t ch);
 // the pop-up that reads the next chunk of the copy file.
 void FeedTypedKeys(Kernel& k);
 
-// Keys remain to be typed.
+// Keys remain to be typed, or the next chunk of the copy file is due when they are taken.
 bool TypingInProgress(const KernelState& s);
-// The hotkey while keys remain: the job is dropped, and the next TypeKeys or pop-up hears of it.
+// The hotkey meanwhile: the job is dropped, and the next TypeKeys or pop-up hears of it.
 void CancelTyping(Kernel& k);
 // At the start of a pop-up: true when the hotkey cancelled typing, which ends the copy
 // file's typing as well (the marker is cleared).

@@ -289,38 +289,53 @@ TEST_F(KeyTyping, AMissingCopyFileEndsTheTypingWithoutAWord) {
   EXPECT_EQ(loopCalls, 0);
 }
 
+// Pressed again while the keys of a chunk are typed, or while the next chunk is due, the
+// typing hotkey stops the copy file; its next press types it from the start.
 TEST_F(KeyTyping, TheTypingHotkeyCancelsTheCopyFileForGood) {
   registerTypingHotkey();
   std::string text(1000, 'x');
   writeCopyFile(text);
-  pressTypingHotkey();
-  idle();
-  tick();
-  std::vector<uint16_t> typed = readAll();
-  ASSERT_EQ(typed.size(), 15u);
-  // A program's job waits its turn.
-  EXPECT_EQ(typeText("abc", 2, 0x100), kTypingRefused);
-  pressTypingHotkey();
-  Run rest = runTyping(200);
-  EXPECT_TRUE(rest.keys.empty());
-  EXPECT_TRUE(typingOver());
-  // Its next press types the file from its start.
+  for (bool keysLeft : {true, false}) {
+    SCOPED_TRACE(keysLeft ? "keys left" : "the next chunk due");
+    pressTypingHotkey();
+    idle();
+    tick();
+    EXPECT_EQ(readAll().size(), 15u);
+    // A program's job waits its turn.
+    EXPECT_EQ(typeText("abc", 2, 0x100), kTypingRefused);
+    while (!keysLeft && state().typing.count != 0) {
+      tick();
+      readAll();
+    }
+    pressTypingHotkey();
+    Run rest = runTyping(200);
+    EXPECT_TRUE(rest.keys.empty());
+    EXPECT_TRUE(typingOver());
+    EXPECT_EQ(loopCalls, 0);
+  }
   pressTypingHotkey();
   EXPECT_EQ(Characters(runTyping(2000).keys), text);
 }
 
-// Alt+Q while the next chunk is due: the editor comes up, and the chunk is typed after it.
-TEST_F(KeyTyping, AChunkDueWhileTheEditorIsUpFollowsIt) {
+// The pop-up of the next chunk refused (DOS busy all along): the copy file waits, and the
+// editor's next pop-up types the chunk after the editor.
+TEST_F(KeyTyping, ARefusedChunkFollowsTheEditor) {
   registerTypingHotkey();
   std::string text = std::string(300, 'x');
   writeCopyFile(text);
   pressTypingHotkey();
   idle();
   std::vector<uint16_t> keys;
-  while (state().typing.count != 0) {
+  while (!requested()) {
     tick();
     for (uint16_t k : readAll()) keys.push_back(k);
   }
+  uint32_t inDos = state().block.inDos.linear();
+  pc.mem.wb(inDos, 2);
+  for (int i = 0; i < 8; ++i) idle();
+  EXPECT_FALSE(requested());
+  pc.mem.wb(inDos, 0);
+  EXPECT_EQ(keys.size(), 256u);
   press(kScanQ, kAlt);
   idle();
   EXPECT_EQ(loopCalls, 1);
