@@ -105,7 +105,8 @@ bool answerInfoOption(int argc, char** argv) {
       "  PT_XMS_KB       extended memory in KB, 0 for none (default 8192)\n"
       "  PT_PRN          printer: |command arguments, or a file to append to (default none)\n"
       "  PT_DOS_VERSION  the DOS version programs see (default 5.0)\n"
-      "  PT_SESSION      popup: the editor alone, at once; leaving it ends pt\n",
+      "  PT_SESSION      popup: the editor alone, at once; leaving it ends pt\n"
+      "  PT_TYPING_HOTKEY  the key that types pelma.cpy into the shell (default Alt-Shift-Q)\n",
       hotkey.c_str());
   return true;
 }

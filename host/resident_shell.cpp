@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 
 #include <cstdio>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "host/command_processor.h"
 #include "host/terminal_shell.h"
+#include "host/typed_keys.h"
+#include "host/typing_hotkey.h"
 #include "kernel/service.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
@@ -25,7 +28,10 @@ namespace ed {
 
 namespace {
 
-constexpr uint8_t kReadCharNoEcho = 0x08;
+// DOS 07h: a character without echo, a Ctrl-C among the typed keys as any other.
+constexpr uint8_t kReadCharDirect = 0x07;
+// While the shell's terminal has no room for typed keys, how often it is offered them again.
+constexpr int kRoomRetryMs = 10;
 
 // The shell as the terminal host's child.
 class ShellChild : public ShellSessionChild {
@@ -60,6 +66,12 @@ bool IsHotkey(const kernel::ResidentKernel& k, const KeyEvent& key) {
 int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, TerminalShell* children) {
   int code;
   uint16_t instance;
+  std::optional<TypingHotkey> typingHotkey;
+  std::string error;
+  if (!ReadTypingHotkey(typingHotkey, error)) {
+    std::fprintf(stderr, "pt: %s\n", error.c_str());
+    return -1;
+  }
   // What the start-up asks or tells (an error box of the load, a prompt) is answered on the
   // editor's screen, as at a pop-up; when PT.EXE has gone resident, the terminal is the
   // shell's, under the start-up lines.
@@ -76,7 +88,6 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, Termin
   }
   auto [rows, columns] = host.terminalSize();
   ShellSession shell(rows, columns);
-  std::string error;
   // A pt started in the shell finds this one (without it, that pt would go resident in its
   // own PC under this shell).
   ResidentMarker marker;
@@ -91,6 +102,7 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, Termin
   }
   ShellChild child(shell);
   kernel::ResidentKernel ptKernel(pc, instance);
+  if (typingHotkey) ptKernel.registerTypingHotkey(typingHotkey->scan, typingHotkey->shift);
 
   // The hotkey goes to the PC, with the shell's screen in video memory and DOS in the
   // directory the shell's foreground job works in.
@@ -123,9 +135,18 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, Termin
   });
   host.setChild(&child);
 
-  // DOS's prompt waits for a key; the kernel pops up from its idle calls.
+  // DOS's prompt waits for a key; the kernel pops up from its idle calls. What is typed into
+  // the keyboard buffer (the copy file) goes to the shell, a key once its terminal took the last.
+  TypedKeys typed(shell);
   while (!child.hasEnded() && !host.terminalGone()) {
-    IntCall(pc, vec::kDos, {.ax = HighLow(kReadCharNoEcho, 0)});
+    if (!typed.ready()) {
+      pc.idle(kRoomRetryMs);
+      shell.flushKeys();
+      continue;
+    }
+    uint8_t byte = IntCall(pc, vec::kDos, {.ax = HighLow(kReadCharDirect, 0)}).al();
+    if (child.hasEnded() || host.terminalGone()) break;
+    typed.take(byte);
   }
   int status;
   if (host.terminalGone()) {

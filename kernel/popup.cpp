@@ -6,6 +6,7 @@
 
 #include "kernel/service_internal.h"
 #include "kernel/swap.h"
+#include "kernel/typing.h"
 #include "runtime/beep.h"
 
 namespace kernel {
@@ -18,7 +19,6 @@ constexpr uint16_t kRefusalHz[] = {1056, 1008, 960, 912, 864, 816, 768};
 constexpr uint8_t kRefusalLimit = 8;
 constexpr uint8_t kIdleTicksForPoll = 8;
 constexpr uint8_t kGraphicsTicks = 32;
-constexpr uint16_t kSwitchKey = 0x7000;
 namespace bda = bios::bda;
 
 // DOS functions in 0Dh..63h that are not marked as unsafe.
@@ -38,10 +38,8 @@ void RequestPopup(Kernel& k) {
   UpdateTickWants(k);
 }
 
-// The key the switch protocol types: straight into the BIOS ring.
-void TypeSwitchKey(Kernel& k) {
-  IntCall(k.pc(), vec::kKeyboard, {.ax = 0x0500, .cx = kSwitchKey});
-}
+// The key the switch protocol types, a key word at the timer's next tick.
+void TypeSwitchKey(Kernel& k) { AcceptTypingJob(k, 1, k.far(&k.s().switchKey), 0, 0); }
 
 // ---- INT 08h, 13h, 1Ch ----
 
@@ -62,6 +60,7 @@ void Int08(Kernel& k, Regs& r) {
   pc.sti();
   KernelState& s = k.s();
   if (s.graphicsCountdown != 0 && --s.graphicsCountdown == 0) RequestPopup(k);
+  FeedTypedKeys(k);
   pc.ss = ss;
   pc.sp = sp;
   b.handlers &= uint8_t(~kRunning08);
@@ -102,6 +101,7 @@ void Int09(Kernel& k, Regs& r) {
     Chain(k, kHook09, r);
     return;
   }
+  if (TypingInProgress(k.s())) CancelTyping(k);
   RequestPopup(k);
   if (k.s().triggerScan == 0) {
     Chain(k, kHook09, r);
@@ -279,10 +279,15 @@ void RunEditingLoop(Kernel& k) {
 void PopupCore(Kernel& k) {
   KernelState& s = k.s();
   Pc& pc = k.pc();
-  // Any other code types the copy file, which this kernel does not offer. Only a program
-  // asks for the text to be kept.
+  // Typing cancelled by the hotkey ends the copy file's typing too; the pop-up of a typing
+  // hotkey that cancelled it types nothing more.
+  bool cancelled = TakeTypingCancel(k);
+  // Any other code types the copy file. Only a program asks for the text to be kept.
   bool keepText = s.popupCode == kPopupKeepText && k.flag(kRequestedByProgram);
-  if (s.popupCode != kPopupEditor && !keepText) return;
+  if (s.popupCode != kPopupEditor && !keepText) {
+    if (!cancelled) TypeCopyFileChunk(k);
+    return;
+  }
   s.programMask = pc.in(io::kPicMask);
   pc.out(io::kPicMask, s.editorMask);
   SavePointerIn(k);
@@ -327,6 +332,8 @@ void PopupCore(Kernel& k) {
   SavePointerOut(k);
   k.s().editorMask = pc.in(io::kPicMask);
   pc.out(io::kPicMask, k.s().programMask);
+  // A chunk whose pop-up was refused, or that came due while the editor was up.
+  if (CopyFileTyping(k.s()) && !keepText) TypeCopyFileChunk(k);
 }
 
 void SetDta(Kernel& k, FarPtr dta) {
@@ -582,7 +589,9 @@ void RefusalBeep(Kernel& k) {
 }
 
 void UpdateTickWants(Kernel& k) {
-  k.pc().wantTicks = (k.flag(kPopupRequested) && !k.flag(kPoppedUp)) || k.s().graphicsCountdown != 0;
+  const KernelState& s = k.s();
+  k.pc().wantTicks = (k.flag(kPopupRequested) && !k.flag(kPoppedUp)) || s.graphicsCountdown != 0 ||
+                     s.typing.count != 0 || s.typing.countdown != 0;
 }
 
 bool DosSafe(const Kernel& k) {

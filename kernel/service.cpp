@@ -8,6 +8,7 @@
 #include "kernel/popup.h"
 #include "kernel/service_internal.h"
 #include "kernel/swap.h"
+#include "kernel/typing.h"
 
 namespace kernel {
 
@@ -18,6 +19,10 @@ constexpr uint8_t kLastFunction = 47;
 namespace bda = bios::bda;
 constexpr uint8_t kSkbi[] = {0x53, 0x4B, 0x42, 0x49};
 constexpr int kPatchSearchBytes = 100;
+constexpr uint16_t kSwitchKey = 0x7000;
+// In the current directory of the current drive.
+constexpr char kCopyFileName[] = "PELMA.CPY";
+static_assert(sizeof kCopyFileName <= kCopyFileNameBytes);
 
 Kernel Of(const rt::Program& p) { return Kernel(p.pc(), p.codeSeg()); }
 
@@ -96,9 +101,9 @@ bool Resize(Kernel& k, uint16_t paragraphs) {
 
 void RegisterHotkeyTable(Kernel& k) {
   KernelState& s = k.s();
-  FarPtr table = k.far(&s.hotkey);
+  FarPtr table = k.far(s.hotkeys);
   IntCall(k.pc(), vec::kMultiplex,
-          {.ax = kServiceAx, .bx = 5, .cx = s.identity.instance, .dx = HighLow(0, 1),
+          {.ax = kServiceAx, .bx = kSetHotkeyTable, .cx = s.identity.instance, .dx = HighLow(0, 1),
            .si = table.off, .ds = table.seg});
 }
 
@@ -126,11 +131,13 @@ void LoadKernelImage(Memory& m, uint16_t codeSeg) {
   s.options.typingPace = 2;
   s.options.hotkeyShiftMask = bda::kAlt;
   s.options.hotkeyScanCode = 0x10;  // Q
-  s.hotkey = {0x10, bda::kAlt, 1};
+  s.hotkeys[0] = {0x10, bda::kAlt, kPopupEditor};
   s.block.one = 1;
   std::memcpy(s.identity.id, kId, sizeof s.identity.id);
   s.refusals = 8;
   s.singleSlotKey = 0xFFFF;
+  s.switchKey = kSwitchKey;
+  std::memcpy(s.copyFileName, kCopyFileName, sizeof kCopyFileName);
   s.vectorHandle = -1;
   s.childFile = -1;
 }
@@ -171,7 +178,7 @@ void SetKernelOption(const rt::Program& p, int index, FarPtr value) {
     case 5: m.read(value.linear(), s.options.sessionName, sizeof s.options.sessionName); break;
     default: return;
   }
-  s.hotkey = {s.options.hotkeyScanCode, s.options.hotkeyShiftMask, 1};
+  s.hotkeys[0] = {s.options.hotkeyScanCode, s.options.hotkeyShiftMask, kPopupEditor};
 }
 
 void GoResident(const rt::Program& p, uint16_t total) {
@@ -369,7 +376,7 @@ void KernelService(Kernel& k, Regs& r) {
     case 4:
       PointAt(r, k.far(&s.block));
       break;
-    case 5:
+    case kSetHotkeyTable:
       s.hotkeyTable = FarPtr(r.ds, r.si);
       s.hotkeyCount = r.dl();
       k.setFlags(kHotkeyTableRegistered);
@@ -411,6 +418,9 @@ void KernelService(Kernel& k, Regs& r) {
     case kGetInfo:
       GetInfo(k, r);
       break;
+    case kTypeKeys:
+      TypeKeys(k, r);
+      return;
     case kExecProgram:
       ExecProgram(k, r);
       return;
@@ -470,7 +480,7 @@ namespace {
 const KernelState& StateAt(Pc& pc, FarPtr at) { return *pc.mem.as<KernelState>(at); }
 }  // namespace
 
-ResidentKernel::ResidentKernel(Pc& pc, uint16_t instance) : pc_(&pc) {
+ResidentKernel::ResidentKernel(Pc& pc, uint16_t instance) : pc_(&pc), instance_(instance) {
   Regs r;
   r.ax = kServiceAx;
   r.bx = kGetIdentity;
@@ -488,6 +498,15 @@ bool ResidentKernel::popupRequested() const {
 
 bool ResidentKernel::isHotkey(uint8_t scan, uint8_t shift) const {
   return MatchingHotkey(pc_->mem, StateAt(*pc_, state_), scan, shift).has_value();
+}
+
+void ResidentKernel::registerTypingHotkey(uint8_t scan, uint8_t shift) {
+  KernelState& s = *pc_->mem.as<KernelState>(state_);
+  s.hotkeys[1] = {scan, shift, kPopupTypeCopyFile};
+  FarPtr table = FarPtr::fromLinear(state_.linear() + offsetof(KernelState, hotkeys));
+  IntCall(*pc_, vec::kMultiplex,
+          {.ax = kServiceAx, .bx = kSetHotkeyTable, .cx = instance_, .dx = HighLow(0, kHotkeySlots),
+           .si = table.off, .ds = table.seg});
 }
 
 }  // namespace kernel

@@ -46,14 +46,20 @@ inline constexpr uint16_t kInstallationCheck = 0;  // DS:SI the id: AX FFFFh, CL
 inline constexpr uint16_t kGetIdentity = 1;        // ES:BX the identity block
 inline constexpr uint16_t kRequestUninstall = 18;
 inline constexpr uint16_t kGetInfo = 32;           // ES:DI a code word, the answer word behind
+inline constexpr uint16_t kSetHotkeyTable = 5;     // DS:SI the table of triples, DL their count
+inline constexpr uint16_t kTypeKeys = 33;          // SI keys at ES:DI, DL the pace, DH the format
 inline constexpr uint16_t kRequestPopup = 34;      // DI the pop-up code
 // What service 32 answers: the version, or 1 while the editor's files hold unsaved changes.
 inline constexpr uint16_t kInfoVersion = 0;
 inline constexpr uint16_t kInfoUnsavedChanges = 1;
 // Pop-up codes (service 34, the hotkey table): 1 opens the editor; 2, asked by a program
 // whose session ends, has the editor keep its unsaved text on disk, with no screen.
+// Any other code types the copy file, PELMA.CPY, into the program in the foreground: 3 is the
+// typing hotkey's, 99h the kernel's own when a chunk has been typed and the next one is due.
 inline constexpr uint8_t kPopupEditor = 1;
 inline constexpr uint8_t kPopupKeepText = 2;
+inline constexpr uint8_t kPopupTypeCopyFile = 3;
+inline constexpr uint8_t kPopupNextChunk = 0x99;
 
 // Service 37 (Checkpoint), asked by the editor while it is up and its keys pause: the
 // editor's image as it is now is written as swap file 1 (with EMS and XMS too), through a
@@ -129,8 +135,13 @@ class ResidentKernel {
   // hotkeys: the primary key or an entry of the registered hotkey table.
   bool isHotkey(uint8_t scan, uint8_t shift) const;
 
+  // Registers (service 5) the kernel's table of two hotkeys: the editor's, and this one
+  // (scan code, BIOS shift bits), which types the copy file.
+  void registerTypingHotkey(uint8_t scan, uint8_t shift);
+
  private:
   Pc* pc_;
+  uint16_t instance_;
   FarPtr state_;  // the kernel's resident data
 };
 

@@ -74,6 +74,20 @@ struct KernelOptions {
 struct HotkeyTriple {
   uint8_t scan, shift, code;
 };
+// The kernel's own hotkey table: the editor's hotkey, and room for one that types the copy file.
+inline constexpr size_t kHotkeySlots = 2;
+
+// One typing job at a time (service 33, the switch key, a chunk of the copy file).
+struct TypingJob {
+  Le16 count;         // keys left
+  FarPtr data;        // the next one
+  uint8_t pace;       // 0, 1 a key a tick; 2 and above as many as the buffer takes; 3 the single slot
+  uint8_t format;     // 0 key words, else characters
+  uint8_t countdown;  // ticks of an empty buffer left before the copy file's next chunk
+  uint8_t cancelled;  // by the hotkey; told by the next TypeKeys or pop-up
+};
+inline constexpr size_t kCopyChunkBytes = 256;
+inline constexpr size_t kCopyFileNameBytes = 10;
 
 // What service 4 points at.
 struct StateBlock {
@@ -106,7 +120,7 @@ struct XmsMove {
 
 struct KernelState {
   KernelOptions options;
-  HotkeyTriple hotkey;           // the one-entry table registered at going resident
+  HotkeyTriple hotkeys[kHotkeySlots];  // registered at going resident with the editor's alone
   uint8_t primaryScan, primaryShift;
   Le16 flags;                // the state word
   StateBlock block;
@@ -151,6 +165,15 @@ struct KernelState {
   uint8_t hercules;              // 0 not tested, 1 present, 2 absent
   uint8_t extendedKeyboard;
   Le16 singleSlotKey;
+  Le16 switchKey;                // the key word the graphics protocol types
+
+  // Typing keys, and the copy file typed a chunk at a time. Its read offset has 32 bits: a
+  // file longer than 64 KB is typed whole.
+  TypingJob typing;
+  uint8_t copyFileActive;
+  Le32 copyFileOffset;
+  char copyFileName[kCopyFileNameBytes];
+  uint8_t copyChunk[kCopyChunkBytes];
 
   // Swapping.
   uint8_t medium;

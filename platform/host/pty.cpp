@@ -254,6 +254,8 @@ int PseudoTerminal::wait() {
   return status_;
 }
 
+bool PseudoTerminal::mode(termios& out) const { return master_ >= 0 && ::tcgetattr(master_, &out) == 0; }
+
 std::string PseudoTerminal::foregroundDirectory() const {
   if (master_ < 0) return {};
   pid_t group = ::tcgetpgrp(master_);

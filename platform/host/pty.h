@@ -58,6 +58,9 @@ class PseudoTerminal {
   // The working directory of the process group in the foreground of the terminal (the
   // shell itself at its prompt, a program it runs otherwise); empty when unknown.
   std::string foregroundDirectory() const;
+  // The terminal settings the program has now (its line discipline's mode). False when
+  // there is no terminal.
+  bool mode(termios& out) const;
 
  private:
   void reaped(int rawStatus);

@@ -31,6 +31,7 @@ class ShellSession {
   int masterFd() const { return pty_.masterFd(); }
   int exitFd() const { return pty_.exitFd(); }
   bool running() const { return pty_.running(); }
+  pid_t pid() const { return pty_.pid(); }
 
   // Output: what the host read from masterFd() and passed to the terminal.
   void sawOutput(const uint8_t* bytes, size_t n) {
@@ -40,6 +41,10 @@ class ShellSession {
   // Keys: what the master cannot take now waits for the next flushKeys().
   void sendKeys(const uint8_t* bytes, size_t n);
   void flushKeys();
+  // Keys the master has not taken yet.
+  bool keysWaiting() const { return !keys_.empty(); }
+  // The program's terminal settings now.
+  bool terminalMode(termios& out) const { return pty_.mode(out); }
   // The terminal's new size reaches the program and the shadow at once.
   void resize(int rows, int columns);
 

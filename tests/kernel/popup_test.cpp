@@ -197,6 +197,7 @@ TEST_F(Popup, GraphicsModes) {
     pc.Int(0x16, a);
     requestByProgram();
     idle();
+    tick();  // the switch key is typed at the timer's next tick
     EXPECT_EQ(loopCalls, 0) << c.what;
     EXPECT_FALSE(requested()) << c.what;
     EXPECT_EQ(host.tones().empty(), c.typesSwitchKey) << c.what;
@@ -207,13 +208,14 @@ TEST_F(Popup, GraphicsModes) {
     EXPECT_EQ(key.ax, 0x7000);
     // The program goes to a text mode; 32 ticks on the pop-up is asked for again.
     pc.mem.wb(0x449, 0x03);
-    for (int t = 0; t < 31; ++t) tick();
+    for (int t = 0; t < 30; ++t) tick();
     EXPECT_FALSE(requested());
     tick();
     EXPECT_TRUE(requested());
     idle();
     EXPECT_EQ(loopCalls, 1);
     // ... and it is sent back to graphics when the pop-up is over.
+    tick();
     pc.Int(0x16, key);
     EXPECT_EQ(key.ax, 0x7000);
   }

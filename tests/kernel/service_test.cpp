@@ -82,7 +82,6 @@ TEST_F(Resident, ServicesItDoesNotOfferOrWithAWrongInstanceArePassedOn) {
   for (uint16_t bx = 6; bx <= 15; ++bx) passed.push_back({kServiceAx, bx, 0});
   for (uint16_t bx = 23; bx <= 31; ++bx) passed.push_back({kServiceAx, bx, 0});
   for (uint16_t bx = kCheckpoint + 1; bx <= 47; ++bx) passed.push_back({kServiceAx, bx, 0});
-  passed.push_back({kServiceAx, 33, 0});  // typing keys is not offered
   for (const Case& c : passed) {
     passedOn.clear();
     Regs r;
