@@ -11,6 +11,7 @@
 #include "editor/ui/key_reader.h"
 #include "editor/commands/files/edit_files.h"
 #include "editor/commands/files/file_commands.h"
+#include "editor/commands/files/open_requests.h"
 #include "editor/model/file_ring.h"
 #include "editor/display/painter.h"
 #include "editor/display/video.h"
@@ -171,6 +172,13 @@ void FollowResizeWhileUp() {
   RefreshWindow();
 }
 
+// What the loop's wait for a command attends to: the screen's size, and files the host
+// hands over meanwhile (the first of them shown at once).
+void WhileWaitingForCommand() {
+  FollowResizeWhileUp();
+  if (TakeOpenRequests()) RefreshWindow();
+}
+
 }  // namespace
 
 void EditingLoop() {
@@ -188,7 +196,7 @@ void EditingLoop() {
     ResetWindows();
   }
   TakeScreenSize();
-  SetEditWaitHook(FollowResizeWhileUp);
+  SetEditWaitHook(WhileWaitingForCommand);
   WidenForStatus(true);
   TakePopupDirectory();
   // A start-up macro plays before the first key.
@@ -198,6 +206,8 @@ void EditingLoop() {
     Reissue(play);
   }
   SetCursorShape(1);
+  // Files handed over for this pop-up come before the prompt that an empty ring would ask.
+  TakeOpenRequests();
   if (FileCount() == 0) {
     EditFile(kInnerCall);
     RequestRepaint(Repaint::Status);

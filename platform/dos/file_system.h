@@ -77,7 +77,8 @@ class FileSystem {
   // whatever had that name.
   // AL = 02h owner record: ES:DI gets (kOwnerRecordBytes, NUL-terminated) a line that names
   // this process, for the files of a session it starts; AL = 03h owner check: DS:DX such a
-  // record, AX = 1 while the process it names runs, 0 when it has ended.
+  // record, AX = 1 while the process it names runs, 0 when it has ended. AL = 04h to 06h:
+  // the files the host asks the program to open (platform/dos/open_requests.h).
   static constexpr uint16_t kHostChanged = 0x01, kHostInPlace = 0x02;
   static constexpr size_t kOwnerRecordBytes = 128;
 

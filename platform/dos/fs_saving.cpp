@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/dos/file_system.h"
+#include "platform/dos/open_requests.h"
 #include "platform/host/process_owner.h"
 
 namespace dos {
@@ -132,7 +133,10 @@ void FileSystem::hostFiles(Regs& r) {
       r.ax = host_process::ownerRuns(record) ? 1 : 0;
       return Dos::succeed(r);
     }
-    default: return dos_.fail(r, kErrInvalidFunction);
+    default:
+      // The files the host asks the program to open.
+      if (dos_.openRequests().serve(dos_.pc().mem, r)) return;
+      return dos_.fail(r, kErrInvalidFunction);
   }
 }
 
