@@ -16,10 +16,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editor/app/pt_program.h"
 #include "editor/base/config_area.h"
 #include "host/command_processor.h"
+#include "host/open_client.h"
 #include "host/resident_shell.h"
 #include "host/terminal_shell.h"
 #include "platform/bios/bios.h"
@@ -86,6 +88,7 @@ bool answerInfoOption(int argc, char** argv) {
   std::string hotkey = configText(cfg.HotkeyName);
   std::printf(
       "Usage: pt [FILE...] [-Nline] [-Lmacrofile] [-Emacrofile]\n"
+      "       pt --open FILE... | --wait FILE...\n"
       "       pt --help | --version\n"
       "\n"
       "Loads the files into the editor and stays resident over your shell ($SHELL, else\n"
@@ -97,12 +100,13 @@ bool answerInfoOption(int argc, char** argv) {
       "  -Nline        start on that line of the first file\n"
       "  -Lmacrofile   bind the macros of that file to their keys\n"
       "  -Emacrofile   play the file's first macro each time the editor comes up\n"
+      "  --open FILE...  in your resident pt's shell: its editor takes the files, comes up\n"
+      "  --wait FILE...  the same, back when you leave them: EDITOR='pt --wait' (2: no pt)\n"
       "\n"
       "Settings (environment variables):\n"
       "  PT_DRIVES       drive map, e.g. C=/home/me;D=/ (default C: home, D: the rest of /)\n"
       "  PT_ADAPTER      vga, ega, cga, mda or hercules (default vga)\n"
-      "  PT_EMS_KB       expanded memory in KB, 0 for none (default 4096)\n"
-      "  PT_XMS_KB       extended memory in KB, 0 for none (default 8192)\n"
+      "  PT_EMS_KB, PT_XMS_KB  expanded, extended memory in KB, 0 for none (4096, 8192)\n"
       "  PT_PRN          printer: |command arguments, or a file to append to (default none)\n"
       "  PT_DOS_VERSION  the DOS version programs see (default 5.0)\n"
       "  PT_SESSION      popup: the editor alone, at once; leaving it ends pt\n"
@@ -111,9 +115,30 @@ bool answerInfoOption(int argc, char** argv) {
   return true;
 }
 
+// pt --open FILE... and pt --wait FILE...: the names for the resident pt; a "--" before them
+// lets a name begin with "-". False when the command is another.
+bool handOverOption(int argc, char** argv, OpenKind& kind, std::vector<std::string>& names) {
+  if (argc < 2) return false;
+  std::string option = argv[1];
+  if (option != "--open" && option != "--wait") return false;
+  kind = option == "--open" ? OpenKind::kOpen : OpenKind::kWait;
+  int first = argc > 2 && std::string(argv[2]) == "--" ? 3 : 2;
+  names.assign(argv + first, argv + argc);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenKind kind;
+  std::vector<std::string> names;
+  if (handOverOption(argc, argv, kind, names)) {
+    if (names.empty()) {
+      std::fprintf(stderr, "pt: %s names no file (pt --help tells more)\n", argv[1]);
+      return 2;
+    }
+    return ed::HandFilesToResident(kind, names);
+  }
   if (answerInfoOption(argc, argv)) return 0;
   PcSettings settings;
   std::string error;

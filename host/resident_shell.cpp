@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/command_processor.h"
+#include "host/open_service.h"
 #include "host/terminal_shell.h"
 #include "host/typed_keys.h"
 #include "host/typing_hotkey.h"
@@ -19,6 +20,7 @@
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_system.h"
+#include "platform/dos/open_requests.h"
 #include "platform/host/resident_marker.h"
 #include "platform/host/shell_session.h"
 #include "platform/host/terminal_child.h"
@@ -104,32 +106,58 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, Termin
   kernel::ResidentKernel ptKernel(pc, instance);
   if (typingHotkey) ptKernel.registerTypingHotkey(typingHotkey->scan, typingHotkey->shift);
 
-  // The hotkey goes to the PC, with the shell's screen in video memory and DOS in the
-  // directory the shell's foreground job works in.
+  // The editor comes up (for the hotkey, or for files handed over) with the shell's screen
+  // in video memory and DOS in the directory the shell's foreground job works in.
+  auto readyForPopup = [&] {
+    // The editor takes the terminal's size as it is now (the shell has had it at once).
+    host.fitScreen(pc);
+    shell.showOnPc(pc);
+    std::string dir = shell.foregroundDirectory();
+    if (!dir.empty()) pc.dos()->files().setCurrentFromHost(dir);
+  };
   // PurgeFromMemory takes the kernel away; the shell goes on without it.
   bool resident = true;
   host.setKeyTap([&](const KeyEvent& key) {
     if (!resident || !IsHotkey(ptKernel, key)) return false;
-    if (!(key.scan & 0x80)) {
-      // The editor takes the terminal's size as it is now (the shell has had it at once).
-      host.fitScreen(pc);
-      shell.showOnPc(pc);
-      std::string dir = shell.foregroundDirectory();
-      if (!dir.empty()) pc.dos()->files().setCurrentFromHost(dir);
-    }
+    if (!(key.scan & 0x80)) readyForPopup();
+    return true;
+  });
+  // Files handed over (pt --open, --wait) bring the editor up as a program's request does,
+  // passed to the kernel in the idle moment this wait gives; when it is up already, it takes
+  // them as it waits for a command.
+  OpenService files(pc, marker);
+  auto popUpForFiles = [&] {
+    if (ptKernel.poppedUp() || ptKernel.popupRequested()) return;
+    readyForPopup();
+    CallKernel(pc, kRequestPopup, instance, kOpenEditor);
+  };
+  host.setWatch(marker.listenFd(), [&] {
+    if (!resident || !files.serveCallers()) return false;
+    popUpForFiles();
     return true;
   });
   // The editor gets the terminal while it is popped up, the shell the rest of the time.
+  bool editorUp = false;
   host.setWaitHook([&] {
     if (resident && ptKernel.poppedUp()) {
+      editorUp = true;
       host.setMode(TerminalMode::kEditorFrames);
       return true;
     }
-    if (child.hasEnded()) return false;
-    if (host.mode() == TerminalMode::kEditorFrames && !FindKernel(pc, instance)) {
-      resident = false;
-      marker.remove();
+    if (editorUp) {
+      editorUp = false;
+      files.editorLeft();
+      if (!FindKernel(pc, instance)) {
+        resident = false;
+        files.stop();
+        host.setWatch(-1, nullptr);
+        marker.remove();
+      } else if (pc.dos()->openRequests().pending()) {
+        // Handed over while the editor was on its way out.
+        popUpForFiles();
+      }
     }
+    if (child.hasEnded()) return false;
     host.setMode(TerminalMode::kPassThrough);
     return true;
   });
@@ -171,6 +199,8 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, Termin
     CallKernel(pc, kRequestUninstall, instance);
     IdleAtPrompt(pc);
   }
+  files.stop();
+  host.setWatch(-1, nullptr);
   host.setWaitHook(nullptr);
   host.setKeyTap(nullptr);
   host.setChild(nullptr);

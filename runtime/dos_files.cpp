@@ -114,6 +114,24 @@ uint16_t DosHostOwnerRuns(const Program& p, FarPtr record, bool* runs) {
   return error;
 }
 
+uint16_t DosHostTakeOpenRequest(const Program& p, FarPtr list, uint16_t* request) {
+  Regs out = DosCall(p, {.ax = 0x7F05, .di = list.off, .es = list.seg});
+  uint16_t error = ErrorOf(out);
+  *request = error == 0 ? out.ax : 0;
+  return error;
+}
+
+uint16_t DosHostOpenRequestTaken(const Program& p, uint16_t request, bool loaded, FarPtr message,
+                                 FarPtr files, uint16_t fileCount) {
+  return ErrorOf(NameRequest(p, 0x7F06, message,
+                             {.bx = request, .cx = uint16_t(loaded ? 0 : 1), .si = fileCount,
+                              .di = files.off, .es = files.seg}));
+}
+
+uint16_t DosHostFileLetGo(const Program& p, uint16_t file) {
+  return ErrorOf(DosCall(p, {.ax = 0x7F07, .bx = file}));
+}
+
 uint16_t DosCommit(const Program& p, uint16_t handle) {
   return ErrorOf(DosCall(p, {.ax = 0x6800, .bx = handle}));
 }

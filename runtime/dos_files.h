@@ -57,6 +57,16 @@ uint16_t DosHostBackupCopy(const Program& p, FarPtr name, FarPtr backup);
 inline constexpr uint16_t kOwnerRecordBytes = 128;
 uint16_t DosHostOwnerRecord(const Program& p, FarPtr record);
 uint16_t DosHostOwnerRuns(const Program& p, FarPtr record, bool* runs);
+// Files the host asks the program to open (a hosted DOS only): the next request's list of
+// names (kOpenListBytes at list, NUL-terminated) and its number in *request, 0 when none
+// waits; what came of it (loaded or not, a message, the numbers of its files); and a file
+// the program let go.
+inline constexpr uint16_t kOpenListBytes = 512;
+inline constexpr uint16_t kOpenMessageBytes = 128;
+uint16_t DosHostTakeOpenRequest(const Program& p, FarPtr list, uint16_t* request);
+uint16_t DosHostOpenRequestTaken(const Program& p, uint16_t request, bool loaded, FarPtr message,
+                                 FarPtr files, uint16_t fileCount);
+uint16_t DosHostFileLetGo(const Program& p, uint16_t file);
 
 // Open modes and attribute bits.
 inline constexpr uint8_t kOpenRead = 0;

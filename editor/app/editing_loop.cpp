@@ -12,6 +12,7 @@
 #include "editor/ui/key_reader.h"
 #include "editor/commands/files/edit_files.h"
 #include "editor/commands/files/file_commands.h"
+#include "editor/commands/files/open_requests.h"
 #include "editor/model/file_ring.h"
 #include "editor/display/painter.h"
 #include "editor/display/video.h"
@@ -165,14 +166,16 @@ void TakeScreenSize() {
   loop.popupColumns = s.columns;
 }
 
-// The loop's wait for a key: a screen resized meanwhile (the terminal was) is laid out
-// again at once, the window refreshed with its cursor line in view; the text is checkpointed
-// once the keys pause.
-int WhileWaitingUp() {
+// The loop's wait for a command: a screen resized meanwhile (the terminal was) is laid out
+// again at once, the window refreshed with its cursor line in view; files the host hands over
+// meanwhile come in (the first of them shown at once); the text is checkpointed once the keys
+// pause. The answer is how long the wait may sleep (-1: until a key).
+int WhileWaitingForCommand() {
   if (FollowScreenSize()) {
     TakeScreenSize();
     RefreshWindow();
   }
+  if (TakeOpenRequests()) RefreshWindow();
   return CheckpointWhenDue();
 }
 
@@ -193,7 +196,7 @@ void EditingLoop() {
     ResetWindows();
   }
   TakeScreenSize();
-  SetEditWaitHook(WhileWaitingUp);
+  SetEditWaitHook(WhileWaitingForCommand);
   WatchTextForCheckpoints();
   WidenForStatus(true);
   TakePopupDirectory();
@@ -204,6 +207,8 @@ void EditingLoop() {
     Reissue(play);
   }
   SetCursorShape(1);
+  // Files handed over for this pop-up come before the prompt that an empty ring would ask.
+  TakeOpenRequests();
   if (FileCount() == 0) {
     EditFile(kInnerCall);
     RequestRepaint(Repaint::Status);

@@ -6,6 +6,7 @@
 #include "editor/display/windows.h"
 #include "editor/model/window_ring.h"
 #include "editor/text/block.h"
+#include "editor/commands/files/open_requests.h"
 #include "editor/text/text_events.h"
 #include "editor/ui/messages.h"
 
@@ -19,6 +20,7 @@ void Attach(Pc& pc, uint16_t dataSeg) {
   ListenToText(WindowsFollowRing);
   ListenToText(PaintFollowText);
   ListenToText(MessagesFollowText);
+  ListenToText(OpenRequestsFollowRing);
 }
 
 EditorData& D() { return Far<EditorData>(NearPtr(0)); }

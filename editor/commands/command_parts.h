@@ -4,6 +4,7 @@
 #include "editor/commands/edit/box_drawing.h"
 #include "editor/commands/edit/case_fill.h"
 #include "editor/commands/files/name_commands.h"
+#include "editor/commands/files/open_requests.h"
 #include "editor/commands/macro/macro_files.h"
 #include "editor/commands/shell/shell_plan.h"
 
@@ -13,5 +14,6 @@ struct CommandParts {
   FillState fill;
   MacroFileState macroFiles;
   ShellState shell;
+  OpenRequestState openRequests;
 };
 PT_SEGMENT_PARTS(Command, Model)

@@ -22,6 +22,8 @@ constexpr char kPressEsc[] = " - Press <Esc>";
 
 const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
 
+ErrorWatch gErrorWatch = nullptr;
+
 }  // namespace
 
 namespace ui {
@@ -47,7 +49,14 @@ void ShowMessage(const char* text) {
   RequestRepaint(Repaint::Status);
 }
 
+ErrorWatch WatchErrors(ErrorWatch watch) {
+  ErrorWatch before = gErrorWatch;
+  gErrorWatch = watch;
+  return before;
+}
+
 void ShowError(const char* text) {
+  if (gErrorWatch) gErrorWatch(text);
   const ScreenState& s = ed::Screen();
   int16_t right = int16_t(std::min<size_t>(std::strlen(text) + 17, s.columns));
   uint8_t kept = Attribute();

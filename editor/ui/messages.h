@@ -37,6 +37,10 @@ void ShowMessage(const char* text);
 // The text and " - Press <Esc>" in a box (on the status line when no box opens), with the
 // error beep; returns when Escape is read.
 void ShowError(const char* text);
+// Hears the text of each error box as it opens (nullptr: nobody); the watch before is
+// returned, so that a watch can be put back.
+using ErrorWatch = void (*)(const char* text);
+ErrorWatch WatchErrors(ErrorWatch watch);
 // The editor's report sink: a status report through ShowMessage, an error through ShowError.
 void ShowReport(ReportKind kind, const char* text);
 // A line the text store could not allocate is reported: a text listener.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/dos/file_system.h"
+#include "platform/dos/open_requests.h"
 #include "platform/dos/processes.h"
 #include "platform/int_call.h"
 
@@ -79,6 +80,7 @@ constexpr uint16_t kDta = 0x0332;
 Dos::Dos(Pc& pc, const DosConfig& config) : pc_(pc), config_(config) {
   files_ = std::make_unique<FileSystem>(*this);
   processes_ = std::make_unique<Processes>(*this);
+  openRequests_ = std::make_unique<OpenRequests>();
 }
 Dos::~Dos() = default;
 

@@ -13,6 +13,7 @@
 namespace dos {
 
 class FileSystem;
+class OpenRequests;
 class Processes;
 
 // DOS error codes (AX after a failed call, and the extended error code).
@@ -128,6 +129,8 @@ class Dos {
 
   FileSystem& files() { return *files_; }
   Processes& processes() { return *processes_; }
+  // Files the host asks the program to open (AX=7F05h to 7F07h).
+  OpenRequests& openRequests() { return *openRequests_; }
 
   // Programs of drive Z:.
   void registerProgram(NativeProgram program);
@@ -142,6 +145,7 @@ class Dos {
   std::map<std::string, NativeProgram> programs_;
   std::unique_ptr<FileSystem> files_;
   std::unique_ptr<Processes> processes_;
+  std::unique_ptr<OpenRequests> openRequests_;
 };
 
 }  // namespace dos

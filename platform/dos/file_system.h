@@ -82,6 +82,7 @@ class FileSystem {
   // directory in one step, over the program's own file of that name if there is one (never
   // over anything else), and the directory is on disk with the new name: a file written
   // whole under a name of its own replaces the old one with no moment where neither is there.
+  // AL = 05h to 07h: the files the host asks the program to open (platform/dos/open_requests.h).
   static constexpr uint16_t kHostChanged = 0x01, kHostInPlace = 0x02;
   static constexpr size_t kOwnerRecordBytes = 128;
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/dos/file_system.h"
+#include "platform/dos/open_requests.h"
 #include "platform/host/process_owner.h"
 
 namespace dos {
@@ -133,7 +134,10 @@ void FileSystem::hostFiles(Regs& r) {
       return Dos::succeed(r);
     }
     case 0x04: return replacePrivate(r);
-    default: return dos_.fail(r, kErrInvalidFunction);
+    default:
+      // The files the host asks the program to open.
+      if (dos_.openRequests().serve(dos_.pc().mem, r)) return;
+      return dos_.fail(r, kErrInvalidFunction);
   }
 }
 

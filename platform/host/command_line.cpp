@@ -12,14 +12,12 @@ namespace {
 
 constexpr size_t kMaxTail = 126;  // the PSP holds 127 bytes with the closing CR
 
-// The working directory and the path joined, "." and ".." taken out by name (the kernel takes
-// ".." from the physical working directory, which getcwd gives); a final "/" is kept. Whether
-// a ".." climbed is told too.
-std::string absoluteHostPath(const std::string& path, bool* climbs) {
-  char cwd[PATH_MAX];
+// A directory and a path joined (an absolute path stands alone), "." and ".." taken out by
+// name (the kernel takes ".." from the physical directory, which getcwd gives); a final "/"
+// is kept. Whether a ".." climbed is told too.
+std::string joinHostPath(const std::string& directory, const std::string& path, bool* climbs) {
   *climbs = false;
-  if (!getcwd(cwd, sizeof cwd)) return path;
-  std::string joined = std::string(cwd) + "/" + path;
+  std::string joined = path[0] == '/' ? path : directory + "/" + path;
   std::vector<std::string> parts;
   size_t from = 0;
   while (from <= joined.size()) {
@@ -40,6 +38,17 @@ std::string absoluteHostPath(const std::string& path, bool* climbs) {
   if (out.empty() || path.back() == '/') out += "/";
   return out;
 }
+
+// The working directory and the path joined.
+std::string absoluteHostPath(const std::string& path, bool* climbs) {
+  char cwd[PATH_MAX];
+  *climbs = false;
+  if (!getcwd(cwd, sizeof cwd)) return path;
+  return joinHostPath(cwd, path, climbs);
+}
+
+// Whether a DOS name stands as one word of a list the program splits at blanks and tabs.
+bool oneWord(const std::string& word) { return !word.empty() && word.find_first_of(" \t") == std::string::npos; }
 
 // A relative path stays relative (the tail stays short) while it leads down within the
 // current drive; one that climbs or leads into another drive's tree is named from its drive's
@@ -69,7 +78,7 @@ bool buildCommandTail(dos::FileSystem& files, int argc, char** argv,
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     std::string word = isOption(arg) ? arg : dosNameOf(files, arg);
-    if (word.empty() || word.find_first_of(" \t") != std::string::npos) {
+    if (!oneWord(word)) {
       error = "\"" + arg + "\" does not make one word of a DOS command line";
       return false;
     }
@@ -79,6 +88,28 @@ bool buildCommandTail(dos::FileSystem& files, int argc, char** argv,
     error = "the arguments are too long for a DOS command line (" + std::to_string(tail.size()) +
             " characters, at most " + std::to_string(kMaxTail) + ")";
     return false;
+  }
+  return true;
+}
+
+bool dosNamesFrom(dos::FileSystem& files, const std::string& directory,
+                  const std::vector<std::string>& names, std::string& list, std::string& error) {
+  list.clear();
+  for (const std::string& name : names) {
+    bool climbs;
+    std::string word = name.empty() ? name : files.hostArgumentToDos(joinHostPath(directory, name, &climbs));
+    // A name on no drive comes back as the host path: DOS would take it for one on the
+    // current drive, another file than the one named.
+    if (word.size() < 3 || word[1] != ':' || word[2] != '\\') {
+      error = "\"" + name + "\" is on no drive of pt";
+      return false;
+    }
+    if (!oneWord(word)) {
+      error = "\"" + name + "\" does not make one word of a DOS name list";
+      return false;
+    }
+    if (!list.empty()) list += ' ';
+    list += word;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 // What a host command hands its DOS program: the host's arguments as a DOS command tail.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dos { class FileSystem; }
 
@@ -17,3 +18,10 @@ std::string hostSelfPath(const char* argv0);
 bool buildCommandTail(dos::FileSystem& files, int argc, char** argv,
                       const std::function<bool(const std::string&)>& isOption, std::string& tail,
                       std::string& error);
+
+// Names handed over from elsewhere (`pt --open`) as the blank-separated DOS names of a file
+// list: a relative name is from directory (the caller's, absolute), and each is mapped as
+// the tail's names are. A name that lies on no drive, or would not stand as one word, is
+// refused with a message in error.
+bool dosNamesFrom(dos::FileSystem& files, const std::string& directory,
+                  const std::vector<std::string>& names, std::string& list, std::string& error);

@@ -22,6 +22,7 @@ bool socketAddress(const std::string& path, sockaddr_un& address) {
 
 constexpr char kPrefix[] = "pt-";
 constexpr char kSocketName[] = "resident";
+constexpr int kBacklog = 16;
 
 // A directory a pt left behind when it was killed without a chance to clean up (SIGKILL):
 // ours, named as ours are, holding the socket, which no process holds any more (a connect
@@ -33,7 +34,7 @@ void removeIfStale(const std::string& dir) {
   if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) return;
   sockaddr_un address;
   if (!socketAddress(path, address)) return;
-  int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
   bool refused = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED;
   ::close(fd);
@@ -70,9 +71,10 @@ bool ResidentMarker::create(std::string& error) {
   dir_ = pattern;
   path_ = dir_ + "/" + kSocketName;
   sockaddr_un address;
-  fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd_ < 0 || !socketAddress(path_, address) ||
-      ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd_, kBacklog) != 0) {
     error = "no resident socket: " + std::string(std::strerror(errno));
     remove();
     return false;
@@ -93,13 +95,55 @@ void ResidentMarker::remove() {
   dir_.clear();
 }
 
-bool ResidentMarker::residentFound() {
+int ResidentMarker::acceptCaller() const {
+  if (fd_ < 0) return -1;
+  return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+int ResidentMarker::connectResident(std::string& error) {
   const char* path = std::getenv(kResidentSocketVariable);
   sockaddr_un address;
-  if (!path || !socketAddress(path, address)) return false;
-  int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (!path || !*path) {
+    error = "no resident pt: this shell is not one a pt runs";
+    return -1;
+  }
+  if (!socketAddress(path, address)) {
+    error = std::string("no resident pt: ") + kResidentSocketVariable + " names no socket";
+    return -1;
+  }
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error = std::string("no socket: ") + std::strerror(errno);
+    return -1;
+  }
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    int e = errno;
+    ::close(fd);
+    error = e == EACCES ? std::string("the resident pt at ") + path + " is another user's"
+                        : std::string("no resident pt at ") + path + ": " + std::strerror(e);
+    return -1;
+  }
+  return fd;
+}
+
+bool ResidentMarker::residentFound() {
+  std::string error;
+  int fd = connectResident(error);
   if (fd < 0) return false;
-  bool found = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   ::close(fd);
-  return found;
+  return true;
+}
+
+bool peerIsUser(int fd, uid_t user, std::string& error) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof peer) {
+    error = std::string("the other end's user is not known: ") + std::strerror(errno);
+    return false;
+  }
+  if (peer.uid != user) {
+    error = "the other end runs as user " + std::to_string(peer.uid) + ", not as user " + std::to_string(user);
+    return false;
+  }
+  return true;
 }

@@ -283,8 +283,8 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
   };
   if (auto dl = decoder_.deadline()) shorten(*dl);
   if (queried_ && protocol_ == Protocol::kUnknown) shorten(queryDeadline_);
-  enum { kTerminal, kWake, kChildOutput, kChildExit };
-  WaitSet::Fds fds = {inFd_, terminal_signals::wakeFd(), -1, -1};
+  enum { kTerminal, kWake, kChildOutput, kChildExit, kWatch };
+  WaitSet::Fds fds = {inFd_, terminal_signals::wakeFd(), -1, -1, watch_ ? watchFd_ : -1};
   bool withChild = mode_ == TerminalMode::kPassThrough && child_ && !childEnded_;
   if (withChild) {
     fds[kChildOutput] = child_->outputFd();
@@ -302,6 +302,7 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
   handleSignals(pc);
   if (gone_) return false;
   if (withChild && ready[kChildOutput] && !pumpChild()) wakeUp_ = true;
+  if (ready[kWatch] && watch_ && watch_()) wakeUp_ = true;
   if (withChild && ready[kChildExit] && !childEnded_) {
     // Ended, though something else may still hold its terminal open.
     childEnded_ = true;

@@ -62,6 +62,14 @@ class TerminalHost : public Host {
   // more will come, and the wait says so at once.
   void setWaitHook(std::function<bool()> hook) { waitHook_ = std::move(hook); }
   const std::function<bool()>& waitHook() const { return waitHook_; }
+  // One more descriptor the waits attend to while the host holds the terminal (the resident
+  // pt's socket): when it is readable, ready runs; true from it ends the wait for the PC.
+  // -1: none.
+  void setWatch(int fd, std::function<bool()> ready) {
+    watchFd_ = fd;
+    watch_ = std::move(ready);
+    waits_.forget();
+  }
 
   // The terminal has hung up or cannot be read any more, or SIGHUP or SIGTERM asked the
   // program to end (the terminal is then the user's again).
@@ -133,4 +141,6 @@ class TerminalHost : public Host {
   bool childEnded_ = false;
   std::function<bool(const KeyEvent&)> tap_;
   std::function<bool()> waitHook_;
+  int watchFd_ = -1;
+  std::function<bool()> watch_;
 };

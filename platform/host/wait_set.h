@@ -9,7 +9,7 @@
 
 class WaitSet {
  public:
-  static constexpr size_t kSlots = 4;
+  static constexpr size_t kSlots = 5;
   using Fds = std::array<int, kSlots>;      // -1: nothing in that slot
   using Ready = std::array<bool, kSlots>;
 
@@ -28,5 +28,5 @@ class WaitSet {
   bool build(const Fds& fds);
 
   int epoll_ = -1;
-  Fds registered_{-1, -1, -1, -1};
+  Fds registered_{-1, -1, -1, -1, -1};
 };

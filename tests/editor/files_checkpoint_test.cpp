@@ -87,8 +87,9 @@ TEST_P(Checkpoints, TheTextTypedIsInTheImageOnceTheKeysPauseAndOnlyThen) {
 }
 
 // A session killed after a checkpoint (its lock's owner gone) left its text: the next start
-// keeps the image and names it, also where the image existed only as the checkpoint.
-TEST_P(Checkpoints, ASessionKilledAfterACheckpointLeavesItsImage) {
+// turns it into a recovery copy and removes the session's files, also where the image
+// existed only as the checkpoint.
+TEST_P(Checkpoints, ASessionKilledAfterACheckpointHasItsTextRecovered) {
   writeFile("a.txt", "first\r\n");
   std::string lock, image;
   type("KILLED");
@@ -110,10 +111,11 @@ TEST_P(Checkpoints, ASessionKilledAfterACheckpointLeavesItsImage) {
   chmod((dir + "/" + kImage).c_str(), 0600);
 
   EXPECT_EQ(run(""), 0);
-  EXPECT_NE(console().find("A pt that ended without warning left its text in c:\\pelma000.sw1"), std::string::npos)
+  EXPECT_NE(console().find("Unsaved text recovered from a pt that ended without warning: 1 file"), std::string::npos)
       << console();
-  EXPECT_EQ(readFile(kImage), image);
-  EXPECT_TRUE(fileExists(kLock));
+  EXPECT_EQ(readFile("pelmatsr.r01"), "KILLEDfirst\r\n");
+  EXPECT_FALSE(fileExists(kImage));
+  EXPECT_FALSE(fileExists(kLock));
 }
 
 // A checkpoint the disk does not take whole is said once, in clear words, and the image

@@ -44,7 +44,7 @@ class ResidentMarkerTest : public ::testing::Test {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.data(), path.size());
-    int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
   }
@@ -77,6 +77,45 @@ TEST_F(ResidentMarkerTest, OnlyTheDirectoriesOfDeadPtsAreRemoved) {
   setenv(kResidentSocketVariable, pathOf(live).c_str(), 1);
   EXPECT_TRUE(ResidentMarker::residentFound());
   live.remove();
+  EXPECT_FALSE(ResidentMarker::residentFound());
+}
+
+// Over a connection to the socket, each end learns the other's user from the system; a
+// user other than the one expected is refused with both named.
+TEST_F(ResidentMarkerTest, EachEndOfAConnectionChecksTheOthersUser) {
+  std::string error;
+  ResidentMarker marker;
+  ASSERT_TRUE(marker.create(error)) << error;
+  EXPECT_EQ(marker.acceptCaller(), -1) << "no caller waits: the accept must not block";
+  setenv(kResidentSocketVariable, pathOf(marker).c_str(), 1);
+  int caller = ResidentMarker::connectResident(error);
+  ASSERT_GE(caller, 0) << error;
+  int served = marker.acceptCaller();
+  ASSERT_GE(served, 0);
+  EXPECT_TRUE(peerIsUser(caller, geteuid(), error)) << error;
+  EXPECT_TRUE(peerIsUser(served, geteuid(), error)) << error;
+  uid_t other = geteuid() + 1;
+  EXPECT_FALSE(peerIsUser(served, other, error));
+  EXPECT_NE(error.find("user " + std::to_string(geteuid())), std::string::npos) << error;
+  EXPECT_NE(error.find("user " + std::to_string(other)), std::string::npos) << error;
+  // A pipe is no socket: nothing is known of who is at its other end.
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  EXPECT_FALSE(peerIsUser(pipeFds[0], geteuid(), error));
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+  ::close(caller);
+  ::close(served);
+}
+
+TEST_F(ResidentMarkerTest, WithoutTheVariableOrItsSocketThereIsNoResidentPt) {
+  std::string error;
+  unsetenv(kResidentSocketVariable);
+  EXPECT_LT(ResidentMarker::connectResident(error), 0);
+  EXPECT_NE(error.find("no resident pt"), std::string::npos) << error;
+  setenv(kResidentSocketVariable, (base + "/pt-gone00/resident").c_str(), 1);
+  EXPECT_LT(ResidentMarker::connectResident(error), 0);
+  EXPECT_NE(error.find("no resident pt"), std::string::npos) << error;
   EXPECT_FALSE(ResidentMarker::residentFound());
 }
 

@@ -30,19 +30,19 @@ TEST(WaitSet, ReportsTheReadySlotsOfEachWaitAsTheSetChanges) {
   WaitSet waits;
   WaitSet::Ready ready;
   b.fill();
-  EXPECT_EQ(waits.wait({a.read, b.read, -1, -1}, 0, ready), 1);
-  EXPECT_EQ(ready, (WaitSet::Ready{false, true, false, false}));
+  EXPECT_EQ(waits.wait({a.read, b.read, -1, -1, -1}, 0, ready), 1);
+  EXPECT_EQ(ready, (WaitSet::Ready{false, true, false, false, false}));
   // Another set: b is not in it any more, c comes into a slot of its own.
   c.fill();
-  EXPECT_EQ(waits.wait({a.read, -1, -1, c.read}, 0, ready), 1);
-  EXPECT_EQ(ready, (WaitSet::Ready{false, false, false, true}));
+  EXPECT_EQ(waits.wait({a.read, -1, -1, c.read, -1}, 0, ready), 1);
+  EXPECT_EQ(ready, (WaitSet::Ready{false, false, false, true, false}));
   // Nothing ready: the timeout.
-  EXPECT_EQ(waits.wait({a.read, -1, -1, -1}, 10, ready), 0);
+  EXPECT_EQ(waits.wait({a.read, -1, -1, -1, -1}, 10, ready), 0);
   EXPECT_EQ(ready, (WaitSet::Ready{}));
   // A hang-up counts as ready, as for poll.
   close(a.write);
   a.write = -1;
-  EXPECT_EQ(waits.wait({a.read, -1, -1, -1}, 0, ready), 1);
+  EXPECT_EQ(waits.wait({a.read, -1, -1, -1, -1}, 0, ready), 1);
   EXPECT_TRUE(ready[0]);
 }
 
@@ -53,13 +53,13 @@ TEST(WaitSet, AfterForgetANumberGivenToAnotherFileIsWatched) {
   {
     Pipe first;
     number = first.read;
-    EXPECT_EQ(waits.wait({number, -1, -1, -1}, 0, ready), 0);
+    EXPECT_EQ(waits.wait({number, -1, -1, -1, -1}, 0, ready), 0);
   }  // closed: epoll drops it
   waits.forget();
   Pipe second;  // the lowest free numbers again
   ASSERT_EQ(second.read, number);
   second.fill();
-  EXPECT_EQ(waits.wait({number, -1, -1, -1}, 0, ready), 1);
+  EXPECT_EQ(waits.wait({number, -1, -1, -1, -1}, 0, ready), 1);
   EXPECT_TRUE(ready[0]);
 }
 
@@ -72,10 +72,10 @@ TEST(WaitSet, ADescriptorEpollRefusesIsPolled) {
   Pipe idle;
   WaitSet waits;
   WaitSet::Ready ready;
-  EXPECT_EQ(waits.wait({idle.read, file, -1, -1}, 0, ready), 1);
-  EXPECT_EQ(ready, (WaitSet::Ready{false, true, false, false}));
+  EXPECT_EQ(waits.wait({idle.read, file, -1, -1, -1}, 0, ready), 1);
+  EXPECT_EQ(ready, (WaitSet::Ready{false, true, false, false, false}));
   // The same slot twice cannot be registered either.
-  EXPECT_EQ(waits.wait({file, file, -1, -1}, 0, ready), 2);
+  EXPECT_EQ(waits.wait({file, file, -1, -1, -1}, 0, ready), 2);
   close(file);
 }
 

@@ -56,10 +56,14 @@ bool UsableForNewFile(const char* name) {
   return rt::DosDelete(p, at) == 0;
 }
 
+// Who hears of the files the list being worked through adds or finds.
+FileFound gFound = nullptr;
+
 // Adds (or finds) the file; 0 when memory ran out.
 uint16_t AddFile(const char* name, int attribute, bool newFile) {
   uint16_t number = FindOrAddRecord(name, kFileKind);
   if (number == 0) return 0;
+  if (gFound) gFound(number);
   FileRecord& f = ed::CurrentFile();
   if (newFile) {
     f.newFile = 1;
@@ -120,8 +124,9 @@ uint16_t AddAllMatches(const char* pattern) {
 
 }  // namespace
 
-int16_t EditFiles(char* list, bool fromPrompt) {
+int16_t EditFiles(char* list, bool fromPrompt, FileFound found) {
   LoopState& L = ed::Loop();
+  gFound = found;
   uint16_t first = 0;
   bool outOfMemory = false;
   int16_t lineNumber = 0;
@@ -205,6 +210,7 @@ int16_t EditFiles(char* list, bool fromPrompt) {
     }
     if (first == 0) first = number;
   }
+  gFound = nullptr;
 
   if (first == 0) return outOfMemory ? kEditFilesNoMemory : kEditFilesNoFile;
   SelectRecord(first);
