@@ -2,6 +2,7 @@
 // Keys from the BIOS, giving DOS idle time while none is waiting.
 #include <cstdint>
 
+#include "platform/host.h"
 #include "runtime/program.h"
 
 namespace rt {
@@ -19,5 +20,8 @@ uint16_t PeekKey(const Program& p);
 // has ended for good. woken, when given, runs before each sleep of the wait: at its start and
 // each time a sleep ends without a key (a tick, or the host changed the PC's screen meanwhile).
 uint16_t ReadKey(const Program& p, void (*woken)() = nullptr);
+// Where the key ReadKey gave last came from: typed, or the text of a paste (the hosted
+// BIOS's key service); typed on a BIOS without it.
+KeyOrigin LastKeyOrigin(const Program& p);
 
 }  // namespace rt

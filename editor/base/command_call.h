@@ -13,6 +13,7 @@ struct CommandCall {
                          // internal code MacroPlay plays the macro of
   KeyRecord previous{};  // the command before, with its key: what RepeatCmd runs again
   uint16_t lastResult = 0;  // of the command before: what the macro jumps test
+  bool pasted = false;      // TypeChar: the character is pasted text, typed as it is
 };
 
 using CommandHandler = uint16_t (*)(const CommandCall&);

@@ -6,7 +6,9 @@
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "editor/commands/edit/char_edit.h"
+#include "editor/commands/edit/cursor_moves.h"
 #include "editor/commands/edit/edit_context.h"
+#include "editor/commands/edit/line_edit.h"
 #include "editor/commands/edit/position.h"
 #include "editor/commands/edit/tabs.h"
 #include "editor/commands/edit/word_wrap.h"
@@ -51,6 +53,27 @@ void Type(uint8_t ch) {
   }
 }
 
+// A character of pasted text, typed as it is: inserted whatever the insert mode, with no
+// wrap, pairs or brace indentation; a line end (CR) breaks the line, and the text goes on
+// in column 1 of the next, its indentation being the text's own. A pasted line keeps its
+// trailing blanks.
+uint16_t TypePasted(uint8_t ch) {
+  if (!MaterializeLine()) return 0;
+  if (ch != '\r') {
+    InsertChar(ch);
+    return 1;
+  }
+  ConfigArea& c = Cfg();
+  uint8_t strip = c.StripTrailingBlanks;
+  c.StripTrailingBlanks = 0;
+  SplitLine(kInnerCall);
+  bool down = StepDown();
+  c.StripTrailingBlanks = strip;
+  if (!down) return 0;
+  BegLine(kInnerCall);
+  return 1;
+}
+
 }  // namespace
 
 uint16_t TypeChar(const CommandCall& call) {
@@ -67,6 +90,7 @@ uint16_t TypeChar(const CommandCall& call) {
     }
     t.literal = uint32_t(t.literal) | (1u << standIn);
   }
+  if (call.pasted) return TypePasted(ch);
   Type(ch);
   return 1;
 }
