@@ -280,9 +280,11 @@ void PopupCore(Kernel& k) {
   KernelState& s = k.s();
   Pc& pc = k.pc();
   // Any other code types the copy file, which this kernel does not offer. Only a program
-  // asks for the text to be kept.
-  bool keepText = s.popupCode == kPopupKeepText && k.flag(kRequestedByProgram);
-  if (s.popupCode != kPopupEditor && !keepText) return;
+  // asks for the text to be kept, or tells that its shell has ended.
+  bool byProgram = k.flag(kRequestedByProgram);
+  bool keepText = s.popupCode == kPopupKeepText && byProgram;
+  bool shellEnded = s.popupCode == kPopupShellEnded && byProgram;
+  if (s.popupCode != kPopupEditor && !keepText && !shellEnded) return;
   s.programMask = pc.in(io::kPicMask);
   pc.out(io::kPicMask, s.editorMask);
   SavePointerIn(k);

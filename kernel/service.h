@@ -51,9 +51,12 @@ inline constexpr uint16_t kRequestPopup = 34;      // DI the pop-up code
 inline constexpr uint16_t kInfoVersion = 0;
 inline constexpr uint16_t kInfoUnsavedChanges = 1;
 // Pop-up codes (service 34, the hotkey table): 1 opens the editor; 2, asked by a program
-// whose session ends, has the editor keep its unsaved text on disk, with no screen.
+// whose session ends, has the editor keep its unsaved text on disk, with no screen; 3, asked
+// by a program whose shell has ended while the editor's files hold unsaved changes, opens the
+// editor saying so.
 inline constexpr uint8_t kPopupEditor = 1;
 inline constexpr uint8_t kPopupKeepText = 2;
+inline constexpr uint8_t kPopupShellEnded = 3;
 
 // Every swap file's name matches this pattern: they hold the user's text, so the host keeps
 // them private to the user. A session's files are its name part (kernel option 5, such as

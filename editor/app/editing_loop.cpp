@@ -5,6 +5,7 @@
 
 #include "editor/text/block.h"
 #include "editor/app/command_table.h"
+#include "editor/app/popup_reason.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
@@ -83,6 +84,11 @@ bool CommandCycle() {
   loop.rememberedCount = FileCount();
   // The status line, the window and the cursor.
   RefreshWindow();
+  // Why the editor came up, over the status line just painted, until the first key.
+  if (loop.whyUp != 0) {
+    TellWhyUp(loop.whyUp);
+    loop.whyUp = 0;
+  }
   loop.command = ReadCommand(kEditMode);
   if (keys.inputEnded) {
     // The host sends no more keys: leave as the user would, without questions.
@@ -175,7 +181,7 @@ void FollowResizeWhileUp() {
 
 }  // namespace
 
-void EditingLoop() {
+void EditingLoop(uint8_t popupCode) {
   LoopState& loop = ed::Loop();
   loop.leave = 0;
   loop.quittingAll = 0;
@@ -207,6 +213,7 @@ void EditingLoop() {
   } else {
     RequestRepaint(Repaint::Everything);
   }
+  loop.whyUp = popupCode;
   // Commands while files are loaded.
   for (;;) {
     loop.rememberedCount = kCountUnknown;

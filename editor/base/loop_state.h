@@ -16,6 +16,7 @@ struct LoopState {
   uint8_t leave;
   uint8_t startupMacro;
   uint8_t quitToPrompt;
+  uint8_t whyUp;  // the pop-up's code, told on the message line once its screen is painted
   uint8_t quittingAll;
   uint8_t savingAll;
   Le16 rememberedCount;
