@@ -114,6 +114,10 @@ uint16_t DosHostOwnerRuns(const Program& p, FarPtr record, bool* runs) {
   return error;
 }
 
+uint16_t DosHostPath(const Program& p, FarPtr name, FarPtr path, uint16_t size) {
+  return ErrorOf(NameRequest(p, 0x7F04, name, {.cx = size, .di = path.off, .es = path.seg}));
+}
+
 uint16_t DosCommit(const Program& p, uint16_t handle) {
   return ErrorOf(DosCall(p, {.ax = 0x6800, .bx = handle}));
 }

@@ -57,6 +57,9 @@ uint16_t DosHostBackupCopy(const Program& p, FarPtr name, FarPtr backup);
 inline constexpr uint16_t kOwnerRecordBytes = 128;
 uint16_t DosHostOwnerRecord(const Program& p, FarPtr record);
 uint16_t DosHostOwnerRuns(const Program& p, FarPtr record, bool* runs);
+// The path of the host file a DOS name stands for, NUL-terminated in size bytes at path;
+// fails on another DOS, and for a name on no drive of host directories.
+uint16_t DosHostPath(const Program& p, FarPtr name, FarPtr path, uint16_t size);
 
 // Open modes and attribute bits.
 inline constexpr uint8_t kOpenRead = 0;

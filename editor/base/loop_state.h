@@ -38,6 +38,7 @@ struct LoopState {
   char answer[100];      // the EditFile prompt's answer
   char word[100];        // a name of the list as given
   char name[112];        // the name written down, room for "\*.*" and an extension
+  char hostPathNote[260];  // " (host path)" behind a DOS name in a message
   uint8_t dta[44];
 };
 

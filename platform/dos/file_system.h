@@ -77,7 +77,10 @@ class FileSystem {
   // whatever had that name.
   // AL = 02h owner record: ES:DI gets (kOwnerRecordBytes, NUL-terminated) a line that names
   // this process, for the files of a session it starts; AL = 03h owner check: DS:DX such a
-  // record, AX = 1 while the process it names runs, 0 when it has ended.
+  // record, AX = 1 while the process it names runs, 0 when it has ended. AL = 04h host path:
+  // DS:DX a file name on a drive of host directories; ES:DI gets the path of the host file it
+  // names (NUL-terminated, when it fits in CX bytes), for messages that tell the user where a
+  // file is.
   static constexpr uint16_t kHostChanged = 0x01, kHostInPlace = 0x02;
   static constexpr size_t kOwnerRecordBytes = 128;
 
@@ -167,6 +170,7 @@ class FileSystem {
   void trueName(Regs& r);           // 60h
   void commit(Regs& r);             // 68h
   void hostFiles(Regs& r);          // 7Fh
+  void hostPathOf(Regs& r);         // 7F04h
   void fileState(Regs& r);
   void backupCopy(Regs& r);
   // The DOS name of a file's backup: its host name and ".bak" beside it, or on T: under its

@@ -132,8 +132,19 @@ void FileSystem::hostFiles(Regs& r) {
       r.ax = host_process::ownerRuns(record) ? 1 : 0;
       return Dos::succeed(r);
     }
+    case 0x04: return hostPathOf(r);
     default: return dos_.fail(r, kErrInvalidFunction);
   }
+}
+
+void FileSystem::hostPathOf(Regs& r) {
+  Path p = parse(readName(r.ds, r.dx), kErrFileNotFound);
+  if (p.error) return dos_.fail(r, p.error);
+  if (p.device != Device::kNone || p.drive == kSystemDrive || p.hidden) return dos_.fail(r, kErrAccessDenied);
+  std::string path = p.hostPath();
+  if (path.size() + 1 > r.cx) return dos_.fail(r, kErrInvalidData);
+  dos_.pc().mem.writeString(FarPtr(r.es, r.di).linear(), path);
+  Dos::succeed(r);
 }
 
 void FileSystem::fileState(Regs& r) {
