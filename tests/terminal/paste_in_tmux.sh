@@ -70,10 +70,6 @@ go_back
 tm send-keys -t t exit Enter
 await_alternate 1
 await "Shell ended. Unsaved: notes.txt - save or quit them to end pt"
-tm send-keys -t t C-k q
-await "Lose changes?"
-tm send-keys -t t y
-await "File to edit:"
-tm send-keys -t t Escape
+quit_last_changed_file
 await "EXIT=0"
 echo "paste_in_tmux: ok"
