@@ -107,7 +107,7 @@ bool CommandCycle() {
   call.command = loop.command;
   call.key = keys.current;
   call.previous = keys.repeat;
-  call.pasted = keys.pasted != 0;
+  call.origin = KeyOrigin(keys.origin);
   // RepeatCmd sets the count; the command before it then runs that many times, with its key.
   for (;;) {
     call.lastResult = loop.lastResult;
@@ -118,7 +118,7 @@ bool CommandCycle() {
     if (call.command == cmd::RepeatCmd) {
       call.command = call.previous.command;
       call.key = call.previous;
-      call.pasted = false;
+      call.origin = KeyOrigin::kTyped;
       loop.command = call.command;
     }
   }

@@ -115,7 +115,7 @@ uint16_t ReadCommand(ReadMode mode) {
   MacroState& m = k.macro;
   KeyRecord& r = k.current;
   for (;;) {
-    k.pasted = 0;
+    k.origin = uint8_t(KeyOrigin::kTyped);
     if (k.inputEnded) return r.command = EndedCommand(mode);
     m.justEnded = 0;
     uint16_t command;
@@ -153,7 +153,7 @@ uint16_t ReadCommand(ReadMode mode) {
       if (origin != KeyOrigin::kTyped) {
         if (!TakePasted(mode)) continue;
         // Pasted text is typed as it is: no key table, no Literal, no recording, no pause.
-        k.pasted = 1;
+        k.origin = uint8_t(origin);
         return r.command = cmd::TypeChar;
       }
       if (r.code == key::kPlainChar) {

@@ -95,6 +95,17 @@ TEST_F(Paste, LineEndsTabsAndControls) {
          c.InsertMode = 0;
          paste("xy");
        }},
+      {"a line end at the end of the last line adds no line", {"a"}, {1, 2}, "", {"ab"}, {1, 3}, 1,
+       [this](ConfigArea&, FileRecord&) { paste("b\n"); }},
+      {"the lines of a paste at the end of the file", {"a"}, {1, 2}, "", {"ab", "c", "d"}, {3, 2}, 1,
+       [this](ConfigArea&, FileRecord&) { paste("b\nc\nd\n"); }},
+      {"a next paste starts afresh", {"a", "z"}, {1, 2}, "", {"ab", "c", "z"}, {2, 2}, 1,
+       [this](ConfigArea&, FileRecord&) {
+         type("<Down> <End>");
+         paste("\n");
+         type("<Up> <End>");
+         paste("b\nc");
+       }},
       {"on the line after the last", {"a", "x"}, {2, 1}, "", {"a", "b", "c"}, {3, 2}, 1,
        [this](ConfigArea&, FileRecord&) {
          type("<Ctrl-Y>");
