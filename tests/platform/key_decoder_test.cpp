@@ -369,7 +369,7 @@ struct PasteCase {
   const char* name;
   std::string bytes;
   std::vector<uint16_t> words;  // the pasted keys' words, in order
-  std::string typedAfter;       // decoded as typed keys behind the paste ("" none)
+  std::string typedAfter = "";  // decoded as typed keys behind the paste ("" none)
 };
 
 const PasteCase kPasteCases[] = {
