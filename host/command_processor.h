@@ -20,6 +20,7 @@ using kernel::kRequestPopup;
 using kernel::kRequestUninstall;
 inline constexpr uint16_t kOpenEditor = kernel::kPopupEditor;
 inline constexpr uint16_t kKeepText = kernel::kPopupKeepText;
+inline constexpr uint16_t kShellEnded = kernel::kPopupShellEnded;
 
 // The kernel's installation check; true with its instance word when it answers.
 bool FindKernel(Pc& pc, uint16_t& instance);

@@ -187,9 +187,10 @@ int RunResidentShell(Pc& pc, TerminalHost& host, const std::string& tail, Termin
     status = shell.wait();
   }
 
-  // Unsaved text is never dropped: the editor comes up until its files are saved or quit.
+  // Unsaved text is never dropped: the editor comes up, saying why, until its files are saved
+  // or quit.
   while (resident && !host.terminalGone() && FindKernel(pc, instance) && UnsavedChanges(pc, instance)) {
-    CallKernel(pc, kRequestPopup, instance, kOpenEditor);
+    CallKernel(pc, kRequestPopup, instance, kShellEnded);
     IdleAtPrompt(pc);
     if (ptKernel.popupRequested()) break;  // refused: nothing more to do here
   }

@@ -282,9 +282,12 @@ void PopupCore(Kernel& k) {
   // Typing cancelled by the hotkey ends the copy file's typing too; the pop-up of a typing
   // hotkey that cancelled it types nothing more.
   bool cancelled = TakeTypingCancel(k);
-  // Any other code types the copy file. Only a program asks for the text to be kept.
-  bool keepText = s.popupCode == kPopupKeepText && k.flag(kRequestedByProgram);
-  if (s.popupCode != kPopupEditor && !keepText) {
+  // Any other code types the copy file. Only a program asks for the text to be kept, or
+  // tells that its shell has ended.
+  bool byProgram = k.flag(kRequestedByProgram);
+  bool keepText = s.popupCode == kPopupKeepText && byProgram;
+  bool shellEnded = s.popupCode == kPopupShellEnded && byProgram;
+  if (s.popupCode != kPopupEditor && !keepText && !shellEnded) {
     if (!cancelled) TypeCopyFileChunk(k);
     return;
   }

@@ -53,12 +53,14 @@ inline constexpr uint16_t kRequestPopup = 34;      // DI the pop-up code
 inline constexpr uint16_t kInfoVersion = 0;
 inline constexpr uint16_t kInfoUnsavedChanges = 1;
 // Pop-up codes (service 34, the hotkey table): 1 opens the editor; 2, asked by a program
-// whose session ends, has the editor keep its unsaved text on disk, with no screen.
-// Any other code types the copy file, PELMA.CPY, into the program in the foreground: 3 is the
+// whose session ends, has the editor keep its unsaved text on disk, with no screen; 4, asked
+// by a program whose shell has ended while the editor's files hold unsaved changes, opens the
+// editor saying so. Any other code types the copy file, PELMA.CPY, into the program in the foreground: 3 is the
 // typing hotkey's, 99h the kernel's own when a chunk has been typed and the next one is due.
 inline constexpr uint8_t kPopupEditor = 1;
 inline constexpr uint8_t kPopupKeepText = 2;
 inline constexpr uint8_t kPopupTypeCopyFile = 3;
+inline constexpr uint8_t kPopupShellEnded = 4;
 inline constexpr uint8_t kPopupNextChunk = 0x99;
 
 // Service 37 (Checkpoint), asked by the editor while it is up and its keys pause: the

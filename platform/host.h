@@ -4,6 +4,10 @@
 
 class Pc;
 
+// Where a key came from: typed, or the text of a paste (the terminal's bracketed paste), whose
+// first key tells where one paste begins.
+enum class KeyOrigin : uint8_t { kTyped = 0, kPasted = 1, kPasteStart = 2 };
+
 // One key as the keyboard controller hands it to INT 09h: the scan code at port 60h and the
 // key word and shift state the BIOS records for it.
 struct KeyEvent {
@@ -11,6 +15,7 @@ struct KeyEvent {
   uint8_t ch = 0;        // character byte of the BIOS key word (E0h for a grey key)
   uint16_t shifts = 0;   // 0040:0017 in the low byte, 0040:0018 in the high byte
   bool extended = false; // sent behind an E0h prefix (the grey keys of an enhanced keyboard)
+  KeyOrigin origin = KeyOrigin::kTyped;
 };
 
 struct DateTime {

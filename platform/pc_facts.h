@@ -76,6 +76,13 @@ inline constexpr uint16_t kColourCrtc = 0x3D4;
 inline constexpr uint16_t kColourStatus = 0x3DA;   // bit 0 display enable, bit 3 vertical retrace
 }  // namespace io
 
+// The hosted BIOS's own keyboard service, INT 16h AH=7Fh (another BIOS leaves AX as it
+// was): AL=00h gives in AX where the key function 00h or 10h read last came from, 0 typed,
+// 1 pasted, 2 the first key of a paste (KeyOrigin).
+namespace bios {
+inline constexpr uint8_t kHostKeyService = 0x7F;
+}  // namespace bios
+
 // Offsets of the BIOS data area (segment 0040h) that the hosted BIOS keeps.
 namespace bios::bda {
 

@@ -132,6 +132,10 @@ uint16_t DosHostFileLetGo(const Program& p, uint16_t file) {
   return ErrorOf(DosCall(p, {.ax = 0x7F07, .bx = file}));
 }
 
+uint16_t DosHostPath(const Program& p, FarPtr name, FarPtr path, uint16_t size) {
+  return ErrorOf(NameRequest(p, 0x7F08, name, {.cx = size, .di = path.off, .es = path.seg}));
+}
+
 uint16_t DosCommit(const Program& p, uint16_t handle) {
   return ErrorOf(DosCall(p, {.ax = 0x6800, .bx = handle}));
 }

@@ -67,6 +67,9 @@ uint16_t DosHostTakeOpenRequest(const Program& p, FarPtr list, uint16_t* request
 uint16_t DosHostOpenRequestTaken(const Program& p, uint16_t request, bool loaded, FarPtr message,
                                  FarPtr files, uint16_t fileCount);
 uint16_t DosHostFileLetGo(const Program& p, uint16_t file);
+// The path of the host file a DOS name stands for, NUL-terminated in size bytes at path;
+// fails on another DOS, and for a name on no drive of host directories.
+uint16_t DosHostPath(const Program& p, FarPtr name, FarPtr path, uint16_t size);
 
 // Open modes and attribute bits.
 inline constexpr uint8_t kOpenRead = 0;

@@ -49,4 +49,14 @@ uint16_t ReadKey(const Program& p, int (*woken)()) {
   return r.ax;
 }
 
+KeyOrigin LastKeyOrigin(const Program& p) {
+  Regs r = IntCall(p.pc(), vec::kKeyboard, {.ax = HighLow(bios::kHostKeyService, 0x00)});
+  if (r.ah() != 0) return KeyOrigin::kTyped;
+  switch (r.al()) {
+    case uint8_t(KeyOrigin::kPasted): return KeyOrigin::kPasted;
+    case uint8_t(KeyOrigin::kPasteStart): return KeyOrigin::kPasteStart;
+    default: return KeyOrigin::kTyped;
+  }
+}
+
 }  // namespace rt

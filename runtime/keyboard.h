@@ -2,6 +2,7 @@
 // Keys from the BIOS, giving DOS idle time while none is waiting.
 #include <cstdint>
 
+#include "platform/host.h"
 #include "runtime/program.h"
 
 namespace rt {
@@ -22,5 +23,8 @@ uint16_t PeekKey(const Program& p);
 // for as long as no key comes. A host that will bring nothing more ends such a sleep at once:
 // woken then hears of it once more before the wait gives up.
 uint16_t ReadKey(const Program& p, int (*woken)() = nullptr);
+// Where the key ReadKey gave last came from: typed, or the text of a paste (the hosted
+// BIOS's key service); typed on a BIOS without it.
+KeyOrigin LastKeyOrigin(const Program& p);
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include "editor/text/block.h"
 #include "editor/app/checkpoint.h"
 #include "editor/app/command_table.h"
+#include "editor/app/popup_reason.h"
 #include "editor/base/commands.h"
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
@@ -85,6 +86,11 @@ bool CommandCycle() {
   loop.rememberedCount = FileCount();
   // The status line, the window and the cursor.
   RefreshWindow();
+  // Why the editor came up, over the status line just painted, until the first key.
+  if (loop.whyUp != 0) {
+    TellWhyUp(loop.whyUp);
+    loop.whyUp = 0;
+  }
   loop.command = ReadCommand(kEditMode);
   if (keys.inputEnded) {
     // The host sends no more keys: leave as the user would, without questions.
@@ -103,6 +109,7 @@ bool CommandCycle() {
   call.command = loop.command;
   call.key = keys.current;
   call.previous = keys.repeat;
+  call.origin = KeyOrigin(keys.origin);
   // RepeatCmd sets the count; the command before it then runs that many times, with its key.
   for (;;) {
     call.lastResult = loop.lastResult;
@@ -113,6 +120,7 @@ bool CommandCycle() {
     if (call.command == cmd::RepeatCmd) {
       call.command = call.previous.command;
       call.key = call.previous;
+      call.origin = KeyOrigin::kTyped;
       loop.command = call.command;
     }
   }
@@ -181,7 +189,7 @@ int WhileWaitingForCommand() {
 
 }  // namespace
 
-void EditingLoop() {
+void EditingLoop(uint8_t popupCode) {
   LoopState& loop = ed::Loop();
   loop.leave = 0;
   loop.quittingAll = 0;
@@ -216,6 +224,7 @@ void EditingLoop() {
   } else {
     RequestRepaint(Repaint::Everything);
   }
+  loop.whyUp = popupCode;
   // Commands while files are loaded.
   for (;;) {
     loop.rememberedCount = kCountUnknown;

@@ -9,8 +9,9 @@
 
 // The program entry's main routine (start-up): runs once, ends by going resident.
 int ProgramMain();
-// The editing loop: called by the kernel for each pop-up.
-void EditingLoop();
+// The editing loop: called by the kernel for each pop-up, with the pop-up's code (the
+// kernel's kPopupEditor, or kPopupShellEnded: the message line says why the editor is up).
+void EditingLoop(uint8_t popupCode);
 // Restores the interrupted program's screen, drive and directory: the editor is left.
 void LeaveEditor();
 // The kernel's status word: unsaved changes (pending: an edit of the cursor line that could

@@ -23,7 +23,7 @@ void DefineEntries(Pc& pc, uint16_t codeSeg) {
       TellKernelStatus(false);
       return;
     }
-    EditingLoop();
+    EditingLoop(r.al());
   });
   // DX:AX the plan for child programs, for the memory as it is now.
   pc.defineRoutineAt(FarPtr(codeSeg, kernel::kShellPlanEntry), kRetfCode, [&pc](Regs& r) {

@@ -6,6 +6,7 @@
 
 #include "editor/base/commands.h"
 #include "editor/base/key_state.h"
+#include "platform/host.h"
 
 struct CommandCall {
   uint16_t command = cmd::NoCommand;
@@ -13,6 +14,8 @@ struct CommandCall {
                          // internal code MacroPlay plays the macro of
   KeyRecord previous{};  // the command before, with its key: what RepeatCmd runs again
   uint16_t lastResult = 0;  // of the command before: what the macro jumps test
+  // TypeChar: the character is typed, or pasted text (the first of a paste), typed as it is.
+  KeyOrigin origin = KeyOrigin::kTyped;
 };
 
 using CommandHandler = uint16_t (*)(const CommandCall&);

@@ -36,6 +36,8 @@ struct KeyState {
   KeyRecord macroEnd;
   uint8_t reissue;
   uint8_t inputEnded;  // the host will send no more keys: prompts end, the loop leaves
+  uint8_t origin;       // the current key's KeyOrigin: typed, or a character of a paste
+  uint8_t pasteDropped; // the rest of the paste being read goes nowhere
   uint8_t literal[kLiteralQueueSize];
   Le16 literalCount, literalIndex;
   MacroState macro;

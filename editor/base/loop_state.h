@@ -16,6 +16,7 @@ struct LoopState {
   uint8_t leave;
   uint8_t startupMacro;
   uint8_t quitToPrompt;
+  uint8_t whyUp;  // the pop-up's code, told on the message line once its screen is painted
   uint8_t quittingAll;
   uint8_t savingAll;
   Le16 rememberedCount;
@@ -43,6 +44,7 @@ struct LoopState {
   char answer[100];      // the EditFile prompt's answer
   char word[100];        // a name of the list as given
   char name[112];        // the name written down, room for "\*.*" and an extension
+  char hostPathNote[260];  // " (host path)" behind a DOS name in a message
   uint8_t dta[44];
 };
 

@@ -16,6 +16,9 @@ struct EditState {
   uint8_t reserved;
   Le16 scratchLength;
   uint8_t scratch[kLineBufferSize];
+  // A pasted line end at the end of the file's last line, made when the paste goes on: a
+  // paste that ends in a line end adds no empty line.
+  uint8_t pastedLineEnd;
 };
 
 namespace ed {

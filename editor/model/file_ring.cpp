@@ -289,16 +289,22 @@ void MakeRecordCurrent(FarPtr record) {
 
 void ApplyExtensionSettings() { ApplyExtensionSettingsTo(Ring().current); }
 
-bool AnyFileModified() {
+bool AnyFileModified() { return UnsavedFiles(nullptr, 0) != 0; }
+
+uint16_t UnsavedFiles(const char** names, uint16_t max) {
   FarPtr start = Ring().currentRecord;
-  if (start.isNull()) return false;
+  if (start.isNull()) return 0;
+  uint16_t count = 0;
   FarPtr p = start;
   do {
     const FileRecord& f = View(p);
-    if (f.kind == kFileKind && f.modified) return true;
+    if (f.kind == kFileKind && f.modified) {
+      if (count < max) names[count] = f.name;
+      ++count;
+    }
     p = Far(p).next;
   } while (p != start);
-  return false;
+  return count;
 }
 
 void RememberFileName(const char* name) {

@@ -44,6 +44,9 @@ void MakeRecordCurrent(FarPtr record);
 void ApplyExtensionSettings();
 // Any normal file with its modified mark set (the current one included).
 bool AnyFileModified();
+// The normal files with unsaved changes, from the current one on: the names of up to max
+// of them into names (valid until the ring changes), and how many there are.
+uint16_t UnsavedFiles(const char** names, uint16_t max);
 // A name from the command line joins the default answer of the file-name prompts, one blank
 // apart, while the whole stays under 100 characters.
 void RememberFileName(const char* name);

@@ -4,6 +4,7 @@
 
 #include "editor/base/loop_state.h"
 #include "editor/base/editor.h"
+#include "editor/base/host_path.h"
 #include "editor/model/file_ring.h"
 #include "editor/model/saver.h"
 #include "editor/text/file_record.h"
@@ -238,9 +239,10 @@ void ReportRecoveryCopies(void (*printLine)(std::initializer_list<const char*> p
         bool whole = copies[number];
         RecoveryName(dir, whole ? 'R' : 'P', number, ring.tempPath);
         if (names[number] && NameOfCopy(dir, number, L().answer) != 0) {
-          printLine({whole ? kKeptText : kPartText, L().answer, whole ? kKeptIn : kPartIn, ring.tempPath});
+          printLine({whole ? kKeptText : kPartText, L().answer, whole ? kKeptIn : kPartIn, ring.tempPath,
+                     HostPathNote(ring.tempPath)});
         } else {
-          printLine({whole ? kKeptNoName : kPartNoName, ring.tempPath});
+          printLine({whole ? kKeptNoName : kPartNoName, ring.tempPath, HostPathNote(ring.tempPath)});
         }
       } else if (names[number]) {
         RecoveryName(dir, 'N', number, ring.backupPath);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/base/editor.h"
+#include "editor/base/host_path.h"
 #include "editor/base/loop_state.h"
 #include "editor/model/image_recovery.h"
 #include "editor/model/swap_image.h"
@@ -127,7 +128,8 @@ void LookAtDeadSession(const char* session, const ImageOrigin& origin, bool know
     case ImageRecovery::kNotWritten:
       break;
   }
-  printLine({kDeadImage, SessionFile(session, kImage)});
+  const char* image = SessionFile(session, kImage);
+  printLine({kDeadImage, image, HostPathNote(image)});
   printLine({reason});
 }
 
@@ -184,7 +186,8 @@ bool NamesFree(const char* session, PrintPiecesFn printLine) {
     uint16_t handle = 0;
     uint16_t error = rt::DosCreateNew(P(), ed::Near(SessionFile(session, digit)), 0, &handle);
     if (error == kErrFileExists) {
-      printLine({kNotOwn, SessionFile(session, digit)});
+      const char* file = SessionFile(session, digit);
+      printLine({kNotOwn, file, HostPathNote(file)});
       return false;
     }
     if (error == 0) {
@@ -229,7 +232,10 @@ bool Claim(PrintPiecesFn printLine, const ImageOrigin& origin) {
     uint16_t error = rt::DosCreateNew(P(), ed::Near(SessionFile(session, kLock)), 0, &handle);
     if (error == kErrFileExists) {
       // Another session's, live or dead (looked at above), or not the user's at all.
-      if (Examine(session) == Lock::kNotOwn) printLine({kNotOwn, SessionFile(session, kLock)});
+      if (Examine(session) == Lock::kNotOwn) {
+        const char* lock = SessionFile(session, kLock);
+        printLine({kNotOwn, lock, HostPathNote(lock)});
+      }
       continue;
     }
     if (error != 0) return false;  // the directory takes no file

@@ -68,6 +68,18 @@ bool Record(uint16_t command, uint8_t ch) {
   return true;
 }
 
+// Whether a character of a paste is typed in this mode. The text goes in while editing; a
+// prompt takes the paste's first line; boxes and the help screen take none of it, so a
+// paste never answers a question. From the first character not taken on, the rest of that
+// paste goes nowhere, also once the prompt or box has gone.
+bool TakePasted(ReadMode mode) {
+  KeyState& k = K();
+  if (k.pasteDropped) return false;
+  if (mode == kEditMode || (mode == kPromptMode && CharOf(k.current.keyWord) != '\r')) return true;
+  k.pasteDropped = 1;
+  return false;
+}
+
 }  // namespace
 
 void SetEditWaitHook(int (*hook)()) { gEditWaitHook = hook; }
@@ -103,6 +115,7 @@ uint16_t ReadCommand(ReadMode mode) {
   MacroState& m = k.macro;
   KeyRecord& r = k.current;
   for (;;) {
+    k.origin = uint8_t(KeyOrigin::kTyped);
     if (k.inputEnded) return r.command = EndedCommand(mode);
     m.justEnded = 0;
     uint16_t command;
@@ -135,6 +148,14 @@ uint16_t ReadCommand(ReadMode mode) {
     } else {
       if (!NextKey(r.keyWord, mode == kEditMode ? gEditWaitHook : nullptr)) return r.command = EndedCommand(mode);
       r.code = KeyCode(r.keyWord);
+      KeyOrigin origin = rt::LastKeyOrigin(ed::prog());
+      if (origin == KeyOrigin::kPasteStart) k.pasteDropped = 0;
+      if (origin != KeyOrigin::kTyped) {
+        if (!TakePasted(mode)) continue;
+        // Pasted text is typed as it is: no key table, no Literal, no recording, no pause.
+        k.origin = uint8_t(origin);
+        return r.command = cmd::TypeChar;
+      }
       if (r.code == key::kPlainChar) {
         command = cmd::TypeChar;
       } else {

@@ -66,12 +66,22 @@ uint16_t Bios::ringNext(uint16_t slot) const {
   return next >= bdaWord(bda::kKeyEnd) ? bdaWord(bda::kKeyStart) : next;
 }
 
-bool Bios::storeKey(uint16_t keyWord) {
+bool Bios::storeKey(uint16_t keyWord, KeyOrigin origin) {
   if (keyRingFull()) return false;
   uint16_t tail = bdaWord(bda::kKeyTail);
   setBdaWord(tail, keyWord);
+  if (origin == KeyOrigin::kTyped) {
+    pastedSlots_.erase(tail);
+  } else {
+    pastedSlots_[tail] = PastedSlot{keyWord, origin};
+  }
   setBdaWord(bda::kKeyTail, ringNext(tail));
   return true;
+}
+
+KeyOrigin Bios::originAt(uint16_t slot, uint16_t word) const {
+  auto it = pastedSlots_.find(slot);
+  return it != pastedSlots_.end() && it->second.word == word ? it->second.origin : KeyOrigin::kTyped;
 }
 
 bool Bios::keyRingEmpty() const { return bdaWord(bda::kKeyHead) == bdaWord(bda::kKeyTail); }

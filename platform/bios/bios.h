@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/pc.h"
 #include "platform/pc_facts.h"
@@ -54,8 +55,9 @@ class Bios {
   uint8_t crtcRegister(uint8_t index) const { return index < crtc_.size() ? crtc_[index] : 0xFF; }
   bool herculesGraphics() const { return (modeControl_ & bda::kModeGraphics) != 0; }
 
-  // The keyboard ring: false when it is full.
-  bool storeKey(uint16_t keyWord);
+  // The keyboard ring: false when it is full. A key's origin (typed or pasted) is kept beside
+  // its slot, for INT 16h AX=7F00h to tell once the key is read.
+  bool storeKey(uint16_t keyWord, KeyOrigin origin = KeyOrigin::kTyped);
   bool keyRingEmpty() const;
   bool keyRingFull() const;
 
@@ -83,6 +85,8 @@ class Bios {
   void int16(Regs& r);
   // The next key word of the ring, as the old (00h-02h) or the enhanced functions see it.
   std::optional<uint16_t> nextKey(bool enhanced, bool remove);
+  // The origin of the key in the slot, when the word there is still the one stored with it.
+  KeyOrigin originAt(uint16_t slot, uint16_t word) const;
 
   // video.cpp: INT 10h, CRTC and status ports.
   void installVideo();
@@ -117,6 +121,15 @@ class Bios {
   Pc& pc_;
   BiosConfig config_;
   CodeArea code_;
+
+  // The keys of a paste in the ring, by slot with the word stored there (a slot another
+  // writer reused is typed), and the origin of the key function 00h/10h read last.
+  struct PastedSlot {
+    uint16_t word;
+    KeyOrigin origin;
+  };
+  std::unordered_map<uint16_t, PastedSlot> pastedSlots_;
+  KeyOrigin lastReadOrigin_ = KeyOrigin::kTyped;
 
   // CRT controller and adapter ports.
   std::array<uint8_t, 0x18> crtc_{};

@@ -78,7 +78,7 @@ void Bios::int09(Regs&) {
   if (!key || !key->shiftKey) {
     setBda(bda::kAltKeypad, 0);
     // A full ring drops the key.
-    if (uint16_t word = keyWordOf(ev)) storeKey(word);
+    if (uint16_t word = keyWordOf(ev)) storeKey(word, ev.origin);
   }
   eoi();
 }
@@ -89,7 +89,11 @@ std::optional<uint16_t> Bios::nextKey(bool enhanced, bool remove) {
     if (head == bdaWord(bda::kKeyTail)) return std::nullopt;
     uint16_t word = bdaWord(head);
     std::optional<uint16_t> seen = enhanced ? std::optional<uint16_t>(word) : oldKeyWord(word);
-    if (!seen || remove) setBdaWord(bda::kKeyHead, ringNext(head));
+    if (!seen || remove) {
+      if (seen) lastReadOrigin_ = originAt(head, word);
+      pastedSlots_.erase(head);
+      setBdaWord(bda::kKeyHead, ringNext(head));
+    }
     if (seen) return seen;
   }
 }
@@ -137,6 +141,13 @@ void Bios::int16(Regs& r) {
     }
     case 0x05:
       r.al() = storeKey(r.cx) ? 0 : 1;
+      return;
+    case kHostKeyService:
+      // The hosted BIOS's own: AL=00h, where the key function 00h or 10h read last came
+      // from (AL 0 typed, 1 pasted, 2 the first key of a paste), AH 0. Another BIOS leaves
+      // AX as it was.
+      if (r.al() != 0x00) return;
+      r.ax = uint16_t(lastReadOrigin_);
       return;
     default:
       return;

@@ -83,6 +83,9 @@ class FileSystem {
   // over anything else), and the directory is on disk with the new name: a file written
   // whole under a name of its own replaces the old one with no moment where neither is there.
   // AL = 05h to 07h: the files the host asks the program to open (platform/dos/open_requests.h).
+  // AL = 08h host path: DS:DX a file name on a drive of host directories; ES:DI gets the path
+  // of the host file it names (NUL-terminated, when it fits in CX bytes), for messages that
+  // tell the user where a file is.
   static constexpr uint16_t kHostChanged = 0x01, kHostInPlace = 0x02;
   static constexpr size_t kOwnerRecordBytes = 128;
 
@@ -172,6 +175,7 @@ class FileSystem {
   void trueName(Regs& r);           // 60h
   void commit(Regs& r);             // 68h
   void hostFiles(Regs& r);          // 7Fh
+  void hostPathOf(Regs& r);         // 7F08h
   void fileState(Regs& r);
   void backupCopy(Regs& r);
   void replacePrivate(Regs& r);

@@ -134,11 +134,22 @@ void FileSystem::hostFiles(Regs& r) {
       return Dos::succeed(r);
     }
     case 0x04: return replacePrivate(r);
+    case 0x08: return hostPathOf(r);
     default:
       // The files the host asks the program to open.
       if (dos_.openRequests().serve(dos_.pc().mem, r)) return;
       return dos_.fail(r, kErrInvalidFunction);
   }
+}
+
+void FileSystem::hostPathOf(Regs& r) {
+  Path p = parse(readName(r.ds, r.dx), kErrFileNotFound);
+  if (p.error) return dos_.fail(r, p.error);
+  if (p.device != Device::kNone || p.drive == kSystemDrive || p.hidden) return dos_.fail(r, kErrAccessDenied);
+  std::string path = p.hostPath();
+  if (path.size() + 1 > r.cx) return dos_.fail(r, kErrInvalidData);
+  dos_.pc().mem.writeString(FarPtr(r.es, r.di).linear(), path);
+  Dos::succeed(r);
 }
 
 void FileSystem::fileState(Regs& r) {

@@ -110,6 +110,14 @@ uint16_t shiftsFor(uint16_t mods, bool shifted) {
   return s;
 }
 
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// Whether s is the start of the marker, cut short.
+bool cutShort(std::string_view s, std::string_view marker) {
+  return s.size() < marker.size() && marker.substr(0, s.size()) == s;
+}
+
 }  // namespace
 
 void KeyDecoder::named(std::string_view name, uint16_t mods) {
@@ -180,8 +188,13 @@ void KeyDecoder::decodePending(bool timedOut) {
     reply_ = false;
     lacking_ = false;
     std::string_view rest = std::string_view(pending_).substr(pos);
-    size_t n = decode(rest, timedOut);
+    bool pasted = inPaste_;
+    size_t n = pasted ? decodePasted(rest, timedOut) : decode(rest, timedOut);
     if (n == 0) break;
+    if (pasted && key_) {
+      key_->origin = pasteStarting_ ? KeyOrigin::kPasteStart : KeyOrigin::kPasted;
+      pasteStarting_ = false;
+    }
     input_.push_back(TerminalKey{std::string(rest.substr(0, n)), key_, reply_, lacking_});
     pos += n;
   }
@@ -204,6 +217,42 @@ void KeyDecoder::flush(uint64_t nowMicros) {
   if (pending_.empty() || nowMicros < since_ + kEscTimeoutMicros) return;
   decodePending(true);
   pending_.clear();
+}
+
+// One character of a paste at the start of s (or its end marker); the bytes it took, or 0
+// when s may be an end marker cut short.
+size_t KeyDecoder::decodePasted(std::string_view s, bool timedOut) {
+  uint8_t b = uint8_t(s[0]);
+  bool afterCr = afterPastedCr_;
+  afterPastedCr_ = b == '\r';
+  switch (b) {
+    case 0x1B:
+      if (s.substr(0, kPasteEnd.size()) == kPasteEnd) {
+        inPaste_ = false;
+        return kPasteEnd.size();
+      }
+      if (s.substr(0, kPasteStart.size()) == kPasteStart) return kPasteStart.size();
+      if (!timedOut && (cutShort(s, kPasteEnd) || cutShort(s, kPasteStart))) {
+        afterPastedCr_ = afterCr;
+        return 0;
+      }
+      named("Esc", 0);
+      return 1;
+    case '\n':
+      if (!afterCr) named("Enter", 0);
+      return 1;
+    case '\r': named("Enter", 0); return 1;
+    case '\t': named("Tab", 0); return 1;
+    case 0x00: return 1;  // no character
+    case 0x08: character('h', kModCtrl); return 1;
+    case 0x7F: named("Backspace", kModCtrl); return 1;
+    default: break;
+  }
+  if (b < 0x20) {
+    control(b, 0);
+    return 1;
+  }
+  return decodeText(s, 0, timedOut);
 }
 
 // Decodes one key (or one swallowed sequence) at the start of s; the bytes it took, or 0
@@ -300,6 +349,12 @@ void KeyDecoder::interpret(char intro, std::string_view params, char final, uint
   Groups g;
   if (!parseGroups(params, g)) return;  // intermediates or junk: not a key
 
+  if (intro == '[' && final == '~' && g.g.size() == 1 && g.at(0) == 200) {
+    inPaste_ = true;
+    pasteStarting_ = true;
+    afterPastedCr_ = false;
+    return;
+  }
   if (intro == '[' && final == '~' && g.at(0) == 27) {
     // xterm's modifyOtherKeys: CSI 27 ; modifiers ; character ~
     return character(char32_t(g.at(2, 0, 0)), mods | modsFrom(g.at(1)));

@@ -5,6 +5,12 @@
 // 0040:0017/0018 and the E0h prefix of the grey keys. Characters that are on no key (code
 // page 437 letters) come with make code 0, as the BIOS gives a character typed with Alt and
 // the keypad. A pure function of the bytes and the times they came: no terminal needed.
+//
+// A bracketed paste (ESC [200~ text ESC [201~) is text, not keys: each of its characters
+// comes as the key that types it, marked pasted (the first one as the start of a paste),
+// control characters as themselves (tab, Esc, Ctrl-A...; NUL is dropped), and each line end
+// (CR LF, LF or CR) as one Enter. A start marker inside a paste is dropped; the paste goes on
+// until its end marker, however long, and its keys come out as its bytes arrive.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -60,6 +66,7 @@ class KeyDecoder {
   void control(uint8_t b, uint16_t mods);
   void character(char32_t c, uint16_t mods);
   void named(std::string_view name, uint16_t mods);
+  size_t decodePasted(std::string_view s, bool timedOut);
   // Decodes what pending_ holds from its start; with timedOut, to its end.
   void decodePending(bool timedOut);
 
@@ -73,4 +80,9 @@ class KeyDecoder {
   bool lacking_ = false;
   std::optional<int> kittyFlags_;
   bool deviceAttributes_ = false;
+  // Inside a paste; its first key is still to come; the byte before was a pasted CR (an LF
+  // right behind it ends no second line).
+  bool inPaste_ = false;
+  bool pasteStarting_ = false;
+  bool afterPastedCr_ = false;
 };

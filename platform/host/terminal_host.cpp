@@ -22,11 +22,13 @@ namespace {
 // The screen modes of the editor frames, without the keyboard protocol: the alternate
 // screen, and a terminal that draws as the frames expect whatever the program under the
 // editor had set (no scroll region, origin mode, margins, insert mode, automatic newline,
-// reverse screen or other character set; the program gets its own modes back after).
+// reverse screen or other character set; the program gets its own modes back after), and
+// bracketed paste, so that pasted text is told from typed keys.
 constexpr char kAlternateOn[] = "\x1b[?1049h";
 constexpr char kAlternateOff[] = "\x1b[?1049l";
-constexpr char kScreenModes[] = "\x1b=\x1b[?7l\x1b[r\x1b[?6l\x1b[?69l\x1b[4l\x1b[20l\x1b[?5l\x1b(B\x1b)B\x0f";
-constexpr char kScreenModesOff[] = "\x1b[?7h\x1b>\x1b[0m\x1b[0 q\x1b[?25h";
+constexpr char kScreenModes[] =
+    "\x1b=\x1b[?7l\x1b[r\x1b[?6l\x1b[?69l\x1b[4l\x1b[20l\x1b[?5l\x1b(B\x1b)B\x0f\x1b[?2004h";
+constexpr char kScreenModesOff[] = "\x1b[?2004l\x1b[?7h\x1b>\x1b[0m\x1b[0 q\x1b[?25h";
 
 // Does the terminal speak the kitty keyboard protocol? Its answer to CSI ? u comes before
 // the device attributes, which every terminal answers. Frames go out while the answer is
@@ -331,7 +333,8 @@ void TerminalHost::routeInput(Pc& pc) {
   while (auto piece = decoder_.next()) {
     if (piece->reply && protocol_ == Protocol::kUnknown) continue;  // the answer to our query
     if (mode_ == TerminalMode::kPassThrough && child_) {
-      if (piece->key && tap_ && tap_(*piece->key)) {
+      // Pasted text is the child's, whatever keys it holds.
+      if (piece->key && piece->key->origin == KeyOrigin::kTyped && tap_ && tap_(*piece->key)) {
         pc.pressKey(*piece->key);
         wakeUp_ = true;
       } else {

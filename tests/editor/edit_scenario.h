@@ -159,7 +159,7 @@ class EditScenario : public Scenario {
       SetNormalWordChars({});
       setText(c.text, c.at);
       if (c.setup) c.setup(D().base.config, D().text.files.current);
-      type(c.keys);
+      if (c.keys[0]) type(c.keys);
       atIdle(step);
     };
     atIdle(step);

@@ -20,7 +20,10 @@
 namespace {
 
 constexpr char kRecovered[] = "Unsaved text recovered from a pt that ended without warning: ";
-constexpr char kDeadImage[] = "A pt that ended without warning left its text in c:\\pelma000.sw1\r\n";
+// The line that names a kept image, with its host path.
+std::string DeadImageLine(const std::string& dir) {
+  return "A pt that ended without warning left its text in c:\\pelma000.sw1 (" + dir + "/pelma000.sw1)\r\n";
+}
 
 void SmallDiskSwapping(ConfigArea& a) {
   a.SwapMethod = kernel::kMediumDisk;
@@ -238,7 +241,7 @@ TEST_P(DeadSessionKept, StaysAndIsNamed) {
 
   for (int start = 0; start < 2; ++start) {
     const std::string lines = startAgain();
-    EXPECT_NE(lines.find(std::string(kDeadImage) + c.reason), std::string::npos) << lines;
+    EXPECT_NE(lines.find(DeadImageLine(dir) + c.reason), std::string::npos) << lines;
     EXPECT_EQ(lines.find(kRecovered), std::string::npos) << lines;
     EXPECT_FALSE(anyRecoveryFile());
     EXPECT_EQ(readFile("pelma000.sw1"), image);
@@ -310,7 +313,7 @@ TEST_F(DeadSession, CopiesTheDiskDoesNotTakeLeaveTheImage) {
       if (opens && !r.cf && name.find("pelmatsr.r") != std::string::npos) copyHandles->push_back(r.ax);
     }));
   });
-  EXPECT_NE(lines.find(std::string(kDeadImage) +
+  EXPECT_NE(lines.find(DeadImageLine(dir) +
                        "Its text could not be written to recovery copies: it stays.\r\n"),
             std::string::npos)
       << lines;

@@ -82,15 +82,35 @@ TEST_F(Recovery, TheNextStartSaysWhereEachCopyIs) {
   writeFile("pelmatsr.n03", "\x1b]0;title\a\r\n");    // bytes that are no file name
   writeFile("pelmatsr.n04", "c:\\gone.txt\r\n");      // the user removed its copy
   EXPECT_EQ(run(""), 0);
+  // Each copy by its DOS name and where it is on the host.
   const std::string lines = "Going resident.  Hotkey is <Alt Q>\r\n"
-                            "Unsaved text of c:\\work\\notes.txt is kept in c:\\pelmatsr.r01\r\n"
-                            "Unsaved text is kept in c:\\pelmatsr.r02\r\n"
-                            "Unsaved text is kept in c:\\pelmatsr.r03\r\n";
+                            "Unsaved text of c:\\work\\notes.txt is kept in c:\\pelmatsr.r01 (" + dir + "/pelmatsr.r01)\r\n"
+                            "Unsaved text is kept in c:\\pelmatsr.r02 (" + dir + "/pelmatsr.r02)\r\n"
+                            "Unsaved text is kept in c:\\pelmatsr.r03 (" + dir + "/pelmatsr.r03)\r\n";
   EXPECT_NE(console().find(lines), std::string::npos) << console();
   EXPECT_EQ(console().find("gone"), std::string::npos) << console();
   EXPECT_FALSE(fileExists("pelmatsr.n04"));
   EXPECT_TRUE(fileExists("pelmatsr.n01"));
   EXPECT_EQ(readFile("pelmatsr.r01"), "kept\r\n");
+}
+
+// On a DOS without the host services a message names the copy by its DOS name alone.
+TEST_F(Recovery, WithoutTheHostServicesTheDosNameAlone) {
+  writeFile("pelmatsr.r01", "kept\r\n");
+  writeFile("pelmatsr.n01", "c:\\notes.txt\r\n");
+  CodeArea area{0xE000, 0x20, 0x30};
+  FarPtr dos = pc.vector(0x21);
+  pc.setVector(0x21, pc.defineRoutine(area, kIretCode, [&, dos](Regs& r) {
+    if (r.ah() == 0x7F) {
+      r.ax = 1;
+      r.cf = true;
+      return;
+    }
+    pc.callFar(dos, r);
+  }));
+  EXPECT_EQ(run(""), 0);
+  EXPECT_NE(console().find("Unsaved text of c:\\notes.txt is kept in c:\\pelmatsr.r01\r\n"), std::string::npos)
+      << console();
 }
 
 // A copy the disk did not take whole is no kept text: what of it was written stays, under a

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <vector>
 
+#include <cstring>
+
 #include "editor/base/commands.h"
+#include "host/command_processor.h"
 #include "runtime/far_heap.h"
 #include "tests/editor/scenario.h"
 
@@ -232,6 +235,58 @@ TEST_F(Loop, GoBackAsksWhenConfiguredTo) {
       EXPECT_EQ(screenText(), before);
     }
     host.clearOutput();
+  }
+}
+
+// After the shell ended, the editor comes up saying which files hold unsaved changes and how
+// pt ends; the message goes with the next key. A pop-up of the hotkey says nothing of it.
+TEST_F(Loop, ComingUpAfterTheShellSaysWhy) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> changed;  // of a.txt, b.txt, longer12.txt and c.txt
+    const char* message;               // on the status line; none for a pop-up of the hotkey
+    uint16_t code = ed::kShellEnded;
+  };
+  const std::string longName = "longer12.txt";
+  const Case cases[] = {
+      {"one file", {"b.txt"}, "Shell ended. Unsaved: b.txt - save or quit them to end pt"},
+      {"two files, from the current one on", {"a.txt", "c.txt"},
+       "Shell ended. Unsaved: c.txt, a.txt - save or quit them to end pt"},
+      {"more than there is room for", {"a.txt", "b.txt", "c.txt", "longer12.txt"},
+       "Shell ended. Unsaved: c.txt, a.txt and 2 more - save or quit them to end pt"},
+      {"a pop-up of the hotkey", {"a.txt"}, nullptr, ed::kOpenEditor},
+  };
+  for (const char* name : {"a.txt", "b.txt", "c.txt", longName.c_str()}) writeFile(name, "x\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int code = -1;
+    uint16_t instance = 0;
+    ASSERT_TRUE(ed::StartPt(pc, "a.txt b.txt " + longName + " c.txt", code, instance));
+    // Each file to change in turn (Alt-N the next file), then Goback.
+    for (int i = 0; i < 4; ++i) {
+      atIdle([&, i] {
+        const std::string name = D().text.files.current.name;
+        for (const char* changed : c.changed) {
+          if (name == std::string("c:\\") + changed) type("y");
+        }
+        type(i < 3 ? "<Alt-N>" : "<Esc> q g");
+      });
+    }
+    ed::CallKernel(pc, ed::kRequestPopup, instance, ed::kOpenEditor);
+    ed::IdleAtPrompt(pc);
+    atIdle([&] {
+      if (c.message) {
+        EXPECT_EQ(rowText(1).substr(0, std::strlen(c.message)), c.message);
+      } else {
+        EXPECT_FALSE(onScreen("Shell ended")) << screenText();
+      }
+      type("<Right>");
+    });
+    atIdle([&] { EXPECT_FALSE(onScreen("Shell ended")) << screenText(); });
+    ed::CallKernel(pc, ed::kRequestPopup, instance, c.code);
+    ed::IdleAtPrompt(pc);
+    ed::LeaveAfterOnePopup(pc, instance);
+    EXPECT_FALSE(ed::FindKernel(pc, instance));
   }
 }
 

@@ -2,7 +2,10 @@
 // - any bytes, fed in pieces cut where the input says: the pieces the decoder gives back hold
 //   exactly the bytes fed, in order, and are the same as when the bytes come at once;
 // - a list of well-formed keys and replies (each byte picks one and where to cut): each comes
-//   back as one piece of its own bytes, decoded as it is when it comes alone.
+//   back as one piece of its own bytes, decoded as it is when it comes alone;
+// - the text of a bracketed paste, cut where the input says: every key of it is pasted (the
+//   first one the paste's start) and types its byte, each line end (CR LF, LF, CR) is one
+//   Enter, NUL none, and a key typed behind the paste is typed again.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -106,11 +109,53 @@ void WellFormed(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < got.size(); ++i) FUZZ_CHECK(Same(got[i], expected[i]));
 }
 
+// The key a pasted byte below 80h gives: its character, a line end's CR, none for NUL or the
+// LF of a CR LF.
+void Pasted(const uint8_t* data, size_t size) {
+  std::string text;
+  for (size_t i = 0; i < size; ++i) {
+    char c = char(data[i] & 0x7F);
+    // No marker inside: an Esc is never followed by "[".
+    if (c == '[' && !text.empty() && text.back() == '\x1b') c = 'x';
+    text.push_back(c);
+  }
+  std::string expected;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == 0 || (c == '\n' && i > 0 && text[i - 1] == '\r')) continue;
+    expected.push_back(c == '\n' ? '\r' : c);
+  }
+  std::string all = "\x1b[200~" + text + "\x1b[201~q";
+  std::vector<std::string> pieces(1);
+  for (size_t i = 0; i < all.size(); ++i) {
+    pieces.back().push_back(all[i]);
+    if (i < size && data[i] & 0x80) pieces.emplace_back();
+  }
+  std::vector<TerminalKey> got = Decode(pieces);
+  FUZZ_CHECK(Joined(got) == all);
+  std::string typed;
+  bool first = true;
+  for (const TerminalKey& k : got) {
+    if (!k.key) continue;
+    if (k.key->origin == KeyOrigin::kTyped) {
+      FUZZ_CHECK(k.key->ch == 'q');
+      continue;
+    }
+    FUZZ_CHECK(k.key->origin == (first ? KeyOrigin::kPasteStart : KeyOrigin::kPasted));
+    first = false;
+    typed.push_back(char(k.key->ch));
+  }
+  FUZZ_CHECK(typed == expected);
+  FUZZ_CHECK(!got.empty() && got.back().key && got.back().key->origin == KeyOrigin::kTyped);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  if (data[0] & 1) {
+  if (data[0] & 4) {
+    Pasted(data + 1, size - 1);
+  } else if (data[0] & 1) {
     WellFormed(data + 1, size - 1);
   } else {
     AnyBytes(data + 1, size - 1, data[0]);

@@ -167,3 +167,38 @@ TEST(BiosKeyboardConfigTest, PlainKeyboardLeavesTheEnhancedBitClear) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where each key came from goes with it through the ring, past the ring's 15 keys and its
+// wrap, and is told for the key read last; another writer of a slot makes the key there
+// typed. Peeking does not change what is told.
+TEST_F(BiosKeyboardTest, TellsThePastedKeysApart) {
+  auto origin = [&] { return m.call(0x16, 0x7F00).ax; };
+  EXPECT_EQ(origin(), 0);
+  std::vector<KeyEvent> keys;
+  for (int i = 0; i < 40; ++i) {
+    KeyEvent k = key(i % 3 == 2 ? "b" : "a");
+    k.origin = i % 3 == 0 ? KeyOrigin::kTyped : i == 1 ? KeyOrigin::kPasteStart : KeyOrigin::kPasted;
+    keys.push_back(k);
+    m.pc.pressKey(k);
+  }
+  m.pc.idle(0);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(read(0x11), i % 3 == 2 ? 0x3062 : 0x1E61) << i;
+    EXPECT_EQ(read(0x10), i % 3 == 2 ? 0x3062 : 0x1E61) << i;
+    EXPECT_EQ(origin(), uint16_t(keys[i].origin)) << i;
+    m.pc.idle(0);
+  }
+  KeyEvent pasted = key("c");
+  pasted.origin = KeyOrigin::kPasted;
+  press({pasted});
+  uint16_t slot = m.dataWord(0x1A);
+  m.pc.mem.ww(0x400u + slot, 0x2064);  // another program's key in the same slot
+  EXPECT_EQ(read(0x10), 0x2064);
+  EXPECT_EQ(origin(), 0);
+  // Any other subfunction is not the hosted BIOS's.
+  EXPECT_EQ(m.call(0x16, 0x7F01).ax, 0x7F01);
+}
+
+}  // namespace

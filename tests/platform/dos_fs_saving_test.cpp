@@ -224,3 +224,50 @@ TEST_F(DosSaving, BackupsOfFilesInDirectoriesThatTakeNoFileGoToT) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host path of a DOS name (AX=7F08h), for messages: on every drive of host directories,
+// for a file that is there or not; refused on Z:, for a device, and when it does not fit.
+TEST_F(DosSaving, HostPathsOfDosNames) {
+  put(home + "/notes.txt", "x");
+  put(root + "/top.txt", "x");
+  ASSERT_FALSE(withName(0x3900, "c:\\sub").cf);
+  const struct {
+    const char* name;
+    uint16_t room;
+    std::string path;  // empty: refused
+    uint16_t error = 0;
+  } cases[] = {
+      {"c:\\notes.txt", 200, home + "/notes.txt"},
+      {"C:\\NOTES.TXT", 200, home + "/notes.txt"},
+      {"c:\\sub\\new.txt", 200, home + "/sub/new.txt"},
+      {"d:\\top.txt", 200, root + "/top.txt"},
+      {"c:\\notes.txt", uint16_t(home.size() + 10), "", 13},
+      {"c:\\notes.txt", uint16_t(home.size() + 11), home + "/notes.txt"},
+      {"z:\\command.com", 200, "", 5},
+      {"c:\\nul", 200, "", 5},
+      {"c:\\missing\\x.txt", 200, "", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Regs r;
+    r.ax = 0x7F08;
+    r.cx = c.room;
+    FarPtr name = text(c.name, 0), out = text("?", 1);
+    r.ds = name.seg;
+    r.dx = name.off;
+    r.es = out.seg;
+    r.di = out.off;
+    r = call(r);
+    EXPECT_EQ(r.cf, c.path.empty());
+    if (c.path.empty()) {
+      EXPECT_EQ(r.ax, c.error);
+      EXPECT_EQ(secondName(), "?");
+    } else {
+      EXPECT_EQ(secondName(), c.path);
+    }
+  }
+}
+
+}  // namespace

@@ -363,4 +363,103 @@ TEST(KeyDecoderTest, TellsCharactersThePcLacks) {
   }
 }
 
+// A bracketed paste: its text as the keys that type it, marked pasted, whatever its bytes
+// would mean typed; line ends as Enter; the markers no key.
+struct PasteCase {
+  const char* name;
+  std::string bytes;
+  std::vector<uint16_t> words;  // the pasted keys' words, in order
+  std::string typedAfter = "";  // decoded as typed keys behind the paste ("" none)
+};
+
+const PasteCase kPasteCases[] = {
+    {"Text", "\x1b[200~ab\x1b[201~", {0x1E61, 0x3062}},
+    {"LineEnds", "\x1b[200~a\r\nb\nc\r\rd\x1b[201~",
+     {0x1E61, 0x1C0D, 0x3062, 0x1C0D, 0x2E63, 0x1C0D, 0x1C0D, 0x2064}},
+    {"TabsAndControls", std::string("\x1b[200~\t\x01\x7f\x08\x00\x1b[A\x1b[201~", 20),
+     {0x0F09, 0x1E01, 0x0E7F, 0x2308, 0x011B, 0x1A5B, 0x1E41}},
+    {"Utf8AsTyped", "\x1b[200~\xc3\xa9\xe2\x82\xac\x1b[201~", {0x0082}},
+    {"SequencesAreText", "\x1b[200~\x1b[1;5A\x1b""a\x1b[201~",
+     {0x011B, 0x1A5B, 0x0231, 0x273B, 0x0635, 0x1E41, 0x011B, 0x1E61}},
+    {"AStartInsideIsDropped", "\x1b[200~a\x1b[200~b\x1b[201~", {0x1E61, 0x3062}},
+    {"TypedKeysAround", "x\x1b[200~y\x1b[201~\x1b[A", {0x1579}, "x<Up>"},
+    {"AnEndAloneIsNoKey", "\x1b[201~a", {}, "a"},
+    {"WithoutItsEnd", "\x1b[200~a\nb", {0x1E61, 0x1C0D, 0x3062}},
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyDecoderPaste : public ::testing::TestWithParam<PasteCase> {};
+
+// Whole, a byte a read, and with the reads cut at every place: the same keys, the first
+// pasted one marked as the paste's start, every byte in some piece.
+TEST_P(KeyDecoderPaste, PastedTextIsTextWhereverTheReadsCut) {
+  const PasteCase& c = GetParam();
+  std::vector<KeyEvent> typedWant;
+  if (!c.typedAfter.empty()) typedWant = bios::keysFromScript(c.typedAfter);
+  for (size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+    for (size_t step : {c.bytes.size() + 1, size_t(1)}) {
+      SCOPED_TRACE("cut " + std::to_string(cut) + " step " + std::to_string(step));
+      KeyDecoder d;
+      std::string raw;
+      std::vector<uint16_t> pasted;
+      std::vector<KeyEvent> typed;
+      std::vector<KeyOrigin> origins;
+      auto take = [&] {
+        while (auto piece = d.next()) {
+          raw += piece->raw;
+          if (!piece->key) continue;
+          if (piece->key->origin == KeyOrigin::kTyped) {
+            typed.push_back(*piece->key);
+          } else {
+            pasted.push_back(bios::keyWordOf(*piece->key));
+            origins.push_back(piece->key->origin);
+          }
+        }
+      };
+      std::string_view all(c.bytes);
+      d.feed(all.substr(0, cut), 1000);
+      take();
+      for (size_t at = cut; at < all.size(); at += step) {
+        d.feed(all.substr(at, step), 1000);
+        take();
+      }
+      d.flush(1000 + KeyDecoder::kEscTimeoutMicros);
+      take();
+      EXPECT_EQ(pasted, c.words);
+      EXPECT_EQ(printable(raw), printable(c.bytes));
+      EXPECT_TRUE(same(typed, typedWant)) << describe(typed);
+      for (size_t i = 0; i < origins.size(); ++i) {
+        EXPECT_EQ(origins[i], i == 0 ? KeyOrigin::kPasteStart : KeyOrigin::kPasted) << i;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderPaste, ::testing::ValuesIn(kPasteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A paste without its end goes on as long as the bytes come: its keys come out at once,
+// nothing waits for the end, and every paste starts afresh.
+TEST(KeyDecoderTest, APasteIsTextUntilItsEnd) {
+  KeyDecoder d;
+  d.feed("\x1b[200~a", 0);
+  auto first = d.nextKey();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->origin, KeyOrigin::kPasteStart);
+  EXPECT_FALSE(d.deadline().has_value());
+  // Long after: still pasted text, an Esc included.
+  d.feed("\x1b", 10000000);
+  d.flush(20000000);
+  auto esc = d.nextKey();
+  ASSERT_TRUE(esc.has_value());
+  EXPECT_EQ(bios::keyWordOf(*esc), 0x011B);
+  EXPECT_EQ(esc->origin, KeyOrigin::kPasted);
+  d.feed("\x1b[201~\x1b[200~b\x1b[201~c", 30000000);
+  auto b = d.nextKey(), c = d.nextKey();
+  ASSERT_TRUE(b && c);
+  EXPECT_EQ(b->origin, KeyOrigin::kPasteStart);
+  EXPECT_EQ(c->origin, KeyOrigin::kTyped);
+}
+
 }  // namespace

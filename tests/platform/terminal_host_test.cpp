@@ -170,6 +170,7 @@ TEST_P(TerminalHostExit, GivesTheTerminalBack) {
   pty.answerQueries(c.kitty);
   ASSERT_TRUE(pty.readUntil("READY"));
   EXPECT_NE(pty.output.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(pty.output.find("\x1b[?2004h"), std::string::npos) << "bracketed paste";
   // The keyboard protocol follows the answer.
   ASSERT_TRUE(pty.readUntil(c.kitty ? "\x1b[>13u" : "\x1b[>4;2m"));
   size_t ready = pty.output.size();
@@ -191,6 +192,8 @@ TEST_P(TerminalHostExit, GivesTheTerminalBack) {
   size_t keyboard = pty.output.find(c.kitty ? "\x1b[<u" : "\x1b[>4;0m", ready);
   size_t cursor = pty.output.find("\x1b[?25h", ready);
   size_t screen = pty.output.find("\x1b[?1049l", ready);
+  size_t paste = pty.output.find("\x1b[?2004l", ready);
+  EXPECT_LT(paste, screen);
   EXPECT_LT(keyboard, cursor);
   EXPECT_LT(cursor, screen);
 }
@@ -417,7 +420,8 @@ TEST(TerminalHostTest, PassThroughCarriesBothWaysAndTheTapTakesItsKey) {
   pid_t pid = pty.child([&] {
     TerminalPc t;
     t.host.setChild(&child);
-    t.host.setKeyTap([](const KeyEvent& k) { return k.scan == 0x10 && (k.shifts & 0x08); });
+    // Q with any shift state: a pasted "q" is text all the same.
+    t.host.setKeyTap([](const KeyEvent& k) { return k.scan == 0x10; });
     if (!t.host.setMode(TerminalMode::kPassThrough)) return 90;
     say("READY");
     while (!t.pc.keysQueued()) {
@@ -434,14 +438,15 @@ TEST(TerminalHostTest, PassThroughCarriesBothWaysAndTheTapTakesItsKey) {
   ASSERT_EQ(write(child.output[1], "\x1b[1mshell$ ", 11), 11);
   EXPECT_TRUE(pty.readUntil("\x1b[1mshell$ "));
   std::string typed;
-  pty.type("ls\r\x1b[A\x1b[27;5;49~\xc3\xa9");
-  EXPECT_TRUE(readPipeUntil(child.typedBytes[0], typed, "ls\r\x1b[A\x1b[27;5;49~\xc3\xa9"));
+  const std::string sent = "ls\r\x1b[A\x1b[27;5;49~\xc3\xa9\x1b[200~q\r\n\x1b[201~";
+  pty.type(sent.c_str());
+  EXPECT_TRUE(readPipeUntil(child.typedBytes[0], typed, sent));
   pty.type("\x1bq");
   EXPECT_TRUE(pty.readUntil("TAPPED"));
   EXPECT_EQ(exitCode(pid), 0);
   char buf[64];
   for (ssize_t n; (n = read(child.typedBytes[0], buf, sizeof buf)) > 0;) typed.append(buf, size_t(n));
-  EXPECT_EQ(typed, "ls\r\x1b[A\x1b[27;5;49~\xc3\xa9") << "the tapped key is not the child's";
+  EXPECT_EQ(typed, sent) << "the tapped key is not the child's";
   EXPECT_EQ(pty.output.find("\x1b[?1049h"), std::string::npos) << "the child's own screen";
   EXPECT_EQ(pty.output.find("\x1b[?u"), std::string::npos) << "no query of ours";
   expectRestored(pty);

@@ -67,11 +67,7 @@ await_alternate 1
 await "inner text"
 tm send-keys -t t C-k q
 await "abchello"
-tm send-keys -t t C-k q
-await "Lose changes?"
-tm send-keys -t t y
-await "File to edit:"
-tm send-keys -t t Escape
+quit_last_changed_file
 await "EXIT=3"
 [ ! -e "$socket" ] || fail "the resident socket outlived pt"
 [ "$(alternate)" = 0 ] || fail "the alternate screen stayed on"

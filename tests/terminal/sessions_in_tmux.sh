@@ -20,6 +20,14 @@ start_pt() {
   await_in "$1" "Going resident.  Hotkey is <Alt Q>"
 }
 await_in() { in_pane "$1" await "$2"; }
+# Waits until pane $1 shows the text, lines the terminal wrapped joined.
+await_joined_in() {
+  for _ in $(seq 600); do
+    tm capture-pane -p -J -t "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  fail "never showed: $2"
+}
 await_alt_in() { in_pane "$1" await_alternate "$2"; }
 # The pt process running in pane $1.
 pt_of() { pgrep -P "$(tm display -p -t "$1" '#{pane_pid}')" -f "$bin/pt"; }
@@ -47,7 +55,7 @@ expect_file() {
 # A link where the first session's image would go: refused, said so, the victim untouched.
 ln -s "$work/victim.txt" "$work/pelma000.sw1"
 start_pt a one.txt
-await_in a "Not pt's own, left as it is: c:\\pelma000.sw1"
+await_joined_in a "Not pt's own, left as it is: c:\\pelma000.sw1 ($work/pelma000.sw1)"
 [ "$(cat "$work/victim.txt")" = victim ] || fail "the link's target changed"
 [ -L "$work/pelma000.sw1" ] || fail "the link was replaced"
 [ -f "$work/pelma001.sw1" ] || fail "no swap image under the next name part: $(ls "$work")"

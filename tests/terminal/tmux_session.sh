@@ -83,6 +83,14 @@ go_back() {
   tm send-keys -t t g
   [ "${1:-}" = alternate ] || await_alternate 0
 }
+# Ctrl-K Q on the last file, changed: its changes lost (Yes), then Escape at "File to edit:".
+quit_last_changed_file() {
+  tm send-keys -t t C-k q
+  await "Lose changes?"
+  tm send-keys -t t y
+  await "File to edit:"
+  tm send-keys -t t Escape
+}
 # Runs pt as PT_SESSION=popup in the directory with the arguments (and the drive map in
 # $drives) and waits for the editor's screen; finish_popup types the keys that leave it (every
 # file unmodified or saved) and waits for the shell's exit code 0.

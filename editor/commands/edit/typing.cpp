@@ -6,7 +6,9 @@
 #include "editor/base/config_area.h"
 #include "editor/base/editor.h"
 #include "editor/commands/edit/char_edit.h"
+#include "editor/commands/edit/cursor_moves.h"
 #include "editor/commands/edit/edit_context.h"
+#include "editor/commands/edit/line_edit.h"
 #include "editor/commands/edit/position.h"
 #include "editor/commands/edit/tabs.h"
 #include "editor/commands/edit/word_wrap.h"
@@ -51,6 +53,44 @@ void Type(uint8_t ch) {
   }
 }
 
+// A pasted line end: the line breaks at the cursor and the text goes on in column 1 of the
+// next, keeping the trailing blanks of the pasted line.
+uint16_t BreakPastedLine() {
+  ConfigArea& c = Cfg();
+  uint8_t strip = c.StripTrailingBlanks;
+  c.StripTrailingBlanks = 0;
+  SplitLine(kInnerCall);
+  bool down = StepDown();
+  c.StripTrailingBlanks = strip;
+  if (!down) return 0;
+  BegLine(kInnerCall);
+  return 1;
+}
+
+// A character of pasted text, typed as it is: inserted whatever the insert mode, with no
+// wrap, pairs or brace indentation; a line end (CR) breaks the line, the indentation of the
+// next being the text's own. A line end at the end of the file's last line is made when the
+// paste goes on, so that a paste ending in one adds no empty line.
+uint16_t TypePasted(uint8_t ch, KeyOrigin origin) {
+  EditState& s = State();
+  if (origin == KeyOrigin::kPasteStart) s.pastedLineEnd = 0;
+  if (!MaterializeLine()) return 0;
+  if (s.pastedLineEnd) {
+    s.pastedLineEnd = 0;
+    if (!BreakPastedLine()) return 0;
+  }
+  if (ch != '\r') {
+    InsertChar(ch);
+    return 1;
+  }
+  const FileRecord& f = Cur();
+  if (f.lineNumber == f.lineCount && X() > L()) {
+    s.pastedLineEnd = 1;
+    return 1;
+  }
+  return BreakPastedLine();
+}
+
 }  // namespace
 
 uint16_t TypeChar(const CommandCall& call) {
@@ -67,6 +107,7 @@ uint16_t TypeChar(const CommandCall& call) {
     }
     t.literal = uint32_t(t.literal) | (1u << standIn);
   }
+  if (call.origin != KeyOrigin::kTyped) return TypePasted(ch, call.origin);
   Type(ch);
   return 1;
 }
