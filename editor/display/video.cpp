@@ -96,13 +96,13 @@ int16_t AtLeast1(int16_t v) { return v < 1 ? 1 : v; }
 
 bool ScreenSizeChanged() {
   const ScreenState& s = S();
-  return std::max<uint16_t>(uint16_t(Bda(0x84) + 1), 25) != s.rows || Bda(0x4A) != s.columns;
+  return bda::ScreenRows(Bda(bda::kRowsMinus1)) != s.rows || Bda(bda::kColumns) != s.columns;
 }
 
 void DetectDisplay() {
   ScreenState& s = S();
   Pc& pc = ed::pc();
-  s.rows = std::max<uint16_t>(uint16_t(Bda(bda::kRowsMinus1) + 1), 25);
+  s.rows = bda::ScreenRows(Bda(bda::kRowsMinus1));
   s.snow = s.ega = s.vga = s.egaOrVga = 0;
   if (C().DetectEgaVga) {
     Regs r = IntCall(pc, vec::kVideo, {.ax = 0x1A00});

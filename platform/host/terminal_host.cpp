@@ -251,8 +251,7 @@ void TerminalHost::handleSignals(Pc* pc) {
 }
 
 void TerminalHost::fitScreen(Pc& pc) {
-  uint16_t fits = uint16_t(std::clamp(rows_, 25, 60));
-  if (pc.bios() && pc.bios()->rows() != fits) pc.bios()->setScreenRows(fits);
+  if (pc.bios()) pc.bios()->setDisplaySize(rows_, cols_);
 }
 
 // Carries what the child wrote to the terminal. False once its output has ended.

@@ -74,8 +74,9 @@ class TerminalHost : public Host {
   std::pair<int, int> terminalSize() const { return {rows_, cols_}; }
   // True once after each change of the terminal's size.
   bool takeResize();
-  // The PC's screen gets the terminal's rows (25 to 60), as at each pop-up; while the editor
-  // is up, a resize does it at once and ends the wait for a key.
+  // The PC's screen gets the terminal's size (as the BIOS fits it: 80x24 at least, one page
+  // of video memory at most), as at each pop-up; while the editor is up, a resize does it at
+  // once and ends the wait for a key.
   void fitScreen(Pc& pc);
   // The next frame repaints the whole terminal.
   void repaint() { frames_.renderer().invalidate(); }
