@@ -166,7 +166,11 @@ void TakeScreenSize() {
 // The loop's wait for a key: a screen resized meanwhile (the terminal was) is laid out
 // again at once, the window refreshed with its cursor line in view.
 void FollowResizeWhileUp() {
+  // The screen saved at the pop-up has the size last taken.
+  const ScreenState& s = ed::Screen();
+  const uint16_t savedRows = s.recordedRows, savedColumns = s.recordedColumns;
   if (!FollowScreenSize()) return;
+  if (!FitUserScreen(savedRows, savedColumns)) ReportOutOfMemory();
   TakeScreenSize();
   RefreshWindow();
 }
@@ -275,13 +279,13 @@ uint16_t PurgeFromMemory(const CommandCall&) {
 uint16_t PasteUserScreen(const CommandCall&) {
   if (!CommitLine()) return 0;  // the lines go in below it
   ClearBlockMarks();
-  // The interrupted program's screen is the image of the bottom box.
-  const BoxEntry& bottom = ed::Screen().boxes[0];
-  uint16_t columns = ed::Screen().columns, rows = ed::Screen().rows;
-  if (ed::Screen().depth == 0 || bottom.image.isNull() ||
-      bottom.imageBytes < uint32_t(columns) * rows * 2) {
-    return 1;
-  }
+  // The interrupted program's screen is the image of the bottom box, of the size taken at
+  // the pop-up (or at a resize since), whatever line mode the screen is in now.
+  const ScreenState& s = ed::Screen();
+  const BoxEntry& bottom = s.boxes[0];
+  const uint16_t columns = s.recordedColumns;
+  if (s.depth == 0 || bottom.image.isNull() || columns == 0) return 1;
+  const uint16_t rows = uint16_t(bottom.imageBytes / 2 / columns);
   FarPtr row = rt::FarAlloc(P(), columns);
   if (row.isNull()) {
     ReportOutOfMemory();

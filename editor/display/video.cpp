@@ -354,8 +354,10 @@ void CloseBox() {
   if (e.framed) {
     SetArea(int16_t(s.left - 1), int16_t(s.top - 1), int16_t(s.right + 1), int16_t(s.bottom + 1));
   }
-  CopyArea(1, e.image);
-  rt::FarFree(ed::prog(), e.image, e.imageBytes);
+  if (!e.image.isNull()) {
+    CopyArea(1, e.image);
+    rt::FarFree(ed::prog(), e.image, e.imageBytes);
+  }
   SetArea(int16_t(e.left), int16_t(e.top), int16_t(e.right), int16_t(e.bottom));
   PlaceCursor(int16_t(e.column), int16_t(e.row));
 }
@@ -404,6 +406,37 @@ void LeaveScreen() {
   RestoreUserCursor();
 }
 
+bool FitUserScreen(uint16_t savedRows, uint16_t savedColumns) {
+  ScreenState& s = S();
+  if (s.depth == 0) return true;
+  BoxEntry& e = s.boxes[0];
+  const uint16_t rows = s.rows, columns = s.columns;
+  const uint32_t bytes = uint32_t(rows) * columns * 2;
+  if (e.image.isNull() || e.imageBytes != uint32_t(savedRows) * savedColumns * 2) return true;
+  if (savedRows == rows && savedColumns == columns) return true;
+  Memory& m = ed::mem();
+  FarPtr image = rt::FarAlloc(ed::prog(), bytes);
+  if (!image.isNull()) {
+    for (uint16_t y = 0; y < rows; ++y) {
+      for (uint16_t x = 0; x < columns; ++x) {
+        uint16_t cell = y < savedRows && x < savedColumns
+                            ? m.rw(e.image.advanced(uint32_t(y * savedColumns + x) * 2))
+                            : uint16_t(0x0720);
+        m.ww(image.advanced(uint32_t(y * columns + x) * 2), cell);
+      }
+    }
+  }
+  rt::FarFree(ed::prog(), e.image, e.imageBytes);
+  e.image = image;
+  e.imageBytes = image.isNull() ? 0 : uint16_t(bytes);
+  // The box closes back to the whole screen of the new size.
+  e.right = columns;
+  e.bottom = rows;
+  e.column = std::min<uint16_t>(e.column, columns);
+  e.row = std::min<uint16_t>(e.row, rows);
+  return !image.isNull();
+}
+
 void FrameScreen() {
   if (!C().ScreenFrame) return;
   FullScreenArea();
@@ -428,10 +461,19 @@ void WidenForStatus(bool widen) {
   SetArea(int16_t(s.left), top, int16_t(s.right), bottom);
 }
 
+uint16_t LineMode43Rows() {
+  const ScreenState& s = S();
+  if (!s.egaOrVga) return 0;
+  return s.vga ? 50 : 43;
+}
+
 int SetBiosLineMode(const void* lineMode) {
   const LineMode mode = *static_cast<const LineMode*>(lineMode);
   IntCall(ed::pc(), vec::kVideo, {.ax = 0x0003});
-  if (mode == kLines43 && S().egaOrVga) IntCall(ed::pc(), vec::kVideo, {.ax = 0x1112, .bx = 0});
+  if (mode == kLines43 && S().egaOrVga) {
+    IntCall(ed::pc(), vec::kVideo, {.ax = 0x1112, .bx = 0});
+    if (bda::ScreenRows(Bda(bda::kRowsMinus1)) != LineMode43Rows()) return 0;
+  }
   return 1;
 }
 
