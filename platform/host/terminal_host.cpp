@@ -40,6 +40,10 @@ constexpr char kKittyPop[] = "\x1b[<u";
 constexpr char kOtherKeysOn[] = "\x1b[>4;2m";
 constexpr char kOtherKeysOff[] = "\x1b[>4;0m";
 
+// What a terminal smaller than the PC's smallest screen shows at the hotkey, and in place of
+// the editor while it is too small.
+constexpr char kSizeNotice[] = "the editor needs a terminal of at least 80x24";
+
 }  // namespace
 
 TerminalHost::TerminalHost()
@@ -120,6 +124,7 @@ void TerminalHost::giveBack() {
 bool TerminalHost::setMode(TerminalMode mode) {
   atFirstWait_.reset();
   if (mode == mode_) return true;
+  if (sizeNotice_) endSizeNotice();
   if (mode != TerminalMode::kNormalScreen && !take()) return false;
   bool fromFrames = mode_ == TerminalMode::kEditorFrames;
   bool toChild = mode == TerminalMode::kPassThrough && child_;
@@ -239,6 +244,8 @@ void TerminalHost::handleSignals(Pc* pc) {
   if (gone_ || (!e.resized && !e.continued)) return;
   readSize();
   frames_.renderer().invalidate();
+  noticeInFrames_ = false;
+  if (sizeNotice_) drawSizeNotice();
   // The child has the new size at once, while the editor is up too.
   if (child_ && !childEnded_) child_->resized(rows_, cols_);
   if (pc && mode_ == TerminalMode::kEditorFrames) {
@@ -247,6 +254,32 @@ void TerminalHost::handleSignals(Pc* pc) {
     fitScreen(*pc);
     wakeUp_ = true;
     present(*pc);
+  }
+}
+
+bool TerminalHost::showsPcScreen() const {
+  return rows_ >= bios::kMinScreenRows && cols_ >= bios::kMinScreenColumns;
+}
+
+void TerminalHost::drawSizeNotice() { writeOut(std::string("\x1b[0m\x1b[H\x1b[2J\x1b[?25l") + kSizeNotice); }
+
+void TerminalHost::showSizeNotice() {
+  sizeNotice_ = true;
+  // The screen of the frames, over the child's alternate screen where it has one; the
+  // child's output waits meanwhile.
+  overChild_ = child_ && child_->onAlternateScreen();
+  writeOut(std::string(overChild_ ? "" : kAlternateOn) + kScreenModes);
+  drawSizeNotice();
+}
+
+void TerminalHost::endSizeNotice() {
+  sizeNotice_ = false;
+  writeOut(std::string(kScreenModesOff) + (overChild_ ? "" : kAlternateOff));
+  overChild_ = false;
+  if (child_) {
+    std::string screen;
+    child_->screen(screen);
+    writeOut(screen);
   }
 }
 
@@ -284,7 +317,7 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
   if (queried_ && protocol_ == Protocol::kUnknown) shorten(queryDeadline_);
   enum { kTerminal, kWake, kChildOutput, kChildExit };
   WaitSet::Fds fds = {inFd_, terminal_signals::wakeFd(), -1, -1};
-  bool withChild = mode_ == TerminalMode::kPassThrough && child_ && !childEnded_;
+  bool withChild = mode_ == TerminalMode::kPassThrough && child_ && !childEnded_ && !sizeNotice_;
   if (withChild) {
     fds[kChildOutput] = child_->outputFd();
     fds[kChildExit] = child_->exitFd();  // -1 where the system gives none
@@ -328,13 +361,22 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
 void TerminalHost::routeInput(Pc& pc) {
   while (auto piece = decoder_.next()) {
     if (piece->reply && protocol_ == Protocol::kUnknown) continue;  // the answer to our query
+    const bool press = (piece->key && !(piece->key->scan & 0x80)) || piece->lacking;
     if (mode_ == TerminalMode::kPassThrough && child_) {
-      if (piece->key && tap_ && tap_(*piece->key)) {
-        pc.pressKey(*piece->key);
-        wakeUp_ = true;
+      if (sizeNotice_) {
+        if (press) endSizeNotice();  // the key only ends the notice
+      } else if (piece->key && tap_ && tap_(*piece->key)) {
+        if (showsPcScreen()) {
+          pc.pressKey(*piece->key);
+          wakeUp_ = true;
+        } else if (press) {
+          showSizeNotice();
+        }
       } else {
         child_->typed(piece->raw);
       }
+    } else if (mode_ == TerminalMode::kEditorFrames && !showsPcScreen()) {
+      continue;  // nothing typed where the editor cannot be seen
     } else if (piece->key) {
       pc.pressKey(*piece->key);
       wakeUp_ = true;
@@ -380,6 +422,13 @@ bool TerminalHost::wait(Pc& pc, int timeoutMs) {
 
 void TerminalHost::present(Pc& pc) {
   if (!held_ || gone_) return;
+  if (!showsPcScreen()) {
+    if (!noticeInFrames_) drawSizeNotice();
+    noticeInFrames_ = true;
+    frames_.renderer().invalidate();  // the whole screen when the terminal is large enough
+    return;
+  }
+  noticeInFrames_ = false;
   std::string out;
   frames_.frame(pc.mem, monotonicMicros(), out);
   writeOut(out);
