@@ -166,11 +166,8 @@ void TakeScreenSize() {
 // The loop's wait for a key: a screen resized meanwhile (the terminal was) is laid out
 // again at once, the window refreshed with its cursor line in view.
 void FollowResizeWhileUp() {
-  // The screen saved at the pop-up has the size last taken.
-  const ScreenState& s = ed::Screen();
-  const uint16_t savedRows = s.recordedRows, savedColumns = s.recordedColumns;
   if (!FollowScreenSize()) return;
-  if (!FitUserScreen(savedRows, savedColumns)) ReportOutOfMemory();
+  if (!FitUserScreen()) ReportOutOfMemory();
   TakeScreenSize();
   RefreshWindow();
 }
@@ -279,13 +276,12 @@ uint16_t PurgeFromMemory(const CommandCall&) {
 uint16_t PasteUserScreen(const CommandCall&) {
   if (!CommitLine()) return 0;  // the lines go in below it
   ClearBlockMarks();
-  // The interrupted program's screen is the image of the bottom box, of the size taken at
-  // the pop-up (or at a resize since), whatever line mode the screen is in now.
+  // The interrupted program's screen is the image of the bottom box, of the size it was
+  // saved in (or laid into at a resize since), whatever line mode the screen is in now.
   const ScreenState& s = ed::Screen();
   const BoxEntry& bottom = s.boxes[0];
-  const uint16_t columns = s.recordedColumns;
-  if (s.depth == 0 || bottom.image.isNull() || columns == 0) return 1;
-  const uint16_t rows = uint16_t(bottom.imageBytes / 2 / columns);
+  if (s.depth == 0 || bottom.image.isNull()) return 1;
+  const uint16_t columns = bottom.width, rows = bottom.height;
   FarPtr row = rt::FarAlloc(P(), columns);
   if (row.isNull()) {
     ReportOutOfMemory();

@@ -231,14 +231,17 @@ void ClearArea() {
   GotoXY(1, 1);
 }
 
-void CopyArea(int direction, FarPtr buffer) {
+namespace {
+
+// CopyArea with an image whose rows are stride cells long (at least the area's width).
+void CopyCells(int direction, FarPtr buffer, uint16_t stride) {
   const ScreenState& s = S();
   Memory& m = ed::mem();
-  uint32_t image = buffer.linear();
   SnowGuard guard;
   for (int16_t row = 1; row <= int16_t(s.height); ++row) {
     guard.restart();
     FarPtr line = CellAddress(1, row);
+    uint32_t image = buffer.linear() + uint32_t(row - 1) * stride * 2;
     for (uint16_t c = 0; c < s.width; ++c, image += 2) {
       FarPtr at(line.seg, uint16_t(line.off + c * 2));
       if (direction == 0) {
@@ -249,6 +252,10 @@ void CopyArea(int direction, FarPtr buffer) {
     }
   }
 }
+
+}  // namespace
+
+void CopyArea(int direction, FarPtr buffer) { CopyCells(direction, buffer, S().width); }
 
 void SetCursorShape(int kind) {
   ScreenState& s = S();
@@ -329,6 +336,8 @@ int OpenBox(int16_t left, int16_t top, int16_t right, int16_t bottom, int style,
   if (image.isNull()) return 0;
   BoxEntry& e = s.boxes[s.depth];
   e.imageBytes = uint16_t(bytes);
+  e.width = uint16_t(right - left + 1);
+  e.height = uint16_t(bottom - top + 1);
   e.left = s.left;
   e.top = s.top;
   e.right = s.right;
@@ -355,7 +364,14 @@ void CloseBox() {
     SetArea(int16_t(s.left - 1), int16_t(s.top - 1), int16_t(s.right + 1), int16_t(s.bottom + 1));
   }
   if (!e.image.isNull()) {
-    CopyArea(1, e.image);
+    if (s.width == e.width && s.height == e.height) {
+      CopyArea(1, e.image);
+    } else {
+      // The screen changed its size under the box: what of the image still fits goes back.
+      SetArea(int16_t(s.left), int16_t(s.top), int16_t(s.left + std::min<uint16_t>(s.width, e.width) - 1),
+              int16_t(s.top + std::min<uint16_t>(s.height, e.height) - 1));
+      CopyCells(1, e.image, e.width);
+    }
     rt::FarFree(ed::prog(), e.image, e.imageBytes);
   }
   SetArea(int16_t(e.left), int16_t(e.top), int16_t(e.right), int16_t(e.bottom));
@@ -406,14 +422,14 @@ void LeaveScreen() {
   RestoreUserCursor();
 }
 
-bool FitUserScreen(uint16_t savedRows, uint16_t savedColumns) {
+bool FitUserScreen() {
   ScreenState& s = S();
   if (s.depth == 0) return true;
   BoxEntry& e = s.boxes[0];
   const uint16_t rows = s.rows, columns = s.columns;
+  const uint16_t savedRows = e.height, savedColumns = e.width;
   const uint32_t bytes = uint32_t(rows) * columns * 2;
-  if (e.image.isNull() || e.imageBytes != uint32_t(savedRows) * savedColumns * 2) return true;
-  if (savedRows == rows && savedColumns == columns) return true;
+  if (e.image.isNull() || (savedRows == rows && savedColumns == columns)) return true;
   Memory& m = ed::mem();
   FarPtr image = rt::FarAlloc(ed::prog(), bytes);
   if (!image.isNull()) {
@@ -429,6 +445,8 @@ bool FitUserScreen(uint16_t savedRows, uint16_t savedColumns) {
   rt::FarFree(ed::prog(), e.image, e.imageBytes);
   e.image = image;
   e.imageBytes = image.isNull() ? 0 : uint16_t(bytes);
+  e.width = columns;
+  e.height = rows;
   // The box closes back to the whole screen of the new size.
   e.right = columns;
   e.bottom = rows;

@@ -7,6 +7,7 @@
 
 struct BoxEntry {
   Le16 imageBytes;
+  Le16 width, height;                 // of the saved image, in cells
   Le16 left, top, right, bottom;      // the output area before the box
   Le16 column, row;                   // the output position before the box
   uint8_t framed;
@@ -88,11 +89,11 @@ void DrawFrame(int style, bool clear, uint8_t attribute, const char* title);
 int PopUpScreen();
 void LeaveScreen();
 // The screen took a new size while the editor is up (the terminal was resized): the bottom
-// box, saved at the pop-up in savedRows x savedColumns, is laid into the new screen's size,
-// its rows and columns in the top left and blanks where it had none, so that showing,
-// pasting and restoring it find the whole screen in it. False when far memory is short:
-// the saved screen is then dropped, and the box restores nothing.
-bool FitUserScreen(uint16_t savedRows, uint16_t savedColumns);
+// box, the screen saved at the pop-up, is laid into the new screen's size, its rows and
+// columns in the top left and blanks where it had none, so that showing, pasting and
+// restoring it find the whole screen in it. False when far memory is short: the saved screen
+// is then dropped, and the box restores nothing.
+bool FitUserScreen();
 // The ScreenFrame option: the frame around the screen, and the status row on it.
 void FrameScreen();
 void WidenForStatus(bool widen);

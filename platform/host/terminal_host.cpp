@@ -222,7 +222,7 @@ void TerminalHost::writeOut(std::string_view s) {
 void TerminalHost::readSize() {
   winsize ws{};
   if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    if (ws.ws_row != rows_ || ws.ws_col != cols_) resized_ = true;
+    if (ws.ws_row != rows_ || ws.ws_col != cols_) resized_ = unfitted_ = true;
     rows_ = ws.ws_row;
     cols_ = ws.ws_col;
   }
@@ -283,8 +283,12 @@ void TerminalHost::endSizeNotice() {
   }
 }
 
-void TerminalHost::fitScreen(Pc& pc) {
-  if (pc.bios()) pc.bios()->setDisplaySize(rows_, cols_);
+bool TerminalHost::fitScreen(Pc& pc) {
+  unfitted_ = false;
+  if (!pc.bios()) return false;
+  const bios::ScreenSize before = pc.bios()->displayScreen();
+  pc.bios()->setDisplaySize(rows_, cols_);
+  return pc.bios()->displayScreen() != before;
 }
 
 // Carries what the child wrote to the terminal. False once its output has ended.
@@ -398,7 +402,13 @@ bool TerminalHost::wait(Pc& pc, int timeoutMs) {
     return true;
   }
   if (gone_) return false;
-  if (mode_ == TerminalMode::kEditorFrames) present(pc);
+  if (mode_ == TerminalMode::kEditorFrames) {
+    // A size the terminal took while the frames were away (a program the editor ran had
+    // the terminal): the PC's screen gets it, and the wait ends at once, so that the editor
+    // lays its screen out again before it waits on.
+    if (unfitted_ && fitScreen(pc)) return true;
+    present(pc);
+  }
   uint64_t start = monotonicMicros();
   wakeUp_ = false;
   bool alive = true;

@@ -83,8 +83,8 @@ class TerminalHost : public Host {
   bool showsPcScreen() const;
   // The PC's screen gets the terminal's size (as the BIOS fits it: 80x24 at least, one page
   // of video memory at most), as at each pop-up; while the editor is up, a resize does it at
-  // once and ends the wait for a key.
-  void fitScreen(Pc& pc);
+  // once and ends the wait for a key. True when the PC's screen changed its size.
+  bool fitScreen(Pc& pc);
   // The next frame repaints the whole terminal.
   void repaint() { frames_.renderer().invalidate(); }
 
@@ -130,6 +130,7 @@ class TerminalHost : public Host {
   bool gone_ = false;
   bool speakerOn_ = false;
   bool resized_ = false;
+  bool unfitted_ = false;  // the terminal's size changed since the PC's screen was fitted to it
   bool queried_ = false;
   bool wakeUp_ = false;  // the wait has something for the PC
   bool sizeNotice_ = false;    // pass-through: the notice is up until a key
