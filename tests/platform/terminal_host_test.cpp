@@ -407,6 +407,24 @@ bool readPipeUntil(int fd, std::string& got, const std::string& text) {
   return got.find(text) != std::string::npos;
 }
 
+// In the pty's child: pass-through over the pipe child, with Alt-Q the key the PC takes,
+// until that key reaches the PC ("READY" when it waits, "TAPPED" when the key came and
+// atTap holds); then the normal screen. The exit code tells where it failed.
+int PassThroughUntilTapped(PipeChild& child, const std::function<bool(TerminalPc&)>& atTap = nullptr) {
+  TerminalPc t;
+  t.host.setChild(&child);
+  t.host.setKeyTap([](const KeyEvent& k) { return k.scan == 0x10 && (k.shifts & 0x08); });
+  if (!t.host.setMode(TerminalMode::kPassThrough)) return 90;
+  say("READY");
+  while (!t.pc.keysQueued()) {
+    if (!t.host.wait(t.pc, -1)) return 91;
+  }
+  if (atTap && !atTap(t)) return 92;
+  say("TAPPED");
+  t.host.setMode(TerminalMode::kNormalScreen);
+  return 0;
+}
+
 // In pass-through the child's output reaches the terminal as it is and the typed bytes reach
 // the child as they were sent, except the key the PC takes.
 TEST(TerminalHostTest, PassThroughCarriesBothWaysAndTheTapTakesItsKey) {
@@ -414,19 +432,7 @@ TEST(TerminalHostTest, PassThroughCarriesBothWaysAndTheTapTakesItsKey) {
   ASSERT_GE(pty.master, 0);
   PipeChild child;
   ASSERT_GE(child.output[0], 0);
-  pid_t pid = pty.child([&] {
-    TerminalPc t;
-    t.host.setChild(&child);
-    t.host.setKeyTap([](const KeyEvent& k) { return k.scan == 0x10 && (k.shifts & 0x08); });
-    if (!t.host.setMode(TerminalMode::kPassThrough)) return 90;
-    say("READY");
-    while (!t.pc.keysQueued()) {
-      if (!t.host.wait(t.pc, -1)) return 91;
-    }
-    say("TAPPED");
-    t.host.setMode(TerminalMode::kNormalScreen);
-    return 0;
-  });
+  pid_t pid = pty.child([&] { return PassThroughUntilTapped(child); });
   ASSERT_GE(pid, 0);
   close(child.typedBytes[1]);  // the child's end: the pipe ends with it
   ASSERT_TRUE(pty.readUntil("READY"));
@@ -465,19 +471,9 @@ TEST(TerminalHostTest, ATerminalTooSmallGetsTheNoticeInsteadOfThePc) {
   PipeChild child;
   ASSERT_GE(child.output[0], 0);
   pid_t pid = pty.child([&] {
-    TerminalPc t;
-    t.host.setChild(&child);
-    t.host.setKeyTap([](const KeyEvent& k) { return k.scan == 0x10 && (k.shifts & 0x08); });
-    if (!t.host.setMode(TerminalMode::kPassThrough)) return 90;
-    say("READY");
-    while (!t.pc.keysQueued()) {
-      if (!t.host.wait(t.pc, -1)) return 91;
-    }
     // The PC's screen never became smaller than its smallest.
-    if (t.pc.bios()->rows() < 24 || t.pc.bios()->columns() < 80) return 92;
-    say("TAPPED");
-    t.host.setMode(TerminalMode::kNormalScreen);
-    return 0;
+    return PassThroughUntilTapped(
+        child, [](TerminalPc& t) { return t.pc.bios()->rows() >= 24 && t.pc.bios()->columns() >= 80; });
   });
   ASSERT_GE(pid, 0);
   close(child.typedBytes[1]);
