@@ -37,13 +37,13 @@
 
 namespace {
 
-// Rows of the terminal pt runs in, 0 when it has none.
-int terminalRows() {
+// The size of the terminal pt runs in, rows and columns 0 when it has none.
+winsize terminalSize() {
   for (int fd : {1, 0, 2}) {
     winsize ws{};
-    if (isatty(fd) && ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
+    if (isatty(fd) && ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) return ws;
   }
-  return 0;
+  return {};
 }
 
 // An option word: "-x...", or "/x..." with no further "/" that names nothing on the host.
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
   ed::TerminalShell children(host);
   ed::RegisterCommandProcessor(dos, children);
 
-  // The PC's screen has the terminal's rows; each pop-up takes the size the terminal has.
-  if (int rows = terminalRows()) pc.bios()->setScreenRows(uint16_t(rows));
+  // The PC's screen has the terminal's size; each pop-up takes the size the terminal has.
+  if (winsize ws = terminalSize(); ws.ws_row > 0) pc.bios()->setDisplaySize(ws.ws_row, ws.ws_col);
 
   std::string tail;
   if (!buildCommandTail(dos.files(), argc, argv, isOption, tail, error)) {

@@ -126,6 +126,10 @@ inline constexpr uint16_t kSavePointer = 0xA8;   // far pointer to the video sav
 
 inline constexpr uint32_t kTicksPerDay = 0x1800B0;
 
+// The text screen's rows from the rows byte (kRowsMinus1): a BIOS that keeps no such byte
+// leaves it 0, and its screens have 25 rows.
+inline constexpr uint16_t ScreenRows(uint8_t rowsMinus1) { return rowsMinus1 == 0 ? 25 : uint16_t(rowsMinus1 + 1); }
+
 // Shift state bits (0040:0017 low byte, 0040:0018 high byte of KeyEvent::shifts).
 inline constexpr uint16_t kRightShift = 0x01;
 inline constexpr uint16_t kLeftShift = 0x02;

@@ -180,6 +180,7 @@ void TakeScreenSize() {
 // pause. The answer is how long the wait may sleep (-1: until a key).
 int WhileWaitingForCommand() {
   if (FollowScreenSize()) {
+    if (!FitUserScreen()) ReportOutOfMemory();
     TakeScreenSize();
     RefreshWindow();
   }
@@ -296,13 +297,12 @@ uint16_t PurgeFromMemory(const CommandCall&) {
 uint16_t PasteUserScreen(const CommandCall&) {
   if (!CommitLine()) return 0;  // the lines go in below it
   ClearBlockMarks();
-  // The interrupted program's screen is the image of the bottom box.
-  const BoxEntry& bottom = ed::Screen().boxes[0];
-  uint16_t columns = ed::Screen().columns, rows = ed::Screen().rows;
-  if (ed::Screen().depth == 0 || bottom.image.isNull() ||
-      bottom.imageBytes < uint32_t(columns) * rows * 2) {
-    return 1;
-  }
+  // The interrupted program's screen is the image of the bottom box, of the size it was
+  // saved in (or laid into at a resize since), whatever line mode the screen is in now.
+  const ScreenState& s = ed::Screen();
+  const BoxEntry& bottom = s.boxes[0];
+  if (s.depth == 0 || bottom.image.isNull()) return 1;
+  const uint16_t columns = bottom.width, rows = bottom.height;
   FarPtr row = rt::FarAlloc(P(), columns);
   if (row.isNull()) {
     ReportOutOfMemory();

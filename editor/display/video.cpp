@@ -96,13 +96,13 @@ int16_t AtLeast1(int16_t v) { return v < 1 ? 1 : v; }
 
 bool ScreenSizeChanged() {
   const ScreenState& s = S();
-  return std::max<uint16_t>(uint16_t(Bda(0x84) + 1), 25) != s.rows || Bda(0x4A) != s.columns;
+  return bda::ScreenRows(Bda(bda::kRowsMinus1)) != s.rows || Bda(bda::kColumns) != s.columns;
 }
 
 void DetectDisplay() {
   ScreenState& s = S();
   Pc& pc = ed::pc();
-  s.rows = std::max<uint16_t>(uint16_t(Bda(bda::kRowsMinus1) + 1), 25);
+  s.rows = bda::ScreenRows(Bda(bda::kRowsMinus1));
   s.snow = s.ega = s.vga = s.egaOrVga = 0;
   if (C().DetectEgaVga) {
     Regs r = IntCall(pc, vec::kVideo, {.ax = 0x1A00});
@@ -231,14 +231,17 @@ void ClearArea() {
   GotoXY(1, 1);
 }
 
-void CopyArea(int direction, FarPtr buffer) {
+namespace {
+
+// CopyArea with an image whose rows are stride cells long (at least the area's width).
+void CopyCells(int direction, FarPtr buffer, uint16_t stride) {
   const ScreenState& s = S();
   Memory& m = ed::mem();
-  uint32_t image = buffer.linear();
   SnowGuard guard;
   for (int16_t row = 1; row <= int16_t(s.height); ++row) {
     guard.restart();
     FarPtr line = CellAddress(1, row);
+    uint32_t image = buffer.linear() + uint32_t(row - 1) * stride * 2;
     for (uint16_t c = 0; c < s.width; ++c, image += 2) {
       FarPtr at(line.seg, uint16_t(line.off + c * 2));
       if (direction == 0) {
@@ -249,6 +252,10 @@ void CopyArea(int direction, FarPtr buffer) {
     }
   }
 }
+
+}  // namespace
+
+void CopyArea(int direction, FarPtr buffer) { CopyCells(direction, buffer, S().width); }
 
 void SetCursorShape(int kind) {
   ScreenState& s = S();
@@ -329,6 +336,8 @@ int OpenBox(int16_t left, int16_t top, int16_t right, int16_t bottom, int style,
   if (image.isNull()) return 0;
   BoxEntry& e = s.boxes[s.depth];
   e.imageBytes = uint16_t(bytes);
+  e.width = uint16_t(right - left + 1);
+  e.height = uint16_t(bottom - top + 1);
   e.left = s.left;
   e.top = s.top;
   e.right = s.right;
@@ -354,8 +363,17 @@ void CloseBox() {
   if (e.framed) {
     SetArea(int16_t(s.left - 1), int16_t(s.top - 1), int16_t(s.right + 1), int16_t(s.bottom + 1));
   }
-  CopyArea(1, e.image);
-  rt::FarFree(ed::prog(), e.image, e.imageBytes);
+  if (!e.image.isNull()) {
+    if (s.width == e.width && s.height == e.height) {
+      CopyArea(1, e.image);
+    } else {
+      // The screen changed its size under the box: what of the image still fits goes back.
+      SetArea(int16_t(s.left), int16_t(s.top), int16_t(s.left + std::min<uint16_t>(s.width, e.width) - 1),
+              int16_t(s.top + std::min<uint16_t>(s.height, e.height) - 1));
+      CopyCells(1, e.image, e.width);
+    }
+    rt::FarFree(ed::prog(), e.image, e.imageBytes);
+  }
   SetArea(int16_t(e.left), int16_t(e.top), int16_t(e.right), int16_t(e.bottom));
   PlaceCursor(int16_t(e.column), int16_t(e.row));
 }
@@ -404,6 +422,39 @@ void LeaveScreen() {
   RestoreUserCursor();
 }
 
+bool FitUserScreen() {
+  ScreenState& s = S();
+  if (s.depth == 0) return true;
+  BoxEntry& e = s.boxes[0];
+  const uint16_t rows = s.rows, columns = s.columns;
+  const uint16_t savedRows = e.height, savedColumns = e.width;
+  const uint32_t bytes = uint32_t(rows) * columns * 2;
+  if (e.image.isNull() || (savedRows == rows && savedColumns == columns)) return true;
+  Memory& m = ed::mem();
+  FarPtr image = rt::FarAlloc(ed::prog(), bytes);
+  if (!image.isNull()) {
+    for (uint16_t y = 0; y < rows; ++y) {
+      for (uint16_t x = 0; x < columns; ++x) {
+        uint16_t cell = y < savedRows && x < savedColumns
+                            ? m.rw(e.image.advanced(uint32_t(y * savedColumns + x) * 2))
+                            : uint16_t(0x0720);
+        m.ww(image.advanced(uint32_t(y * columns + x) * 2), cell);
+      }
+    }
+  }
+  rt::FarFree(ed::prog(), e.image, e.imageBytes);
+  e.image = image;
+  e.imageBytes = image.isNull() ? 0 : uint16_t(bytes);
+  e.width = columns;
+  e.height = rows;
+  // The box closes back to the whole screen of the new size.
+  e.right = columns;
+  e.bottom = rows;
+  e.column = std::min<uint16_t>(e.column, columns);
+  e.row = std::min<uint16_t>(e.row, rows);
+  return !image.isNull();
+}
+
 void FrameScreen() {
   if (!C().ScreenFrame) return;
   FullScreenArea();
@@ -428,10 +479,19 @@ void WidenForStatus(bool widen) {
   SetArea(int16_t(s.left), top, int16_t(s.right), bottom);
 }
 
+uint16_t LineMode43Rows() {
+  const ScreenState& s = S();
+  if (!s.egaOrVga) return 0;
+  return s.vga ? 50 : 43;
+}
+
 int SetBiosLineMode(const void* lineMode) {
   const LineMode mode = *static_cast<const LineMode*>(lineMode);
   IntCall(ed::pc(), vec::kVideo, {.ax = 0x0003});
-  if (mode == kLines43 && S().egaOrVga) IntCall(ed::pc(), vec::kVideo, {.ax = 0x1112, .bx = 0});
+  if (mode == kLines43 && S().egaOrVga) {
+    IntCall(ed::pc(), vec::kVideo, {.ax = 0x1112, .bx = 0});
+    if (bda::ScreenRows(Bda(bda::kRowsMinus1)) != LineMode43Rows()) return 0;
+  }
   return 1;
 }
 

@@ -7,6 +7,7 @@
 
 struct BoxEntry {
   Le16 imageBytes;
+  Le16 width, height;                 // of the saved image, in cells
   Le16 left, top, right, bottom;      // the output area before the box
   Le16 column, row;                   // the output position before the box
   uint8_t framed;
@@ -87,11 +88,21 @@ void DrawFrame(int style, bool clear, uint8_t attribute, const char* title);
 // The pop-up's begin (the whole screen saved as the bottom box) and end.
 int PopUpScreen();
 void LeaveScreen();
+// The screen took a new size while the editor is up (the terminal was resized): the bottom
+// box, the screen saved at the pop-up, is laid into the new screen's size, its rows and
+// columns in the top left and blanks where it had none, so that showing, pasting and
+// restoring it find the whole screen in it. False when far memory is short: the saved screen
+// is then dropped, and the box restores nothing.
+bool FitUserScreen();
 // The ScreenFrame option: the frame around the screen, and the status row on it.
 void FrameScreen();
 void WidenForStatus(bool widen);
 
 enum LineMode { kLines25 = 0, kLines43 = 1 };
-// The BIOS mode call of a line mode (the argument points at a LineMode): 25 lines, or the 8x8
-// font on an EGA or VGA. 1.
+// The rows the 8x8 font gives: 43 on an EGA, 50 on a VGA, 0 on other displays.
+uint16_t LineMode43Rows();
+// The BIOS mode call of a line mode (the argument points at a LineMode): the mode set (25
+// lines on a monitor, the terminal's rows on a terminal), or then the 8x8 font on an EGA or
+// VGA. 1; 0 when the display could not show the font's rows (a terminal too short for them:
+// the screen stays as the mode set left it).
 int SetBiosLineMode(const void* lineMode);

@@ -209,8 +209,9 @@ int MenuOfHotLetter(uint8_t ch) {
 uint16_t RunMenus() {
   MacroState& macro = ed::Keys().macro;
   const uint8_t kept = Attribute();
-  // The bar's box saves what it covers; without room for it there is no menu.
-  if (!OpenBox(1, 2, 80, 4, 0, nullptr)) {
+  // The bar's box spans the screen and saves what it covers; without room for it there is
+  // no menu.
+  if (!OpenBox(1, 2, int16_t(ed::Screen().columns), 4, 0, nullptr)) {
     ReportOutOfMemory();
     return cmd::NoCommand;
   }

@@ -17,6 +17,20 @@ enum class Adapter { Vga, Ega, Cga, Mda, Hercules };
 // "vga", "ega", "cga", "mda", "hercules" in any case.
 std::optional<Adapter> parseAdapter(std::string_view name);
 
+// A text screen's size in rows and columns.
+struct ScreenSize {
+  uint16_t rows, columns;
+  bool operator==(const ScreenSize&) const = default;
+};
+
+// The smallest screen the text modes have, and the most columns a mode can report.
+inline constexpr uint16_t kMinScreenRows = 24, kMinScreenColumns = 80, kMaxScreenColumns = 255;
+
+// The text screen of a display (the user's terminal) of the given size: the largest screen
+// in its top left that one page of video memory (pageCells cells) holds, at least 80x24.
+// Columns come first: a wide display keeps its width and gets the rows that fit.
+ScreenSize FitScreen(int rows, int columns, uint32_t pageCells);
+
 struct BiosConfig {
   Adapter adapter = Adapter::Vga;
   bool enhancedKeyboard = true;  // 0040:0096 bit 4
@@ -48,8 +62,15 @@ class Bios {
   uint8_t cursorRow() const;   // of the active page
   uint8_t cursorColumn() const;
   uint16_t cursorShape() const;  // start line high, end line low
-  // A terminal resized by its user: 25..60 rows (values outside are clamped).
-  void setScreenRows(uint16_t rows);
+  // The display is the user's terminal, of this size: the text mode takes the screen that
+  // FitScreen gives it, now and at every mode set, and a font with more rows than that screen
+  // is refused (the terminal cannot show them). Until this is called the display is a
+  // monitor: the mode set gives 80x25 and every font loads.
+  void setDisplaySize(int rows, int columns);
+  // The screen a mode set gives on this display.
+  ScreenSize displayScreen() const;
+  // Cells of one page of this adapter's video memory.
+  uint32_t pageCells() const { return colour() ? 16384 : 2048; }
 
   // Adapter hardware state.
   uint8_t crtcRegister(uint8_t index) const { return index < crtc_.size() ? crtc_[index] : 0xFF; }
@@ -101,6 +122,8 @@ class Bios {
   void teletype(uint8_t ch);
   void characterGenerator(Regs& r);
   void setFont(uint8_t height);
+  // The data area's and the CRT controller's rows, columns, page size and character height.
+  void setGeometry(uint16_t rows, uint16_t columns);
   uint32_t cellAddress(uint8_t page, uint8_t row, uint8_t column) const;
   uint8_t charHeight() const;
   uint16_t scanLines() const;
@@ -139,6 +162,7 @@ class Bios {
   uint8_t colourSelect_ = 0; // 3D9h
   uint8_t herculesConfig_ = 0;  // 3BFh
   bool lightPenLatch_ = false;
+  std::optional<ScreenSize> terminalScreen_;  // set by setDisplaySize
 
   // Programmable interval timer: reload values and the low/high byte sequence per channel.
   struct PitChannel {

@@ -30,9 +30,18 @@ uint16_t pageBytes(uint16_t rows, uint16_t columns) {
 
 }  // namespace
 
+ScreenSize FitScreen(int rows, int columns, uint32_t pageCells) {
+  const int widest = int(std::min<uint32_t>(kMaxScreenColumns, pageCells / kMinScreenRows));
+  const int c = std::clamp(columns, int(kMinScreenColumns), widest);
+  // The rows byte holds at most 256 rows.
+  const int tallest = int(std::min<uint32_t>(pageCells / uint32_t(c), 256));
+  const int r = std::clamp(rows, int(kMinScreenRows), tallest);
+  return {uint16_t(r), uint16_t(c)};
+}
+
 // Geometry from the data area.
 
-uint16_t Bios::rows() const { return std::max<uint16_t>(uint16_t(bda(bda::kRowsMinus1) + 1), 25); }
+uint16_t Bios::rows() const { return bda::ScreenRows(bda(bda::kRowsMinus1)); }
 uint16_t Bios::columns() const { return bdaWord(bda::kColumns); }
 uint8_t Bios::mode() const { return bda(bda::kVideoMode); }
 uint16_t Bios::videoSegment() const { return pcmap::TextVideoSeg(mode()); }
@@ -141,8 +150,6 @@ void Bios::setMode(uint8_t al) {
   if (colour() ? (m != 2 && m != 3) : m != pcmap::kMonoTextMode) return;  // text modes only
   bool keepMemory = (al & 0x80) && egaOrVga();
   setBda(bda::kVideoMode, m);
-  setBdaWord(bda::kColumns, 80);
-  setBdaWord(bda::kPageSize, pageBytes(25, 80));
   setBdaWord(bda::kPageStart, 0);
   for (uint16_t i = 0; i < 16; ++i) setBda(uint16_t(bda::kCursorPos + i), 0);
   setBda(bda::kActivePage, 0);
@@ -161,14 +168,13 @@ void Bios::setMode(uint8_t al) {
     case Adapter::Cga: std::copy(std::begin(kCrtcCga), std::end(kCrtcCga), crtc_.begin()); break;
     default: std::copy(std::begin(kCrtcMono), std::end(kCrtcMono), crtc_.begin()); break;
   }
+  // The text mode fills the display: 80x25 on a monitor, the terminal's screen on a terminal.
+  const ScreenSize screen = displayScreen();
+  setGeometry(screen.rows, screen.columns);
   if (egaOrVga()) {
-    setBda(bda::kRowsMinus1, 24);
-    setBdaWord(bda::kCharHeight, config_.adapter == Adapter::Vga ? 16 : 14);
     setBda(bda::kEgaInfo, uint8_t((bda(bda::kEgaInfo) & 0x7F) | (al & 0x80)));
   } else {
-    // These BIOSes do not know the fields: they stay 0 (25 rows).
-    setBda(bda::kRowsMinus1, 0);
-    setBdaWord(bda::kCharHeight, 0);
+    setBdaWord(bda::kCharHeight, 0);  // these BIOSes do not know the field
   }
   setCursorShape(colour() ? 0x0607 : 0x0B0C);
   syncCrtcCursor();
@@ -213,33 +219,56 @@ void Bios::setActivePage(uint8_t page) {
   syncCrtcCursor();
 }
 
-void Bios::setScreenRows(uint16_t n) {
-  n = std::clamp<uint16_t>(n, 25, 60);
-  uint16_t old = rows();
-  setBda(bda::kRowsMinus1, uint8_t(n - 1));
+ScreenSize Bios::displayScreen() const { return terminalScreen_.value_or(ScreenSize{25, 80}); }
+
+void Bios::setGeometry(uint16_t rows, uint16_t columns) {
+  setBdaWord(bda::kColumns, columns);
+  // BIOSes before the EGA keep no rows byte: it stays 0 for their 25 rows.
+  setBda(bda::kRowsMinus1, uint8_t(egaOrVga() || rows != 25 ? rows - 1 : 0));
+  setBdaWord(bda::kPageSize, pageBytes(rows, columns));
   if (egaOrVga()) {
-    // The cell height that fits, as a font switch would give it; the program's cursor shape
-    // is kept and only laid out again in the new cell.
+    crtc_[0x01] = uint8_t(columns - 1);  // horizontal display end
+    // The cell height that fits, as a font switch would give it.
     uint8_t standard = config_.adapter == Adapter::Vga ? 16 : 14;
-    uint8_t height = std::clamp<uint8_t>(uint8_t(scanLines() / n), 8, standard);
+    uint8_t height = uint8_t(std::clamp<int>(scanLines() / rows, 8, standard));
     setBdaWord(bda::kCharHeight, height);
     crtc_[0x09] = uint8_t((crtc_[0x09] & 0xE0) | (height - 1));
-    setCursorShape(cursorShape());
+  } else {
+    crtc_[0x01] = uint8_t(columns);  // characters displayed per row
+    crtc_[0x06] = uint8_t(rows);     // character rows displayed
   }
-  setBdaWord(bda::kPageSize, pageBytes(n, columns()));
+}
+
+void Bios::setDisplaySize(int rows, int columns) {
+  const ScreenSize fit = FitScreen(rows, columns, pageCells());
+  terminalScreen_ = fit;
+  const uint16_t oldRows = this->rows(), oldColumns = this->columns();
+  if (oldRows == fit.rows && oldColumns == fit.columns) return;
+  setGeometry(fit.rows, fit.columns);
+  // The program's cursor shape is kept and only laid out again in the new cell.
+  if (egaOrVga()) setCursorShape(cursorShape());
   for (uint8_t p = 0; p < 8; ++p) {
-    uint16_t at = uint16_t(bda::kCursorPos + p * 2 + 1);
-    if (bda(at) >= n) setBda(at, uint8_t(n - 1));
+    uint16_t at = uint16_t(bda::kCursorPos + p * 2);
+    if (bda(at) >= fit.columns) setBda(at, uint8_t(fit.columns - 1));
+    if (bda(uint16_t(at + 1)) >= fit.rows) setBda(uint16_t(at + 1), uint8_t(fit.rows - 1));
   }
   uint8_t page = activePage() < pageCount() ? activePage() : 0;
   setActivePage(page);
-  for (uint16_t row = old; row < n; ++row) {
-    for (uint16_t col = 0; col < columns(); ++col) pc_.mem.ww(cellAddress(page, uint8_t(row), uint8_t(col)), kBlank);
+  if (fit.columns != oldColumns) {
+    // Every row lies elsewhere now: the whole memory is blank.
+    uint32_t lin = uint32_t(videoSegment()) << 4;
+    for (uint32_t i = 0; i < pageCells() * 2; i += 2) pc_.mem.ww(lin + i, kBlank);
+    return;
+  }
+  for (uint16_t row = oldRows; row < fit.rows; ++row) {
+    for (uint16_t col = 0; col < fit.columns; ++col) pc_.mem.ww(cellAddress(page, uint8_t(row), uint8_t(col)), kBlank);
   }
 }
 
 void Bios::setFont(uint8_t height) {
   uint16_t n = uint16_t(scanLines() / height);
+  // A terminal shows no more rows than it has.
+  if (terminalScreen_ && n > terminalScreen_->rows) return;
   setBda(bda::kRowsMinus1, uint8_t(n - 1));
   setBdaWord(bda::kCharHeight, height);
   setBdaWord(bda::kPageSize, pageBytes(n, columns()));

@@ -325,7 +325,7 @@ void ScreenRenderer::render(const Memory& mem, std::string& out) {
   uint8_t mode = mem.rb(bda::At(bda::kVideoMode)) & 0x7F;
   int cols = mem.rw(bda::At(bda::kColumns));
   if (cols <= 0 || cols > 255) cols = 80;
-  int rows = std::max(mem.rb(bda::At(bda::kRowsMinus1)) + 1, 25);
+  int rows = bda::ScreenRows(mem.rb(bda::At(bda::kRowsMinus1)));
   bool blink = (mem.rb(bda::At(bda::kModeControl)) & bda::kModeBlink) != 0;
   uint8_t page = mem.rb(bda::At(bda::kActivePage)) & 7;
   uint32_t base = uint32_t(pcmap::TextVideoSeg(mode)) * 16 + mem.rw(bda::At(bda::kPageStart));

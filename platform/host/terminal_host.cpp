@@ -42,6 +42,10 @@ constexpr char kKittyPop[] = "\x1b[<u";
 constexpr char kOtherKeysOn[] = "\x1b[>4;2m";
 constexpr char kOtherKeysOff[] = "\x1b[>4;0m";
 
+// What a terminal smaller than the PC's smallest screen shows at the hotkey, and in place of
+// the editor while it is too small.
+constexpr char kSizeNotice[] = "the editor needs a terminal of at least 80x24";
+
 }  // namespace
 
 TerminalHost::TerminalHost()
@@ -122,6 +126,7 @@ void TerminalHost::giveBack() {
 bool TerminalHost::setMode(TerminalMode mode) {
   atFirstWait_.reset();
   if (mode == mode_) return true;
+  if (sizeNotice_) endSizeNotice();
   if (mode != TerminalMode::kNormalScreen && !take()) return false;
   bool fromFrames = mode_ == TerminalMode::kEditorFrames;
   bool toChild = mode == TerminalMode::kPassThrough && child_;
@@ -219,7 +224,7 @@ void TerminalHost::writeOut(std::string_view s) {
 void TerminalHost::readSize() {
   winsize ws{};
   if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    if (ws.ws_row != rows_ || ws.ws_col != cols_) resized_ = true;
+    if (ws.ws_row != rows_ || ws.ws_col != cols_) resized_ = unfitted_ = true;
     rows_ = ws.ws_row;
     cols_ = ws.ws_col;
   }
@@ -241,6 +246,8 @@ void TerminalHost::handleSignals(Pc* pc) {
   if (gone_ || (!e.resized && !e.continued)) return;
   readSize();
   frames_.renderer().invalidate();
+  noticeInFrames_ = false;
+  if (sizeNotice_) drawSizeNotice();
   // The child has the new size at once, while the editor is up too.
   if (child_ && !childEnded_) child_->resized(rows_, cols_);
   if (pc && mode_ == TerminalMode::kEditorFrames) {
@@ -252,9 +259,38 @@ void TerminalHost::handleSignals(Pc* pc) {
   }
 }
 
-void TerminalHost::fitScreen(Pc& pc) {
-  uint16_t fits = uint16_t(std::clamp(rows_, 25, 60));
-  if (pc.bios() && pc.bios()->rows() != fits) pc.bios()->setScreenRows(fits);
+bool TerminalHost::showsPcScreen() const {
+  return rows_ >= bios::kMinScreenRows && cols_ >= bios::kMinScreenColumns;
+}
+
+void TerminalHost::drawSizeNotice() { writeOut(std::string("\x1b[0m\x1b[H\x1b[2J\x1b[?25l") + kSizeNotice); }
+
+void TerminalHost::showSizeNotice() {
+  sizeNotice_ = true;
+  // The screen of the frames, over the child's alternate screen where it has one; the
+  // child's output waits meanwhile.
+  overChild_ = child_ && child_->onAlternateScreen();
+  writeOut(std::string(overChild_ ? "" : kAlternateOn) + kScreenModes);
+  drawSizeNotice();
+}
+
+void TerminalHost::endSizeNotice() {
+  sizeNotice_ = false;
+  writeOut(std::string(kScreenModesOff) + (overChild_ ? "" : kAlternateOff));
+  overChild_ = false;
+  if (child_) {
+    std::string screen;
+    child_->screen(screen);
+    writeOut(screen);
+  }
+}
+
+bool TerminalHost::fitScreen(Pc& pc) {
+  unfitted_ = false;
+  if (!pc.bios()) return false;
+  const bios::ScreenSize before = pc.bios()->displayScreen();
+  pc.bios()->setDisplaySize(rows_, cols_);
+  return pc.bios()->displayScreen() != before;
 }
 
 // Carries what the child wrote to the terminal. False once its output has ended.
@@ -287,7 +323,7 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
   if (queried_ && protocol_ == Protocol::kUnknown) shorten(queryDeadline_);
   enum { kTerminal, kWake, kChildOutput, kChildExit, kWatch };
   WaitSet::Fds fds = {inFd_, terminal_signals::wakeFd(), -1, -1, watch_ ? watchFd_ : -1};
-  bool withChild = mode_ == TerminalMode::kPassThrough && child_ && !childEnded_;
+  bool withChild = mode_ == TerminalMode::kPassThrough && child_ && !childEnded_ && !sizeNotice_;
   if (withChild) {
     fds[kChildOutput] = child_->outputFd();
     fds[kChildExit] = child_->exitFd();  // -1 where the system gives none
@@ -332,14 +368,23 @@ bool TerminalHost::pump(int timeoutMs, Pc* pc) {
 void TerminalHost::routeInput(Pc& pc) {
   while (auto piece = decoder_.next()) {
     if (piece->reply && protocol_ == Protocol::kUnknown) continue;  // the answer to our query
+    const bool press = (piece->key && !(piece->key->scan & 0x80)) || piece->lacking;
     if (mode_ == TerminalMode::kPassThrough && child_) {
-      // Pasted text is the child's, whatever keys it holds.
-      if (piece->key && piece->key->origin == KeyOrigin::kTyped && tap_ && tap_(*piece->key)) {
-        pc.pressKey(*piece->key);
-        wakeUp_ = true;
+      if (sizeNotice_) {
+        if (press) endSizeNotice();  // the key only ends the notice
+      } else if (piece->key && piece->key->origin == KeyOrigin::kTyped && tap_ && tap_(*piece->key)) {
+        // Pasted text is the child's, whatever keys it holds.
+        if (showsPcScreen()) {
+          pc.pressKey(*piece->key);
+          wakeUp_ = true;
+        } else if (press) {
+          showSizeNotice();
+        }
       } else {
         child_->typed(piece->raw);
       }
+    } else if (mode_ == TerminalMode::kEditorFrames && !showsPcScreen()) {
+      continue;  // nothing typed where the editor cannot be seen
     } else if (piece->key) {
       pc.pressKey(*piece->key);
       wakeUp_ = true;
@@ -361,7 +406,13 @@ bool TerminalHost::wait(Pc& pc, int timeoutMs) {
     return true;
   }
   if (gone_) return false;
-  if (mode_ == TerminalMode::kEditorFrames) present(pc);
+  if (mode_ == TerminalMode::kEditorFrames) {
+    // A size the terminal took while the frames were away (a program the editor ran had
+    // the terminal): the PC's screen gets it, and the wait ends at once, so that the editor
+    // lays its screen out again before it waits on.
+    if (unfitted_ && fitScreen(pc)) return true;
+    present(pc);
+  }
   uint64_t start = monotonicMicros();
   wakeUp_ = false;
   bool alive = true;
@@ -385,6 +436,13 @@ bool TerminalHost::wait(Pc& pc, int timeoutMs) {
 
 void TerminalHost::present(Pc& pc) {
   if (!held_ || gone_) return;
+  if (!showsPcScreen()) {
+    if (!noticeInFrames_) drawSizeNotice();
+    noticeInFrames_ = true;
+    frames_.renderer().invalidate();  // the whole screen when the terminal is large enough
+    return;
+  }
+  noticeInFrames_ = false;
   std::string out;
   frames_.frame(pc.mem, monotonicMicros(), out);
   writeOut(out);

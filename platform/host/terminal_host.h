@@ -56,6 +56,9 @@ class TerminalHost : public Host {
     waits_.forget();
   }
   TerminalChild* child() const { return child_; }
+  // A key the PC takes goes to it only when the terminal can show the PC's screen (80x24 at
+  // least); on a smaller one its press shows a notice of that instead, over the child's
+  // screen, until the next key, and the child's screen comes back.
   void setKeyTap(std::function<bool(const KeyEvent&)> takes) { tap_ = std::move(takes); }
   const std::function<bool(const KeyEvent&)>& keyTap() const { return tap_; }
   // Runs as each wait starts, so that the program can choose the mode for it; false: nothing
@@ -82,9 +85,14 @@ class TerminalHost : public Host {
   std::pair<int, int> terminalSize() const { return {rows_, cols_}; }
   // True once after each change of the terminal's size.
   bool takeResize();
-  // The PC's screen gets the terminal's rows (25 to 60), as at each pop-up; while the editor
-  // is up, a resize does it at once and ends the wait for a key.
-  void fitScreen(Pc& pc);
+  // The terminal has the rows and columns of the smallest screen the PC has. While it has
+  // not, the editor frames show a notice in place of the PC's screen, and keys typed then
+  // are dropped (the user cannot see what they would do).
+  bool showsPcScreen() const;
+  // The PC's screen gets the terminal's size (as the BIOS fits it: 80x24 at least, one page
+  // of video memory at most), as at each pop-up; while the editor is up, a resize does it at
+  // once and ends the wait for a key. True when the PC's screen changed its size.
+  bool fitScreen(Pc& pc);
   // The next frame repaints the whole terminal.
   void repaint() { frames_.renderer().invalidate(); }
 
@@ -117,6 +125,10 @@ class TerminalHost : public Host {
   void routeInput(Pc& pc);
   void readSize();
   void writeOut(std::string_view s);
+  // The notice of a terminal too small, on a clear screen.
+  void drawSizeNotice();
+  void showSizeNotice();
+  void endSizeNotice();
 
   TerminalMode mode_ = TerminalMode::kNormalScreen;
   std::optional<TerminalMode> atFirstWait_;
@@ -126,8 +138,11 @@ class TerminalHost : public Host {
   bool gone_ = false;
   bool speakerOn_ = false;
   bool resized_ = false;
+  bool unfitted_ = false;  // the terminal's size changed since the PC's screen was fitted to it
   bool queried_ = false;
   bool wakeUp_ = false;  // the wait has something for the PC
+  bool sizeNotice_ = false;    // pass-through: the notice is up until a key
+  bool noticeInFrames_ = false;  // editor frames: the notice stands in for the PC's screen
   Protocol protocol_ = Protocol::kUnknown;
   uint64_t queryDeadline_ = 0;
   int rows_ = 24, cols_ = 80;

@@ -424,6 +424,47 @@ TEST_F(Video, PopUpSavesTheProgramsScreenAndLeavingRestoresIt) {
   EXPECT_EQ(pc.mem.rw(FarPtr(0x40, 0x60)), 0x0607);
 }
 
+// A box closed on a screen that changed its size under it (the terminal was resized) puts
+// back what of its image still fits, row by row as it was saved, and nothing beyond; the
+// saved screen laid into the new size first (FitUserScreen) comes back whole.
+TEST_F(Video, BoxesClosedOnAScreenOfAnotherSize) {
+  struct Case {
+    const char* what;
+    int rows, columns;
+    bool fitted;
+  } cases[] = {
+      {"narrower and shorter", 24, 70, false}, {"wider and taller", 60, 200, false},
+      {"wider, fitted", 60, 200, true},        {"shorter, fitted", 24, 80, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pc.bios()->setDisplaySize(25, 80);
+    DetectDisplay();
+    // The program's screen: each cell names its row and column.
+    auto programCell = [](int row, int column) { return uint16_t(0x1700 | ('A' + (row * 7 + column) % 26)); };
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column)
+        pc.mem.ww(FarPtr(0xB800, uint16_t(((row - 1) * 80 + column - 1) * 2)), programCell(row, column));
+    ASSERT_EQ(PopUpScreen(), 1);
+    pc.bios()->setDisplaySize(c.rows, c.columns);
+    DetectDisplay();
+    FullScreenArea();
+    if (c.fitted) ASSERT_TRUE(FitUserScreen());
+    SetAttribute(0x70);
+    ClearArea();
+    LeaveScreen();
+    const ScreenState& s = D().display.screen;
+    EXPECT_EQ(s.depth, 0);
+    for (int row = 1; row <= s.rows; ++row) {
+      for (int column = 1; column <= s.columns; ++column) {
+        const bool saved = row <= 25 && column <= 80;
+        const uint16_t want = saved ? programCell(row, column) : c.fitted ? 0x0720 : 0x7020;
+        ASSERT_EQ(cell(column, row), want) << "column " << column << ", row " << row;
+      }
+    }
+  }
+}
+
 struct FrameCase {
   uint8_t position;
   int top, bottom, statusRow;  // the area and the window's status row, screen rows

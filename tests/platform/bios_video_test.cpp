@@ -251,7 +251,7 @@ TEST_F(BiosScreenTest, HostResizesTheScreen) {
   gotoRc(24, 7);
   m.call(0x10, 0x0100, 0, 0x2000);  // a hidden cursor stays hidden
   setCell(30, 0, 0x0741);           // left over behind the visible rows
-  m.bios->setScreenRows(40);
+  m.bios->setDisplaySize(40, 80);
   EXPECT_EQ(m.bios->rows(), 40);
   EXPECT_EQ(m.data(0x84), 39);
   EXPECT_EQ(m.call(0x10, 0x1130, 0).dl(), 39);
@@ -261,19 +261,91 @@ TEST_F(BiosScreenTest, HostResizesTheScreen) {
   m.call(0x10, 0x0E0A);
   EXPECT_EQ(m.bios->cursorRow(), 39);
   gotoRc(30, 3);
-  m.bios->setScreenRows(25);
-  EXPECT_EQ(m.bios->rows(), 25);
-  EXPECT_EQ(m.bios->cursorRow(), 24);
-  EXPECT_EQ(crtcCursor(), 24 * 80 + 3);
-  m.bios->setScreenRows(200);
-  EXPECT_EQ(m.bios->rows(), 60);
-  m.bios->setScreenRows(3);
-  EXPECT_EQ(m.bios->rows(), 25);
+  m.bios->setDisplaySize(24, 80);
+  EXPECT_EQ(m.bios->rows(), 24);
+  EXPECT_EQ(m.data(0x84), 23);
+  EXPECT_EQ(m.bios->cursorRow(), 23);
+  EXPECT_EQ(crtcCursor(), 23 * 80 + 3);
   // Adapters without the rows byte see the resize as well.
   BiosPc cga(bios::BiosConfig{Adapter::Cga});
-  cga.bios->setScreenRows(30);
+  cga.bios->setDisplaySize(30, 80);
   EXPECT_EQ(cga.bios->rows(), 30);
   EXPECT_EQ(cga.data(0x84), 29);
+}
+
+// The screen a terminal gets: at least 80x24, at most one page of video memory, the widest
+// such screen in the terminal's top left.
+TEST(BiosVideoTest, TerminalGetsTheLargestScreenOnePageHolds) {
+  struct Case {
+    int rows, columns;
+    uint32_t cells;
+    uint16_t fitRows, fitColumns;
+  } cases[] = {
+      {24, 80, 16384, 24, 80},    {25, 80, 16384, 25, 80},   {43, 132, 16384, 43, 132},
+      {60, 200, 16384, 60, 200},  {80, 200, 16384, 80, 200}, {100, 200, 16384, 81, 200},
+      {64, 255, 16384, 64, 255},  {100, 300, 16384, 64, 255}, {300, 1000, 16384, 64, 255},
+      {20, 70, 16384, 24, 80},    {1, 1, 16384, 24, 80},     {250, 80, 16384, 204, 80},
+      {60, 200, 2048, 24, 85},    {60, 80, 2048, 25, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " in " + std::to_string(c.cells));
+    bios::ScreenSize fit = bios::FitScreen(c.rows, c.columns, c.cells);
+    EXPECT_EQ(fit.rows, c.fitRows);
+    EXPECT_EQ(fit.columns, c.fitColumns);
+    EXPECT_LE(uint32_t(fit.rows) * fit.columns, c.cells);
+  }
+}
+
+// On a terminal the data area, the mode queries and the video memory all take its screen;
+// a mode set keeps it, and a font is loaded only when the terminal shows its rows.
+TEST(BiosVideoTest, TerminalScreenIsTheTextMode) {
+  struct Case {
+    int rows, columns;
+    uint16_t fitRows, fitColumns;
+    uint16_t fontRows;  // after the 8x8 font: 50, or the screen's rows when refused
+  } cases[] = {
+      {24, 80, 24, 80, 24}, {43, 132, 43, 132, 43}, {60, 200, 60, 200, 50},
+      {64, 255, 64, 255, 50}, {90, 400, 64, 255, 50}, {50, 80, 50, 80, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    BiosPc m;
+    m.bios->setDisplaySize(c.rows, c.columns);
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(m.bios->rows(), c.fitRows);
+      EXPECT_EQ(m.bios->columns(), c.fitColumns);
+      EXPECT_EQ(m.data(0x84), c.fitRows - 1);
+      EXPECT_EQ(m.dataWord(0x4A), c.fitColumns);
+      EXPECT_GE(m.dataWord(0x4C), c.fitRows * c.fitColumns * 2);
+      EXPECT_EQ(m.call(0x10, 0x0F00).ah(), c.fitColumns);
+      // The last cell of the screen is where the rows and columns say.
+      m.call(0x10, 0x0200, 0, 0, uint16_t((c.fitRows - 1) << 8 | (c.fitColumns - 1)));
+      m.call(0x10, 0x0A5A, 0, 1);
+      EXPECT_EQ(m.pc.mem.rb(0xB8000u + (uint32_t(c.fitRows) * c.fitColumns - 1) * 2), 0x5A);
+      m.call(0x10, 0x0003);  // the mode set gives the terminal's screen again
+    }
+    m.call(0x10, 0x1112, 0x0000);
+    EXPECT_EQ(m.bios->rows(), c.fontRows);
+    EXPECT_EQ(m.bios->columns(), c.fitColumns);
+    m.call(0x10, 0x0003);
+    EXPECT_EQ(m.bios->rows(), c.fitRows);
+  }
+}
+
+// A resize to other columns: every row lies elsewhere in memory, so none of the old
+// screen is left to show in the wrong places.
+TEST(BiosVideoTest, NewColumnsBlankTheScreen) {
+  BiosPc m;
+  m.pc.mem.ww(0xB8000u + (3 * 80 + 5) * 2, 0x0741);
+  m.call(0x10, 0x0200, 0, 0, uint16_t(10 << 8 | 79));
+  m.bios->setDisplaySize(60, 200);
+  for (uint32_t i = 0; i < 16384; ++i) ASSERT_EQ(m.pc.mem.rw(0xB8000u + i * 2), 0x0720) << i;
+  EXPECT_EQ(m.bios->cursorRow(), 10);
+  EXPECT_EQ(m.bios->cursorColumn(), 79);
+  m.call(0x10, 0x0200, 0, 0, uint16_t(50 << 8 | 150));
+  m.bios->setDisplaySize(24, 80);
+  EXPECT_EQ(m.bios->cursorRow(), 23);
+  EXPECT_EQ(m.bios->cursorColumn(), 79);
 }
 
 TEST(BiosPortsTest, ColourStatusTogglesSoWaitLoopsEnd) {

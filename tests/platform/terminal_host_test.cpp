@@ -410,6 +410,25 @@ bool readPipeUntil(int fd, std::string& got, const std::string& text) {
   return got.find(text) != std::string::npos;
 }
 
+// In the pty's child: pass-through over the pipe child, with Q under any shift state the key
+// the PC takes (so a pasted "q", which must stay text, would be taken if it were a key),
+// until that key reaches the PC ("READY" when it waits, "TAPPED" when the key came and
+// atTap holds); then the normal screen. The exit code tells where it failed.
+int PassThroughUntilTapped(PipeChild& child, const std::function<bool(TerminalPc&)>& atTap = nullptr) {
+  TerminalPc t;
+  t.host.setChild(&child);
+  t.host.setKeyTap([](const KeyEvent& k) { return k.scan == 0x10; });
+  if (!t.host.setMode(TerminalMode::kPassThrough)) return 90;
+  say("READY");
+  while (!t.pc.keysQueued()) {
+    if (!t.host.wait(t.pc, -1)) return 91;
+  }
+  if (atTap && !atTap(t)) return 92;
+  say("TAPPED");
+  t.host.setMode(TerminalMode::kNormalScreen);
+  return 0;
+}
+
 // In pass-through the child's output reaches the terminal as it is and the typed bytes reach
 // the child as they were sent, except the key the PC takes.
 TEST(TerminalHostTest, PassThroughCarriesBothWaysAndTheTapTakesItsKey) {
@@ -417,20 +436,7 @@ TEST(TerminalHostTest, PassThroughCarriesBothWaysAndTheTapTakesItsKey) {
   ASSERT_GE(pty.master, 0);
   PipeChild child;
   ASSERT_GE(child.output[0], 0);
-  pid_t pid = pty.child([&] {
-    TerminalPc t;
-    t.host.setChild(&child);
-    // Q with any shift state: a pasted "q" is text all the same.
-    t.host.setKeyTap([](const KeyEvent& k) { return k.scan == 0x10; });
-    if (!t.host.setMode(TerminalMode::kPassThrough)) return 90;
-    say("READY");
-    while (!t.pc.keysQueued()) {
-      if (!t.host.wait(t.pc, -1)) return 91;
-    }
-    say("TAPPED");
-    t.host.setMode(TerminalMode::kNormalScreen);
-    return 0;
-  });
+  pid_t pid = pty.child([&] { return PassThroughUntilTapped(child); });
   ASSERT_GE(pid, 0);
   close(child.typedBytes[1]);  // the child's end: the pipe ends with it
   ASSERT_TRUE(pty.readUntil("READY"));
@@ -450,6 +456,113 @@ TEST(TerminalHostTest, PassThroughCarriesBothWaysAndTheTapTakesItsKey) {
   EXPECT_EQ(pty.output.find("\x1b[?1049h"), std::string::npos) << "the child's own screen";
   EXPECT_EQ(pty.output.find("\x1b[?u"), std::string::npos) << "no query of ours";
   expectRestored(pty);
+  for (int fd : {child.output[0], child.output[1], child.typedBytes[0]}) close(fd);
+}
+
+void resizePty(const Pty& pty, int rows, int columns) {
+  winsize ws{};
+  ws.ws_row = uint16_t(rows);
+  ws.ws_col = uint16_t(columns);
+  ioctl(pty.master, TIOCSWINSZ, &ws);
+}
+
+// On a terminal smaller than 80x24 the key the PC takes shows the notice instead of reaching
+// the PC; the child's output waits meanwhile; the next key ends it, reaches nobody, and the
+// child's screen comes back. Once the terminal is large enough the key reaches the PC.
+TEST(TerminalHostTest, ATerminalTooSmallGetsTheNoticeInsteadOfThePc) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  resizePty(pty, 20, 70);
+  PipeChild child;
+  ASSERT_GE(child.output[0], 0);
+  pid_t pid = pty.child([&] {
+    // The PC's screen never became smaller than its smallest.
+    return PassThroughUntilTapped(
+        child, [](TerminalPc& t) { return t.pc.bios()->rows() >= 24 && t.pc.bios()->columns() >= 80; });
+  });
+  ASSERT_GE(pid, 0);
+  close(child.typedBytes[1]);
+  ASSERT_TRUE(pty.readUntil("READY"));
+  size_t mark = pty.output.size();
+  pty.type("\x1bq");
+  ASSERT_TRUE(pty.readUntil("the editor needs a terminal of at least 80x24", mark));
+  EXPECT_NE(pty.output.find("\x1b[?1049h", mark), std::string::npos) << "the notice has a screen of its own";
+  ASSERT_EQ(write(child.output[1], "later", 5), 5);
+  mark = pty.output.size();
+  pty.type("x");
+  ASSERT_TRUE(pty.readUntil("\x1b[?1049l", mark)) << "the key ends the notice";
+  EXPECT_TRUE(pty.readUntil("later", mark)) << "the child's output after the notice";
+  EXPECT_EQ(pty.output.find("TAPPED"), std::string::npos);
+  resizePty(pty, 24, 80);
+  std::string typed;
+  // The resize reaches the host with its signal; until then the key shows the notice again.
+  for (int i = 0; i < 50 && pty.output.find("TAPPED") == std::string::npos; ++i) {
+    pty.type("\x1bq");
+    if (!pty.readUntil("TAPPED", mark)) pty.type("x");
+  }
+  EXPECT_TRUE(pty.readUntil("TAPPED"));
+  EXPECT_EQ(exitCode(pid), 0);
+  char buf[64];
+  for (ssize_t n; (n = read(child.typedBytes[0], buf, sizeof buf)) > 0;) typed.append(buf, size_t(n));
+  EXPECT_EQ(typed, "") << "neither the tapped keys nor the keys that ended a notice are the child's";
+  for (int fd : {child.output[0], child.output[1], child.typedBytes[0]}) close(fd);
+}
+
+// The editor frames on a terminal smaller than 80x24 show the notice, not the PC's screen,
+// and take no keys; grown again, the whole PC's screen comes back. A size the terminal took
+// while the frames were away gets to the PC's screen at the next wait, which ends at once.
+TEST(TerminalHostTest, FramesFollowTheTerminalsSizeAndStandBackWhenItIsTooSmall) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  PipeChild child;
+  ASSERT_GE(child.output[0], 0);
+  pid_t pid = pty.child([&] {
+    TerminalPc t;
+    t.pc.bios()->setDisplaySize(24, 80);
+    t.pc.mem.write(0xB8000, "X\x07Y\x07", 4);
+    if (!t.host.setMode(TerminalMode::kEditorFrames)) return 90;
+    if (!t.host.wait(t.pc, 0)) return 91;
+    say("SHOWN");
+    // Shrunk: the wait ends with the resize, the notice stands, a key does not reach the PC.
+    if (!t.host.wait(t.pc, -1)) return 92;
+    say("SMALL");
+    if (!t.host.wait(t.pc, 300) || t.pc.keysQueued()) return 93;
+    say("NOKEY");
+    if (!t.host.wait(t.pc, -1)) return 94;  // grown again
+    say("GROWN");
+    // A program of the editor's has the terminal, which is resized meanwhile.
+    t.host.setChild(&child);
+    if (!t.host.setMode(TerminalMode::kPassThrough)) return 95;
+    say("CHILD");
+    while (t.host.terminalSize() != std::make_pair(40, 120)) {
+      if (!t.host.wait(t.pc, 50)) return 96;
+    }
+    t.host.setChild(nullptr);
+    if (!t.host.setMode(TerminalMode::kEditorFrames)) return 97;
+    // Ends at once, with the PC's screen refitted (the deadline only keeps a fault from
+    // hanging the test).
+    if (!t.host.wait(t.pc, 10000)) return 98;
+    if (t.pc.bios()->rows() != 40 || t.pc.bios()->columns() != 120 || t.pc.keysQueued()) return 99;
+    t.host.setMode(TerminalMode::kNormalScreen);
+    return 0;
+  });
+  ASSERT_GE(pid, 0);
+  pty.answerQueries(false);
+  close(child.typedBytes[1]);
+  ASSERT_TRUE(pty.readUntil("SHOWN"));
+  size_t mark = pty.output.size();
+  resizePty(pty, 20, 70);
+  ASSERT_TRUE(pty.readUntil("SMALL", mark));
+  EXPECT_TRUE(pty.readUntil("the editor needs a terminal of at least 80x24", mark));
+  pty.type("k");
+  ASSERT_TRUE(pty.readUntil("NOKEY", mark));
+  mark = pty.output.size();
+  resizePty(pty, 24, 80);
+  ASSERT_TRUE(pty.readUntil("GROWN", mark));
+  EXPECT_TRUE(pty.readUntil("XY", mark)) << "the PC's screen again";
+  ASSERT_TRUE(pty.readUntil("CHILD", mark));
+  resizePty(pty, 40, 120);
+  EXPECT_EQ(exitCode(pid), 0);
   for (int fd : {child.output[0], child.output[1], child.typedBytes[0]}) close(fd);
 }
 

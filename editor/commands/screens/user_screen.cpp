@@ -11,7 +11,7 @@ int ShowSavedUserScreen(const void*) {
   // The bottom box holds the screen found at the pop-up, the whole screen of that size.
   const BoxEntry& atPopUp = s.boxes[0];
   if (!ed::Cfg().AllowShowUserScreen || s.depth == 0 || atPopUp.image.isNull() ||
-      atPopUp.imageBytes != uint32_t(s.columns) * s.rows * 2) {
+      atPopUp.width != s.columns || atPopUp.height != s.rows) {
     return 0;
   }
   SetCursorShape(0);
