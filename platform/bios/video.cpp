@@ -1,5 +1,6 @@
 // INT 10h in the text modes, video memory, the CRT controller and the adapters' own ports.
 #include <algorithm>
+#include <vector>
 
 #include "platform/bios/bios.h"
 
@@ -244,6 +245,15 @@ void Bios::setDisplaySize(int rows, int columns) {
   terminalScreen_ = fit;
   const uint16_t oldRows = this->rows(), oldColumns = this->columns();
   if (oldRows == fit.rows && oldColumns == fit.columns) return;
+  // The page on show keeps what it shows, in its top left, as a terminal that is resized
+  // does: a box or menu open meanwhile stays in view until its program lays the screen out.
+  const uint8_t shown = activePage();
+  std::vector<uint16_t> cells(size_t(oldRows) * oldColumns);
+  for (uint16_t row = 0; row < oldRows; ++row) {
+    for (uint16_t col = 0; col < oldColumns; ++col) {
+      cells[size_t(row) * oldColumns + col] = pc_.mem.rw(cellAddress(shown, uint8_t(row), uint8_t(col)));
+    }
+  }
   setGeometry(fit.rows, fit.columns);
   // The program's cursor shape is kept and only laid out again in the new cell.
   if (egaOrVga()) setCursorShape(cursorShape());
@@ -252,16 +262,18 @@ void Bios::setDisplaySize(int rows, int columns) {
     if (bda(at) >= fit.columns) setBda(at, uint8_t(fit.columns - 1));
     if (bda(uint16_t(at + 1)) >= fit.rows) setBda(uint16_t(at + 1), uint8_t(fit.rows - 1));
   }
-  uint8_t page = activePage() < pageCount() ? activePage() : 0;
+  uint8_t page = shown < pageCount() ? shown : 0;
   setActivePage(page);
   if (fit.columns != oldColumns) {
-    // Every row lies elsewhere now: the whole memory is blank.
+    // Every row lies elsewhere now: the memory is blank but for the page on show.
     uint32_t lin = uint32_t(videoSegment()) << 4;
     for (uint32_t i = 0; i < pageCells() * 2; i += 2) pc_.mem.ww(lin + i, kBlank);
-    return;
   }
-  for (uint16_t row = oldRows; row < fit.rows; ++row) {
-    for (uint16_t col = 0; col < fit.columns; ++col) pc_.mem.ww(cellAddress(page, uint8_t(row), uint8_t(col)), kBlank);
+  for (uint16_t row = 0; row < fit.rows; ++row) {
+    for (uint16_t col = 0; col < fit.columns; ++col) {
+      bool kept = row < oldRows && col < oldColumns;
+      pc_.mem.ww(cellAddress(page, uint8_t(row), uint8_t(col)), kept ? cells[size_t(row) * oldColumns + col] : kBlank);
+    }
   }
 }
 

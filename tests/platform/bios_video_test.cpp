@@ -332,18 +332,34 @@ TEST(BiosVideoTest, TerminalScreenIsTheTextMode) {
   }
 }
 
-// A resize to other columns: every row lies elsewhere in memory, so none of the old
-// screen is left to show in the wrong places.
-TEST(BiosVideoTest, NewColumnsBlankTheScreen) {
+// A resize to other columns: the screen on show keeps its cells in its top left, as a
+// terminal does (a menu open meanwhile stays in view), what no longer fits goes, and nothing
+// of the old rows shows in the wrong places.
+TEST(BiosVideoTest, NewColumnsKeepTheScreenInItsTopLeft) {
   BiosPc m;
-  m.pc.mem.ww(0xB8000u + (3 * 80 + 5) * 2, 0x0741);
+  auto at = [&](int row, int col) { return 0xB8000u + uint32_t(row * m.bios->columns() + col) * 2; };
+  m.pc.mem.ww(at(3, 5), 0x0741);
+  m.pc.mem.ww(at(23, 79), 0x1F42);
   m.call(0x10, 0x0200, 0, 0, uint16_t(10 << 8 | 79));
   m.bios->setDisplaySize(60, 200);
-  for (uint32_t i = 0; i < 16384; ++i) ASSERT_EQ(m.pc.mem.rw(0xB8000u + i * 2), 0x0720) << i;
+  for (int row = 0; row < 60; ++row) {
+    for (int col = 0; col < 200; ++col) {
+      uint16_t want = row == 3 && col == 5 ? 0x0741 : row == 23 && col == 79 ? 0x1F42 : 0x0720;
+      ASSERT_EQ(m.pc.mem.rw(at(row, col)), want) << row << "," << col;
+    }
+  }
   EXPECT_EQ(m.bios->cursorRow(), 10);
   EXPECT_EQ(m.bios->cursorColumn(), 79);
+  m.pc.mem.ww(at(50, 150), 0x0743);  // out of the smaller screen
+  m.pc.mem.ww(at(2, 100), 0x0744);
   m.call(0x10, 0x0200, 0, 0, uint16_t(50 << 8 | 150));
   m.bios->setDisplaySize(24, 80);
+  for (int row = 0; row < 24; ++row) {
+    for (int col = 0; col < 80; ++col) {
+      uint16_t want = row == 3 && col == 5 ? 0x0741 : row == 23 && col == 79 ? 0x1F42 : 0x0720;
+      ASSERT_EQ(m.pc.mem.rw(at(row, col)), want) << row << "," << col;
+    }
+  }
   EXPECT_EQ(m.bios->cursorRow(), 23);
   EXPECT_EQ(m.bios->cursorColumn(), 79);
 }
