@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/vterm_reference.h"
 
 namespace {
 
@@ -52,6 +59,141 @@ TEST(VtermKeeper, AResizeKeepsTheCursorOnTheScreenAndFreesTheScrollRegion) {
   for (int i = 0; i < 8; ++i) t += "\r\n";
   keeper.write(t.data(), t.size());
   EXPECT_EQ(row(keeper, 0), U"");
+  EXPECT_EQ(keeper.restarts(), 0);
+}
+
+// What a keeper shows, as text for a comparison that names the first difference.
+std::string describe(const ScreenSnapshot& s) {
+  std::string d = std::to_string(s.rows) + "x" + std::to_string(s.columns) + " cursor " +
+                  std::to_string(s.cursorRow) + "," + std::to_string(s.cursorColumn) +
+                  (s.pendingWrap ? " wrap" : "") + " pen " + std::to_string(s.pen.fg) + "/" +
+                  std::to_string(s.pen.bg) + (s.pen.bold ? " bold" : "") + "\n";
+  for (int r = 0; r < s.rows; ++r) {
+    for (int c = 0; c < s.columns; ++c) {
+      const ScreenCell& cell = s.cells[size_t(r) * size_t(s.columns) + size_t(c)];
+      d += cell.chars[0] == ScreenCell::kWideRight ? '>' : cell.chars[0] ? char(cell.chars[0] & 0x7F) : ' ';
+    }
+    d += '\n';
+  }
+  for (size_t i = 0; i < s.cells.size(); ++i) {
+    const ScreenCell& c = s.cells[i];
+    d += std::to_string(c.fg) + "/" + std::to_string(c.bg) + (c.bold ? "b" : "") + (c.reverse ? "r" : "") + " ";
+  }
+  return d;
+}
+
+// A full-screen program's output in the pieces it writes: frames of the whole screen in
+// colours, on the main or the alternate screen, within scroll regions, ending anywhere
+// (mid-sequence too), and the terminal's size changing between pieces.
+struct Piece {
+  std::string bytes;
+  int rows = 0, columns = 0;  // a resize, when not 0
+};
+std::vector<Piece> fullScreenOutput(unsigned seed, int frames) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  int rows = 25, columns = 80;
+  std::vector<Piece> out;
+  std::string carry;
+  for (int f = 0; f < frames; ++f) {
+    std::string s = carry;
+    carry.clear();
+    switch (pick(12)) {
+      case 0: s += "\x1b[?1049h"; break;
+      case 1: s += "\x1b[?1049l"; break;
+      case 2: s += "\x1b[" + std::to_string(1 + pick(rows)) + ";" + std::to_string(1 + pick(rows)) + "r"; break;
+      case 3: s += "\x1b[2J"; break;
+      case 4: s += "\x1b" "7"; break;
+      case 5: s += "\x1b" "8"; break;
+      default: break;
+    }
+    s += "\x1b[H";
+    for (int r = 0; r < rows; ++r) {
+      s += "\x1b[" + std::to_string(r + 1) + ";1H";
+      for (int c = 0; c < columns;) {
+        s += "\x1b[" + std::to_string(pick(2)) + ";" + std::to_string(30 + pick(8)) + ";" + std::to_string(40 + pick(8)) + "m";
+        int word = std::min(columns - c, 1 + pick(12));
+        for (int i = 0; i < word; ++i) s += char('a' + (f + r + c + i) % 26);
+        c += word;
+      }
+    }
+    if (pick(4) == 0) s += "\r\n\x1b[Kscrolled " + std::to_string(f) + "\x1b[0m";  // scrolls the region
+    if (pick(5) == 0) s += "\xe4\xb8\xad";                                   // a wide character
+    // A piece may end inside a sequence; the next one goes on with it.
+    size_t cut = s.size() - size_t(pick(4));
+    carry = s.substr(cut);
+    out.push_back({s.substr(0, cut)});
+    if (pick(8) == 0) {
+      rows = 10 + pick(30);
+      columns = 20 + pick(100);
+      out.push_back({"", rows, columns});
+    }
+  }
+  out.push_back({carry});
+  return out;
+}
+
+void give(VtermKeeper& k, const Piece& p) {
+  if (p.rows) {
+    k.resize(p.rows, p.columns);
+  } else {
+    k.write(p.bytes.data(), p.bytes.size());
+  }
+}
+
+// A keeper that falls far behind (here: stopped while the output is written, so that it all
+// waits in pt's queue) shows at the next snapshot exactly what a keeper shows that parsed
+// each piece as it came (a snapshot after every piece), resizes and screen switches in
+// their places among the output.
+TEST(VtermKeeper, AKeeperFarBehindShowsWhatOneThatParsedEveryPieceShows) {
+  (void)kPatientKeepers;
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    std::vector<Piece> pieces = fullScreenOutput(seed, 800);
+    VtermKeeper eager(25, 80), behind(25, 80);
+    ScreenSnapshot parsed;
+    for (const Piece& p : pieces) {
+      give(eager, p);
+      eager.snapshot(parsed);
+    }
+    kill(behind.process(), SIGSTOP);
+    size_t mostQueued = 0;
+    for (const Piece& p : pieces) {
+      give(behind, p);
+      mostQueued = std::max(mostQueued, behind.queued());
+    }
+    // More than a socket holds waited in the queue.
+    EXPECT_GT(mostQueued, size_t(1) << 20) << "seed " << seed;
+    kill(behind.process(), SIGCONT);
+    ScreenSnapshot late;
+    behind.snapshot(late);
+    EXPECT_EQ(behind.queued(), 0u);
+    ASSERT_EQ(describe(late), describe(parsed)) << "seed " << seed;
+    EXPECT_EQ(eager.restarts() + behind.restarts(), 0);
+  }
+}
+
+// A queue at its limit makes the writer wait for the keeper, and loses nothing meanwhile.
+TEST(VtermKeeper, AFullQueueHoldsTheWriterUntilTheKeeperCatchesUp) {
+  (void)kPatientKeepers;
+  VtermKeeper keeper(3, 20);
+  kill(keeper.process(), SIGSTOP);
+  std::atomic<bool> written{false};
+  std::thread writer([&] {
+    std::string line = "\x1b[Hxxxxxxxxxxxxxxxxxx";
+    for (size_t n = 0; n < VtermKeeper::kQueueLimit + (4u << 20); n += line.size()) keeper.write(line.data(), line.size());
+    std::string last = "\x1b[Hlast";
+    keeper.write(last.data(), last.size());
+    written = true;
+  });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (keeper.queued() < VtermKeeper::kQueueLimit && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  EXPECT_GE(keeper.queued(), VtermKeeper::kQueueLimit);
+  EXPECT_FALSE(written);
+  kill(keeper.process(), SIGCONT);
+  writer.join();
+  EXPECT_EQ(row(keeper, 0), U"lastxxxxxxxxxxxxxx");
   EXPECT_EQ(keeper.restarts(), 0);
 }
 
