@@ -698,7 +698,13 @@ std::unique_ptr<ResidentPt> PtWithScreen(benchmark::State& state, Workspace& w) 
     state.SkipWithError(pt->error.c_str());
     return nullptr;
   }
-  bool disk = std::filesystem::exists(w.dir + "/pelmatsr.sw1");
+  // The editor's image on disk is swap file 1 of the session's name part (pelmannn.sw1).
+  bool disk = false;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(w.dir, ec)) {
+    std::string name = entry.path().filename().string();
+    disk = disk || (name.size() == 12 && name.rfind("pelma", 0) == 0 && name.substr(8) == ".sw1");
+  }
   if (disk != (state.range(0) == 0)) {
     state.SkipWithError("the swap medium is not the one asked for");
     return nullptr;
