@@ -68,6 +68,18 @@ bool readAll(int fd, void* data, size_t n, bool patient) {
 
 // ---- The keeper process ----
 
+// The length of bytes without the start of a UTF-8 character they may end in (libvterm's
+// forms: up to six bytes).
+size_t wholeCharacters(const char* bytes, size_t n) {
+  for (size_t back = 1; back <= 5 && back <= n; ++back) {
+    uint8_t c = uint8_t(bytes[n - back]);
+    if (c >= 0x80 && c < 0xC0) continue;  // a continuation byte
+    size_t length = c >= 0xFC ? 6 : c >= 0xF8 ? 5 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back && c < 0xFE ? n - back : n;
+  }
+  return n;
+}
+
 int colourOf(const VTermColor& c, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
   if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
@@ -79,6 +91,7 @@ struct Keeper {
   VTermScreen* screen;
   VTermState* state;
   int rows, columns;
+  std::string partial;  // the start of a character the last input ended in
 
   Keeper(int r, int c) : rows(r), columns(c) {
     vt = vterm_new(r, c);
@@ -91,11 +104,25 @@ struct Keeper {
     vterm_screen_reset(screen, 1);
   }
 
-  // libvterm crashes on a single write of some megabytes: it gets pieces.
+  // libvterm crashes on a single write of some megabytes: it gets pieces. It shows a UTF-8
+  // character split between two of its inputs as replacement characters, so no input ends
+  // inside one: the start of a character at the end waits for the rest.
   void write(const char* bytes, size_t n) {
     constexpr size_t kPiece = 1 << 16;
+    std::string joined;
+    if (!partial.empty()) {
+      joined = partial;
+      joined.append(bytes, n);
+      partial.clear();
+      bytes = joined.data();
+      n = joined.size();
+    }
+    size_t whole = wholeCharacters(bytes, n);
+    partial.assign(bytes + whole, n - whole);
+    n = whole;
     while (n > 0) {
-      size_t k = n < kPiece ? n : kPiece;
+      size_t k = n < kPiece ? n : wholeCharacters(bytes, kPiece);
+      if (k == 0) k = kPiece;  // no character to keep whole there
       vterm_input_write(vt, bytes, k);
       bytes += k;
       n -= k;

@@ -62,6 +62,39 @@ TEST(VtermKeeper, AResizeKeepsTheCursorOnTheScreenAndFreesTheScrollRegion) {
   EXPECT_EQ(keeper.restarts(), 0);
 }
 
+// Output reaches the keeper in the pieces the pseudo-terminal gave, which split characters
+// anywhere; and a long piece reaches libvterm in parts of its own.
+TEST(VtermKeeper, ACharacterSplitBetweenPiecesShowsWhole) {
+  struct Case {
+    std::string bytes;
+    char32_t character;
+  };
+  for (const Case& c : {Case{"\xc3\xa9", U'\xe9'}, Case{"\xe4\xb8\xad", U'\x4e2d'}, Case{"\xf0\x9f\x98\x80", U'\x1f600'}}) {
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      VtermKeeper keeper(3, 20);
+      std::string first = "a" + c.bytes.substr(0, cut), rest = c.bytes.substr(cut) + "b";
+      keeper.write(first.data(), first.size());
+      keeper.write(rest.data(), rest.size());
+      ScreenSnapshot s;
+      keeper.snapshot(s);
+      int width = c.character == U'\xe9' ? 1 : 2;
+      EXPECT_EQ(s.cells[1].chars[0], c.character) << c.bytes.size() << " bytes cut after " << cut;
+      EXPECT_EQ(s.cells[size_t(1 + width)].chars[0], U'b') << c.bytes.size() << " bytes cut after " << cut;
+    }
+  }
+  // One write of more than 64 KB, the character at 64 KB: without wrapping, the x's end on
+  // the first row, the character and the b at its start.
+  VtermKeeper keeper(3, 20);
+  std::string text = "\x1b[?7l" + std::string((1 << 16) - 6 - 1, 'x') + "\r\xe4\xb8\xad" "b";
+  ASSERT_EQ(text.substr((1 << 16) - 1, 3), "\xe4\xb8\xad");
+  keeper.write(text.data(), text.size());
+  ScreenSnapshot s;
+  keeper.snapshot(s);
+  EXPECT_EQ(s.cells[0].chars[0], U'\x4e2d');
+  EXPECT_EQ(s.cells[2].chars[0], U'b');
+  EXPECT_EQ(s.cells[3].chars[0], U'x');
+}
+
 // What a keeper shows, as text for a comparison that names the first difference.
 std::string describe(const ScreenSnapshot& s) {
   std::string d = std::to_string(s.rows) + "x" + std::to_string(s.columns) + " cursor " +
