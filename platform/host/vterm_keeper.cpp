@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@ namespace {
 
 // How long a keeper may take to take input or answer before it counts as hung.
 int patienceMs = 2000;
+// The keeper's niceness: a share of a busy core a tenth of pt's, never none.
+constexpr int kKeeperNice = 10;
 
 bool waitFor(int fd, short events) {
   pollfd p{fd, events, 0};
@@ -307,6 +310,8 @@ bool VtermKeeper::spawn() {
   if (pid == 0) {
     // Nothing of pt's but the socket: no terminal, no pseudo-terminal master, no handlers.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Where cores are short, pt's passing the output on goes before parsing it.
+    ::setpriority(PRIO_PROCESS, 0, kKeeperNice);
     for (int s = 1; s < NSIG; ++s) {
       if (s != SIGKILL && s != SIGSTOP) ::signal(s, SIG_DFL);
     }
