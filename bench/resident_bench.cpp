@@ -4,6 +4,8 @@
 //   with nothing in between, under script(1) and under tmux, in one run; then the hotkey, and the
 //   interrupted screen the pop-up keeps (pasted into the text and saved) must be the screen
 //   a reference terminal (libvterm fed everything pt wrote) shows.
+// - BM_FrameOutput: the same comparison for a full-screen program on an 80x25 terminal:
+//   3000 frames of the whole screen with colour changes, each frame one write.
 // - BM_Popup and BM_Leave: from the hotkey to the editor's complete frame, and from the last
 //   key of Goback to the shell's screen as it was, with each swap medium.
 // - BM_ResidentIdle: pt resident at the shell's prompt for --idle_seconds (60 by default):
@@ -21,6 +23,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +47,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 50, kColumns = 80;
 constexpr size_t kOutputBytes = 50u << 20;
+// The full-screen program's terminal and frames.
+constexpr int kFrameRows = 25, kFrames = 3000;
 // How long anything may take on a loaded machine before the run counts as failed.
 constexpr auto kPatience = std::chrono::seconds(60);
 int idleSeconds = 60;
@@ -183,10 +188,11 @@ class Terminal {
     }
   }
 
-  bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string& error) {
+  bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string& error,
+             int rows = kRows) {
     PseudoTerminal::Options o;
     o.argv = argv;
-    o.rows = kRows;
+    o.rows = rows;
     o.columns = kColumns;
     o.environment = env;
     return pty_.start(o, error);
@@ -344,15 +350,15 @@ bool AwaitShell(Terminal& t, const std::string& name) {
   return false;
 }
 
-// Seconds from the Enter of `cat FILE` to the end of its output on the terminal. The end
-// is marked by a word of its own each time, which a terminal that redraws its screen (tmux)
-// does not show before.
-double TimeCat(Terminal& t, const std::string& file) {
+// Seconds from the Enter of a command (`cat FILE`) to the end of its output on the terminal.
+// The end is marked by a word of its own each time, which a terminal that redraws its screen
+// (tmux) does not show before.
+double TimeCommand(Terminal& t, const std::string& command) {
   static int count = 0;
   std::string end = "DONE" + std::to_string(++count) + "_";
   size_t from = t.Size();
   Clock::time_point start = Clock::now();
-  t.Type("cat " + file + "; echo " + end + "$((40 + 2))\r");
+  t.Type(command + "; echo " + end + "$((40 + 2))\r");
   Clock::time_point at;
   if (!t.AwaitText(end + "42", from, &at)) return -1;
   return Seconds(at - start);
@@ -361,15 +367,17 @@ double TimeCat(Terminal& t, const std::string& file) {
 // pt resident over the shell, with the swap medium the settings choose.
 struct ResidentPt {
   Workspace& w;
+  int rows;
   Terminal t{true};
-  ReferenceScreen ref{kRows, kColumns};
+  ReferenceScreen ref{rows, kColumns};
   size_t fed = 0;
   std::string error;
 
-  ResidentPt(Workspace& workspace, const std::vector<std::string>& medium) : w(workspace) {
+  ResidentPt(Workspace& workspace, const std::vector<std::string>& medium, int terminalRows = kRows)
+      : w(workspace), rows(terminalRows) {
     std::vector<std::string> env = ShellEnvironment(w);
     env.insert(env.end(), medium.begin(), medium.end());
-    if (!t.Start({PT_BINARY, w.notes}, env, error)) return;
+    if (!t.Start({PT_BINARY, w.notes}, env, error, rows)) return;
     if (!t.AwaitText("Going resident.  Hotkey is <Alt Q>", 0) || !AwaitShell(t, "READY")) {
       error = "pt did not go resident";
     }
@@ -396,14 +404,14 @@ struct ResidentPt {
 
   // The editor's frame, when it has come.
   bool AwaitEditor(Clock::time_point* end) {
-    std::string last = Workspace::NoteLine(kRows - 1);
+    std::string last = Workspace::NoteLine(rows - 1);
     return t.AwaitScreen(
         ref, fed, last,
         [&](const ReferenceScreen& r) {
           if (!r.Alternate()) return false;
-          std::vector<std::string> rows = r.Rows();
-          return rows[0].find("c:\\notes.txt") != std::string::npos && rows[1] == Workspace::NoteLine(1) &&
-                 rows[kRows - 1] == last;
+          std::vector<std::string> shown = r.Rows();
+          return shown[0].find("c:\\notes.txt") != std::string::npos && shown[1] == Workspace::NoteLine(1) &&
+                 shown[size_t(rows) - 1] == last;
         },
         end);
   }
@@ -467,6 +475,25 @@ Usage UsageOf(pid_t pid) {
   return u;
 }
 
+// The screen keeper: pt's child that runs pt's own program (the shell runs another one).
+pid_t KeeperOf(pid_t pt) {
+  std::error_code ec;
+  std::string exe = std::filesystem::read_symlink("/proc/" + std::to_string(pt) + "/exe", ec).string();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    int parent = 0;
+    if (std::sscanf(line.c_str() + close + 2, "%*c %d", &parent) != 1 || parent != pt) continue;
+    if (std::filesystem::read_symlink(entry.path() / "exe", ec).string() == exe) return pid_t(std::stol(name));
+  }
+  return -1;
+}
+
 // Seconds of each round, and what they say.
 struct Times {
   std::vector<double> seconds;
@@ -486,9 +513,16 @@ struct Times {
 // best rounds is shown beside it.
 constexpr int kRounds = 15;
 
-void BM_ShellOutput(benchmark::State& state) {
-  Workspace w;
-  const std::string& file = w.Output();
+// What the shells are compared on: a command, the bytes it prints and the terminal's rows.
+struct Printing {
+  std::string command;
+  size_t bytes;
+  int rows;
+};
+
+// Runs the command in each shell, round after round, and checks the shadow pt kept after the
+// last round.
+void CompareShells(benchmark::State& state, Workspace& w, const Printing& printing) {
   bool withTmux = OnPath("tmux");
   if (!withTmux) std::fprintf(stderr, "tmux is not installed: the comparison with tmux is skipped\n");
   // A tmux server of the run's own, its socket in the workspace, so that it goes with it.
@@ -500,13 +534,13 @@ void BM_ShellOutput(benchmark::State& state) {
   for (auto _ : state) {
     std::string error;
     Terminal bareShell(false);
-    if (!bareShell.Start(kShell, ShellEnvironment(w), error) || !AwaitShell(bareShell, "READY")) {
+    if (!bareShell.Start(kShell, ShellEnvironment(w), error, printing.rows) || !AwaitShell(bareShell, "READY")) {
       return state.SkipWithError("the bare shell did not start");
     }
     Terminal tmuxShell(false);
     if (withTmux && (!tmuxShell.Start({"tmux", "-S", socket, "-f", "/dev/null", "new-session", "/bin/sh", ";", "set",
                                        "status", "off"},
-                                      ShellEnvironment(w), error) ||
+                                      ShellEnvironment(w), error, printing.rows) ||
                      !AwaitShell(tmuxShell, "READY"))) {
       // The comparisons with the bare terminal still hold.
       RunQuietly({"tmux", "-S", socket, "kill-server"});
@@ -516,26 +550,28 @@ void BM_ShellOutput(benchmark::State& state) {
       withTmux = false;
     }
     Terminal scriptShell(false);
-    if (withScript && (!scriptShell.Start({"script", "-q", "-c", "/bin/sh", "/dev/null"}, ShellEnvironment(w), error) ||
+    if (withScript && (!scriptShell.Start({"script", "-q", "-c", "/bin/sh", "/dev/null"}, ShellEnvironment(w), error, printing.rows) ||
                        !AwaitShell(scriptShell, "READY"))) {
       std::fprintf(stderr, "The shell under script did not start, the comparison with it is skipped.\n");
       withScript = false;
     }
-    ResidentPt pt(w, kEms);
+    ResidentPt pt(w, kEms, printing.rows);
     if (!pt.error.empty()) return state.SkipWithError(pt.error.c_str());
+    pid_t keeper = KeeperOf(pt.t.Pid());
 
     Times bare, tmux, script, throughPt;
     double ptSeconds = 0;
-    long ptTicks = 0;
+    long ptTicks = 0, keeperTicks = 0;
     bool printed = true;
     for (int round = 0; round < kRounds && printed; ++round) {
-      bare.seconds.push_back(TimeCat(bareShell, file));
-      if (withTmux) tmux.seconds.push_back(TimeCat(tmuxShell, file));
-      if (withScript) script.seconds.push_back(TimeCat(scriptShell, file));
-      Usage before = UsageOf(pt.t.Pid());
-      double p = TimeCat(pt.t, file);
+      bare.seconds.push_back(TimeCommand(bareShell, printing.command));
+      if (withTmux) tmux.seconds.push_back(TimeCommand(tmuxShell, printing.command));
+      if (withScript) script.seconds.push_back(TimeCommand(scriptShell, printing.command));
+      Usage before = UsageOf(pt.t.Pid()), keeperBefore = UsageOf(keeper);
+      double p = TimeCommand(pt.t, printing.command);
       throughPt.seconds.push_back(p);
       ptTicks += UsageOf(pt.t.Pid()).ticks - before.ticks;
+      keeperTicks += UsageOf(keeper).ticks - keeperBefore.ticks;
       ptSeconds += p;
       pt.Catch();  // between the rounds, where no time is taken
       for (const Times* t : {&bare, &tmux, &script, &throughPt}) {
@@ -543,13 +579,14 @@ void BM_ShellOutput(benchmark::State& state) {
       }
     }
     if (withTmux) RunQuietly({"tmux", "-S", socket, "kill-server"});
-    if (!printed) return state.SkipWithError("a shell did not print the file");
+    if (!printed) return state.SkipWithError("a shell did not print it all");
     state.SetIterationTime(throughPt.Median());
+    double size = double(printing.bytes) / 1e6;
     // Every round, for a reader who wants to see how much the machine varied.
-    auto show = [](const char* name, const Times& t) {
+    auto show = [&](const char* name, const Times& t) {
       if (t.seconds.empty()) return;
       std::fprintf(stderr, "%-7s MB/s:", name);
-      for (double s : t.seconds) std::fprintf(stderr, " %6.1f", double(kOutputBytes) / 1e6 / s);
+      for (double s : t.seconds) std::fprintf(stderr, " %6.1f", size / s);
       std::fprintf(stderr, "\n");
     };
     show("bare", bare);
@@ -581,7 +618,6 @@ void BM_ShellOutput(benchmark::State& state) {
     }
     if (!pt.Leave(shellScreen, nullptr)) return state.SkipWithError("pt did not go back");
 
-    double size = double(kOutputBytes) / 1e6;
     state.counters["bare_MBps"] = size / bare.Median();
     state.counters["pt_MBps"] = size / throughPt.Median();
     state.counters["pt_vs_bare"] = bare.Median() / throughPt.Median();
@@ -589,13 +625,67 @@ void BM_ShellOutput(benchmark::State& state) {
     state.counters["pt_goal"] = 0.95;
     // How much of a core pt took while it carried the output.
     state.counters["pt_cpu"] = double(ptTicks) / double(sysconf(_SC_CLK_TCK)) / ptSeconds;
+    // And its screen keeper (libvterm in a process of its own), which may go on after the output.
+    if (keeper > 0) state.counters["keeper_cpu"] = double(keeperTicks) / double(sysconf(_SC_CLK_TCK)) / ptSeconds;
     if (withTmux) state.counters["tmux_vs_bare"] = bare.Median() / tmux.Median();
     if (withScript) state.counters["script_vs_bare"] = bare.Median() / script.Median();
     state.counters["shadow_exact"] = 1;
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kOutputBytes));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(printing.bytes));
+}
+
+void BM_ShellOutput(benchmark::State& state) {
+  Workspace w;
+  CompareShells(state, w, {"cat " + w.Output(), kOutputBytes, kRows});
 }
 BENCHMARK(BM_ShellOutput)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A full-screen program's frame: every row of an 80x25 screen drawn from its first column,
+// each a few words in colours of their own, the text and the colours moving from one frame
+// to the next as a program's display does.
+std::string Frame(int number) {
+  static const char kWords[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string f = "\x1b[H";
+  for (int r = 0; r < kFrameRows; ++r) {
+    f += "\x1b[" + std::to_string(r + 1) + ";1H";
+    for (int word = 0; word < kColumns / 10; ++word) {
+      int colour = (number + r + word) % 8;
+      f += "\x1b[" + std::string(word % 3 == 0 ? "1;" : "") + std::to_string(30 + colour) + ';' +
+           std::to_string(40 + (colour + 3) % 8) + 'm';
+      for (int c = 0; c < 10; ++c) f += kWords[size_t(number * 7 + r * 3 + word + c) % (sizeof kWords - 1)];
+    }
+  }
+  return f + "\x1b[0m";
+}
+
+size_t FramesBytes() {
+  size_t n = 0;
+  for (int i = 0; i < kFrames; ++i) n += Frame(i).size();
+  return n;
+}
+
+// The frames on standard output, one write each: this program run with --write_frames.
+int WriteFrames() {
+  for (int i = 0; i < kFrames; ++i) {
+    std::string f = Frame(i);
+    for (size_t at = 0; at < f.size();) {
+      ssize_t w = write(1, f.data() + at, f.size() - at);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return 1;
+      at += size_t(w);
+    }
+  }
+  return 0;
+}
+
+void BM_FrameOutput(benchmark::State& state) {
+  Workspace w;
+  std::error_code ec;
+  std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) return state.SkipWithError("this benchmark's own program is not to be found");
+  CompareShells(state, w, {"'" + self + "' --write_frames", FramesBytes(), kFrameRows});
+}
+BENCHMARK(BM_FrameOutput)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The swap medium of the benchmark's argument, and the goal for it in milliseconds.
 const std::vector<std::string>& Medium(int64_t arg) { return arg == 0 ? kDisk : arg == 1 ? kEms : kXms; }
@@ -608,7 +698,13 @@ std::unique_ptr<ResidentPt> PtWithScreen(benchmark::State& state, Workspace& w) 
     state.SkipWithError(pt->error.c_str());
     return nullptr;
   }
-  bool disk = std::filesystem::exists(w.dir + "/pelmatsr.sw1");
+  // The editor's image on disk is swap file 1 of the session's name part (pelmannn.sw1).
+  bool disk = false;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(w.dir, ec)) {
+    std::string name = entry.path().filename().string();
+    disk = disk || (name.size() == 12 && name.rfind("pelma", 0) == 0 && name.substr(8) == ".sw1");
+  }
   if (disk != (state.range(0) == 0)) {
     state.SkipWithError("the swap medium is not the one asked for");
     return nullptr;
@@ -649,25 +745,6 @@ void BM_Leave(benchmark::State& state) { PopupOrLeave(state, true); }
 PT_SWAP_TIMES(BM_Popup);
 PT_SWAP_TIMES(BM_Leave);
 
-// The screen keeper: pt's child that runs pt's own program (the shell runs another one).
-pid_t KeeperOf(pid_t pt) {
-  std::error_code ec;
-  std::string exe = std::filesystem::read_symlink("/proc/" + std::to_string(pt) + "/exe", ec).string();
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    int parent = 0;
-    if (std::sscanf(line.c_str() + close + 2, "%*c %d", &parent) != 1 || parent != pt) continue;
-    if (std::filesystem::read_symlink(entry.path() / "exe", ec).string() == exe) return pid_t(std::stol(name));
-  }
-  return -1;
-}
-
 void BM_ResidentIdle(benchmark::State& state) {
   Workspace w;
   ResidentPt pt(w, kEms);
@@ -693,11 +770,12 @@ BENCHMARK(BM_ResidentIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSec
 
 }  // namespace
 
-// --idle_seconds=N sets how long BM_ResidentIdle watches pt; the other arguments are the
-// benchmark library's.
+// --idle_seconds=N sets how long BM_ResidentIdle watches pt; --write_frames makes this program
+// BM_FrameOutput's full-screen program; the other arguments are the benchmark library's.
 int main(int argc, char** argv) {
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--write_frames") == 0) return WriteFrames();
     if (std::strncmp(argv[i], "--idle_seconds=", 15) == 0) {
       idleSeconds = std::atoi(argv[i] + 15);
       if (idleSeconds <= 0) {

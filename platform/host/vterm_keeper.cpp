@@ -1,15 +1,19 @@
 #include "platform/host/vterm_keeper.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +22,8 @@ namespace {
 
 // How long a keeper may take to take input or answer before it counts as hung.
 int patienceMs = 2000;
+// The keeper's niceness: a share of a busy core a tenth of pt's, never none.
+constexpr int kKeeperNice = 10;
 
 bool waitFor(int fd, short events) {
   pollfd p{fd, events, 0};
@@ -65,6 +71,18 @@ bool readAll(int fd, void* data, size_t n, bool patient) {
 
 // ---- The keeper process ----
 
+// The length of bytes without the start of a UTF-8 character they may end in (libvterm's
+// forms: up to six bytes).
+size_t wholeCharacters(const char* bytes, size_t n) {
+  for (size_t back = 1; back <= 5 && back <= n; ++back) {
+    uint8_t c = uint8_t(bytes[n - back]);
+    if (c >= 0x80 && c < 0xC0) continue;  // a continuation byte
+    size_t length = c >= 0xFC ? 6 : c >= 0xF8 ? 5 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back && c < 0xFE ? n - back : n;
+  }
+  return n;
+}
+
 int colourOf(const VTermColor& c, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
   if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
@@ -76,6 +94,7 @@ struct Keeper {
   VTermScreen* screen;
   VTermState* state;
   int rows, columns;
+  std::string partial;  // the start of a character the last input ended in
 
   Keeper(int r, int c) : rows(r), columns(c) {
     vt = vterm_new(r, c);
@@ -88,11 +107,25 @@ struct Keeper {
     vterm_screen_reset(screen, 1);
   }
 
-  // libvterm crashes on a single write of some megabytes: it gets pieces.
+  // libvterm crashes on a single write of some megabytes: it gets pieces. It shows a UTF-8
+  // character split between two of its inputs as replacement characters, so no input ends
+  // inside one: the start of a character at the end waits for the rest.
   void write(const char* bytes, size_t n) {
     constexpr size_t kPiece = 1 << 16;
+    std::string joined;
+    if (!partial.empty()) {
+      joined = partial;
+      joined.append(bytes, n);
+      partial.clear();
+      bytes = joined.data();
+      n = joined.size();
+    }
+    size_t whole = wholeCharacters(bytes, n);
+    partial.assign(bytes + whole, n - whole);
+    n = whole;
     while (n > 0) {
-      size_t k = n < kPiece ? n : kPiece;
+      size_t k = n < kPiece ? n : wholeCharacters(bytes, kPiece);
+      if (k == 0) k = kPiece;  // no character to keep whole there
       vterm_input_write(vt, bytes, k);
       bytes += k;
       n -= k;
@@ -229,11 +262,38 @@ struct Keeper {
   }
 }
 
+// Messages to the keeper: a type ('D' output, 'S' a new size, 'Q' a snapshot asked for), the
+// payload's length and the payload, of output at most this much.
+constexpr size_t kMessage = 1 << 20;
+constexpr size_t kHeader = 5;
+// The thread is woken for this much: a smaller queue waits for a snapshot, which the keeper
+// then parses in a millisecond, so that the keeper wakes neither for every piece of output
+// nor for a prompt.
+constexpr size_t kBatch = 64u << 10;
+
 }  // namespace
 
-VtermKeeper::VtermKeeper(int rows, int columns) : rows_(rows), columns_(columns) { spawn(); }
+VtermKeeper::VtermKeeper(int rows, int columns) : rows_(rows), columns_(columns) {
+  spawn();
+  // The thread takes no signal: they are the host's, on its own thread.
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
+  thread_ = std::thread([this] { handOver(); });
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
 
-VtermKeeper::~VtermKeeper() { stop(); }
+VtermKeeper::~VtermKeeper() {
+  // A keeper killed first lets a hand-over that waits for it end at once.
+  if (pid_ > 0) ::kill(pid_, SIGKILL);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+  stop();
+}
 
 void VtermKeeper::setPatience(int milliseconds) { patienceMs = milliseconds; }
 int VtermKeeper::patience() { return patienceMs; }
@@ -250,6 +310,8 @@ bool VtermKeeper::spawn() {
   if (pid == 0) {
     // Nothing of pt's but the socket: no terminal, no pseudo-terminal master, no handlers.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Where cores are short, pt's passing the output on goes before parsing it.
+    ::setpriority(PRIO_PROCESS, 0, kKeeperNice);
     for (int s = 1; s < NSIG; ++s) {
       if (s != SIGKILL && s != SIGSTOP) ::signal(s, SIG_DFL);
     }
@@ -284,44 +346,106 @@ void VtermKeeper::stop() {
   pid_ = -1;
 }
 
+// The thread is kept from the socket meanwhile: it takes nothing while the keeper counts as
+// lost.
 void VtermKeeper::restart() {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    lost_ = true;
+    changed_.wait(lock, [&] { return !sending_; });
+    queue_.clear();
+  }
   stop();
   ++restarts_;
   spawn();
+  std::lock_guard<std::mutex> lock(mutex_);
+  lost_ = false;
 }
 
-bool VtermKeeper::send(char type, const void* payload, size_t n) {
-  if (socket_ < 0 && !spawn()) return false;
-  char header[5];
-  header[0] = type;
+// The thread: hands what is queued to the keeper, a whole queue at a time.
+void VtermKeeper::handOver() {
+  std::string batch;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return ending_ || (!lost_ && (queue_.size() >= kBatch || (draining_ && !queue_.empty()))); });
+    if (ending_) return;
+    batch.swap(queue_);
+    sending_ = true;
+    int fd = socket_;
+    lock.unlock();
+    bool sent = fd >= 0 && sendAll(fd, batch.data(), batch.size());
+    batch.clear();
+    if (batch.capacity() > kMessage) std::string().swap(batch);  // a burst's memory goes back
+    lock.lock();
+    sending_ = false;
+    if (!sent) {
+      lost_ = true;  // what was lost went to a keeper that died or hung
+      queue_.clear();
+    }
+    changed_.notify_all();
+  }
+}
+
+bool VtermKeeper::drain(std::unique_lock<std::mutex>& lock) {
+  // The thread waits at most a keeper's patience for each piece it hands over.
+  draining_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [&] { return lost_ || (queue_.empty() && !sending_); });
+  draining_ = false;
+  return !lost_;
+}
+
+size_t VtermKeeper::queued() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queue_.size();
+}
+
+void VtermKeeper::enqueue(char type, const void* payload, size_t n) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (lost_) {
+    lock.unlock();
+    restart();
+    lock.lock();
+  }
+  size_t before = queue_.size();
+  char header[kHeader] = {type};
   uint32_t len = uint32_t(n);
   std::memcpy(header + 1, &len, sizeof len);
-  if (sendAll(socket_, header, sizeof header) && (n == 0 || sendAll(socket_, payload, n))) return true;
-  restart();
-  return false;
+  queue_.append(header, kHeader);
+  queue_.append(static_cast<const char*>(payload), n);
+  if (before < kBatch && queue_.size() >= kBatch) changed_.notify_all();
+  // A keeper far behind: the writer waits until it has caught up on half the queue.
+  if (queue_.size() > kQueueLimit) changed_.wait(lock, [&] { return lost_ || queue_.size() <= kQueueLimit / 2; });
 }
 
+// Each write is a message of its own however far behind the keeper is: libvterm, given a
+// UTF-8 character split between two of its inputs, does not always show what it shows for
+// the character given whole, so the keeper gets its input in the pieces it came in.
 void VtermKeeper::write(const char* bytes, size_t n) {
-  constexpr size_t kMessage = 1 << 20;
   while (n > 0) {
-    size_t k = n < kMessage ? n : kMessage;
-    if (!send('D', bytes, k)) return;  // what was lost went to a keeper that died
+    size_t k = std::min(n, kMessage);
+    enqueue('D', bytes, k);
     bytes += k;
     n -= k;
   }
 }
-
 void VtermKeeper::resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
   int size[2] = {rows, columns};
-  send('S', size, sizeof size);
+  enqueue('S', size, sizeof size);
 }
 
 void VtermKeeper::snapshot(ScreenSnapshot& out) {
   for (int attempt = 0; attempt < 2; ++attempt) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    bool drained = drain(lock);
+    lock.unlock();
+    // Drained, the thread sleeps: the socket is this caller's until it queues again.
     ScreenState h;
-    if (send('Q', nullptr, 0) && readAll(socket_, &h, sizeof h, true) && h.rows == rows_ && h.columns == columns_) {
+    char ask[kHeader] = {'Q', 0, 0, 0, 0};
+    if (drained && socket_ >= 0 && sendAll(socket_, ask, sizeof ask) && readAll(socket_, &h, sizeof h, true) &&
+        h.rows == rows_ && h.columns == columns_) {
       out.cells.resize(size_t(h.rows) * size_t(h.columns));
       if (readAll(socket_, out.cells.data(), out.cells.size() * sizeof(ScreenCell), true)) {
         static_cast<ScreenState&>(out) = h;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/pc_cell.h"
+#include "tests/platform/full_screen_output.h"
 #include "tests/platform/vterm_reference.h"
 
 namespace {
@@ -362,6 +363,46 @@ TEST(ScreenShadow, TheCursorFollowsTheProgram) {
     ScreenShadow shadow(10, 20);
     shadow.feed(c.bytes);
     EXPECT_EQ(shadow.cursor(), c.cursor) << c.bytes;
+  }
+}
+
+// The shadow's screen as a snapshot, for a comparison that names the first difference.
+ScreenSnapshot screenOf(ScreenShadow& shadow) {
+  ScreenSnapshot s;
+  s.rows = shadow.rows();
+  s.columns = shadow.columns();
+  ScreenShadow::Cursor k = shadow.cursor();
+  s.cursorRow = k.row;
+  s.cursorColumn = k.column;
+  s.pendingWrap = k.pendingWrap;
+  for (int r = 0; r < s.rows; ++r) {
+    for (int c = 0; c < s.columns; ++c) s.cells.push_back(shadow.cell(r, c));
+  }
+  return s;
+}
+
+// At a pop-up the shadow shows the same whether its screen was asked for after every piece
+// of a full-screen program's output (so that each was parsed as it came) or only then (the
+// keeper behind, the output waiting for it), resizes and screen switches among the output:
+// the same cells and cursor, and the same repaint (modes and pen too).
+TEST(ScreenShadow, AtTheEndItShowsWhatItShowsAskedAfterEveryPiece) {
+  for (unsigned seed = 11; seed <= 13; ++seed) {
+    ScreenShadow eager(25, 80), late(25, 80);
+    for (const Piece& p : fullScreenOutput(seed, 300)) {
+      for (ScreenShadow* s : {&eager, &late}) {
+        if (p.rows) {
+          s->resize(p.rows, p.columns);
+        } else {
+          s->feed(p.bytes);
+        }
+      }
+      eager.cursor();
+    }
+    ASSERT_EQ(describe(screenOf(late)), describe(screenOf(eager))) << "seed " << seed;
+    std::string lateRepaint, eagerRepaint;
+    late.repaint(lateRepaint);
+    eager.repaint(eagerRepaint);
+    EXPECT_EQ(lateRepaint, eagerRepaint) << "seed " << seed;
   }
 }
 
