@@ -100,7 +100,7 @@ bool dosNamesFrom(dos::FileSystem& files, const std::string& directory,
     std::string word = name.empty() ? name : files.hostArgumentToDos(joinHostPath(directory, name, &climbs));
     // A name on no drive comes back as the host path: DOS would take it for one on the
     // current drive, another file than the one named.
-    if (word.size() < 3 || word[1] != ':' || word[2] != '\\') {
+    if (word.size() < 3 || word[0] < 'A' || word[0] > 'Z' || word[1] != ':' || word[2] != '\\') {
       error = "\"" + name + "\" is on no drive of pt";
       return false;
     }

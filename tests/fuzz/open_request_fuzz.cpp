@@ -5,7 +5,7 @@
 // its names, mapped for the editor, are one DOS word each on the one drive there is, or are
 // refused. An answer taken is likewise the input encoded again.
 #include <cstdint>
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -55,11 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& name : request.names) small &= name.size() < 200;
     std::string list;
     if (small && dosNamesFrom(Machine().dos()->files(), request.directory, request.names, list, error)) {
-      std::istringstream words(list);
-      size_t count = 0;
-      for (std::string word; words >> word; ++count) FUZZ_CHECK(word.rfind("C:\\", 0) == 0);
-      FUZZ_CHECK(count == request.names.size());
+      // The editor splits the list at blanks and tabs only: any other byte, a control
+      // among them, stays inside its word.
       FUZZ_CHECK(list.find('\t') == std::string::npos);
+      size_t count = 0;
+      for (size_t at = 0; at <= list.size(); ++count) {
+        size_t end = std::min(list.find(' ', at), list.size());
+        FUZZ_CHECK(list.compare(at, 3, "C:\\") == 0);
+        at = end + 1;
+      }
+      FUZZ_CHECK(count == request.names.size());
     }
   } else {
     FUZZ_CHECK(!error.empty() && request.names.empty());

@@ -66,4 +66,35 @@ TEST_F(CommandTail, RelativePathsNameTheSameFileFromTheCurrentDirectory) {
   }
 }
 
+// The names another pt hands over, from its own directory: one DOS word each on a drive, or
+// refused with the name; a host path that only looks like a DOS name is on no drive.
+TEST_F(CommandTail, HandedOverNamesAreWordsOnADriveOrRefused) {
+  put(home + "/sub/a.txt", "");
+  struct Case {
+    std::string directory;
+    std::vector<std::string> names;
+    std::string list;  // empty: refused
+  };
+  const Case cases[] = {
+      {home + "/sub", {"a.txt", "../b.txt"}, "C:\\sub\\a.txt C:\\b.txt"},
+      {root, {"home/me/sub/a.txt"}, "C:\\sub\\a.txt"},
+      {home, {"new\ffile"}, "C:\\new\ffile"},  // a control stays inside its word
+      {"/:\\p", {"a"}, ""},                        // looks like a drive, is none
+      {"/nowhere-of-pt", {"a.txt"}, ""},
+      {home, {"two words"}, ""},
+      {home, {"tab\tbed"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory + " " + c.names[0]);
+    std::string list, error;
+    bool taken = dosNamesFrom(files(), c.directory, c.names, list, error);
+    EXPECT_EQ(taken, !c.list.empty()) << error;
+    if (taken) {
+      EXPECT_EQ(list, c.list);
+    } else {
+      EXPECT_NE(error.find(c.names[0]), std::string::npos) << error;
+    }
+  }
+}
+
 }  // namespace
