@@ -1,7 +1,8 @@
 // The resident pt as its user meets it, in a pseudo-terminal that stands for their
 // terminal:
 // - BM_ShellOutput: cat of 50 MB in the shell under pt, against the same cat in a shell
-//   with nothing in between, under script(1) and under tmux, in one run; then the hotkey, and the
+//   with nothing in between, under script(1) and under tmux, and pt under tmux against the bare
+//   shell under tmux (tmux standing for a terminal emulator), in one run; then the hotkey, and the
 //   interrupted screen the pop-up keeps (pasted into the text and saved) must be the screen
 //   a reference terminal (libvterm fed everything pt wrote) shows.
 // - BM_FrameOutput: the same comparison for a full-screen program on an 80x25 terminal:
@@ -549,6 +550,20 @@ void CompareShells(benchmark::State& state, Workspace& w, const Printing& printi
                    tmuxShell.Seen().substr(0, 2000).c_str());
       withTmux = false;
     }
+    // pt resident under tmux too, on a server of its own: what the user of a terminal emulator
+    // sees of pt, against the bare shell under tmux.
+    Terminal tmuxPt(false);
+    std::vector<std::string> ptEnvironment = ShellEnvironment(w);
+    ptEnvironment.insert(ptEnvironment.end(), kEms.begin(), kEms.end());
+    bool withTmuxPt = withTmux;
+    if (withTmuxPt && (!tmuxPt.Start({"tmux", "-S", socket + "-pt", "-f", "/dev/null", "new-session", PT_BINARY, w.notes,
+                                      ";", "set", "status", "off"},
+                                     ptEnvironment, error, printing.rows) ||
+                       !AwaitShell(tmuxPt, "READY"))) {
+      RunQuietly({"tmux", "-S", socket + "-pt", "kill-server"});
+      std::fprintf(stderr, "pt under tmux did not start, the comparison of it with the bare shell under tmux is skipped\n");
+      withTmuxPt = false;
+    }
     Terminal scriptShell(false);
     if (withScript && (!scriptShell.Start({"script", "-q", "-c", "/bin/sh", "/dev/null"}, ShellEnvironment(w), error, printing.rows) ||
                        !AwaitShell(scriptShell, "READY"))) {
@@ -559,7 +574,7 @@ void CompareShells(benchmark::State& state, Workspace& w, const Printing& printi
     if (!pt.error.empty()) return state.SkipWithError(pt.error.c_str());
     pid_t keeper = KeeperOf(pt.t.Pid());
 
-    Times bare, tmux, script, throughPt;
+    Times bare, tmux, script, throughPt, ptUnderTmux;
     double ptSeconds = 0;
     long ptTicks = 0, keeperTicks = 0;
     bool printed = true;
@@ -567,6 +582,7 @@ void CompareShells(benchmark::State& state, Workspace& w, const Printing& printi
       bare.seconds.push_back(TimeCommand(bareShell, printing.command));
       if (withTmux) tmux.seconds.push_back(TimeCommand(tmuxShell, printing.command));
       if (withScript) script.seconds.push_back(TimeCommand(scriptShell, printing.command));
+      if (withTmuxPt) ptUnderTmux.seconds.push_back(TimeCommand(tmuxPt, printing.command));
       Usage before = UsageOf(pt.t.Pid()), keeperBefore = UsageOf(keeper);
       double p = TimeCommand(pt.t, printing.command);
       throughPt.seconds.push_back(p);
@@ -574,11 +590,12 @@ void CompareShells(benchmark::State& state, Workspace& w, const Printing& printi
       keeperTicks += UsageOf(keeper).ticks - keeperBefore.ticks;
       ptSeconds += p;
       pt.Catch();  // between the rounds, where no time is taken
-      for (const Times* t : {&bare, &tmux, &script, &throughPt}) {
+      for (const Times* t : {&bare, &tmux, &script, &throughPt, &ptUnderTmux}) {
         if (!t->seconds.empty() && t->seconds.back() <= 0) printed = false;
       }
     }
     if (withTmux) RunQuietly({"tmux", "-S", socket, "kill-server"});
+    if (withTmuxPt) RunQuietly({"tmux", "-S", socket + "-pt", "kill-server"});
     if (!printed) return state.SkipWithError("a shell did not print it all");
     state.SetIterationTime(throughPt.Median());
     double size = double(printing.bytes) / 1e6;
@@ -593,6 +610,7 @@ void CompareShells(benchmark::State& state, Workspace& w, const Printing& printi
     show("pt", throughPt);
     show("script", script);
     show("tmux", tmux);
+    show("pt/tmux", ptUnderTmux);
 
     // The shadow is exact: the screen the pop-up keeps of the shell, pasted into the text
     // (PasteUserScreen, Ctrl-F10, puts its rows after the cursor's line) and saved (Ctrl-K S),
@@ -628,6 +646,7 @@ void CompareShells(benchmark::State& state, Workspace& w, const Printing& printi
     // And its screen keeper (libvterm in a process of its own), which may go on after the output.
     if (keeper > 0) state.counters["keeper_cpu"] = double(keeperTicks) / double(sysconf(_SC_CLK_TCK)) / ptSeconds;
     if (withTmux) state.counters["tmux_vs_bare"] = bare.Median() / tmux.Median();
+    if (withTmuxPt) state.counters["pt_tmux_vs_bare_tmux"] = tmux.Median() / ptUnderTmux.Median();
     if (withScript) state.counters["script_vs_bare"] = bare.Median() / script.Median();
     state.counters["shadow_exact"] = 1;
   }

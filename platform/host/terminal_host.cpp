@@ -115,6 +115,7 @@ bool TerminalHost::take() {
 
 void TerminalHost::giveBack() {
   if (!held_) return;
+  relay_.stop();  // the child's output is on the terminal before it changes hands
   terminal_signals::release();
   waits_.forget();  // the terminal's descriptor may be closed now
   if (ownFd_) ::close(inFd_);
@@ -218,7 +219,9 @@ void TerminalHost::consoleOutput(const uint8_t* bytes, size_t n) {
 }
 
 void TerminalHost::writeOut(std::string_view s) {
-  if (held_ && !gone_ && !s.empty()) writeAll(outFd_, s.data(), s.size());
+  if (!held_ || gone_ || s.empty()) return;
+  relay_.flush();  // after the child's output that came before
+  writeAll(outFd_, s.data(), s.size());
 }
 
 void TerminalHost::readSize() {
@@ -299,7 +302,7 @@ bool TerminalHost::pumpChild() {
   ssize_t r = ::read(child_->outputFd(), buf, sizeof buf);
   if (r > 0) {
     std::string_view bytes(buf, size_t(r));
-    writeOut(bytes);
+    if (held_ && !gone_) relay_.pass(outFd_, buf, size_t(r));
     child_->sawOutput(bytes);
     return true;
   }

@@ -21,6 +21,7 @@
 #include "platform/host/frame_output.h"
 #include "platform/host/key_decoder.h"
 #include "platform/host/terminal_child.h"
+#include "platform/host/terminal_relay.h"
 #include "platform/host/wait_set.h"
 
 enum class TerminalMode { kNormalScreen, kEditorFrames, kPassThrough };
@@ -152,6 +153,7 @@ class TerminalHost : public Host {
   KeyboardConsole console_;
   std::string laterOutput_;  // DOS output kept for the normal screen
   TerminalChild* child_ = nullptr;
+  TerminalRelay relay_;  // the child's output on its way to the terminal
   WaitSet waits_;
   bool childEnded_ = false;
   std::function<bool(const KeyEvent&)> tap_;

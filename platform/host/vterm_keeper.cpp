@@ -1,7 +1,6 @@
 #include "platform/host/vterm_keeper.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -17,6 +16,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/host/quiet_thread.h"
 
 namespace {
 
@@ -275,12 +276,7 @@ constexpr size_t kBatch = 64u << 10;
 
 VtermKeeper::VtermKeeper(int rows, int columns) : rows_(rows), columns_(columns) {
   spawn();
-  // The thread takes no signal: they are the host's, on its own thread.
-  sigset_t all, before;
-  sigfillset(&all);
-  ::pthread_sigmask(SIG_SETMASK, &all, &before);
-  thread_ = std::thread([this] { handOver(); });
-  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  thread_ = quietThread([this] { handOver(); });
 }
 
 VtermKeeper::~VtermKeeper() {
