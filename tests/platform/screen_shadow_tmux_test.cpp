@@ -64,7 +64,11 @@ TmuxView showInTmux(const std::string& bytes) {
   std::istringstream flags(run(tmux + "display -p '" + format + "'"));
   int v;
   while (flags >> v) view.flags.push_back(v);
+  std::string socketPath = run(tmux + "display -p '#{socket_path}'");
   run(tmux + "kill-server");
+  // tmux leaves its socket behind when its server is killed.
+  while (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
+  if (!socketPath.empty()) unlink(socketPath.c_str());
   unlink(name);
   return view;
 }

@@ -14,7 +14,12 @@ sock="pt-test-$$"
 # the cleanup removes it.
 export HISTFILE=
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() { tm kill-server 2>/dev/null; rm -rf "$work" "$bin"; }
+# tmux leaves its socket behind when its server is killed: it goes with the rest.
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"
+  rm -rf "$work" "$bin"
+}
 trap cleanup EXIT
 
 fail() {
